@@ -1,0 +1,29 @@
+# The two set-up commands of the README, and the pieces they are made of.
+PRESET ?= release
+BUILD := build/$(PRESET)
+JOBS ?= $(shell nproc)
+ARGS ?=
+
+.PHONY: run test deps build asan bench clean
+
+run: build
+	$(BUILD)/src/acre $(ARGS)
+
+test: build
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+deps:
+	scripts/install-deps
+
+build: deps
+	cmake --preset $(PRESET) -DCMAKE_CXX_COMPILER_LAUNCHER=$(shell command -v ccache)
+	cmake --build $(BUILD) -j $(JOBS)
+
+asan:
+	$(MAKE) test PRESET=asan
+
+bench: build
+	for b in $(BUILD)/bench/bench_*; do $$b; done
+
+clean:
+	rm -rf build

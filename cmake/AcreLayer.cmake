@@ -1,0 +1,36 @@
+# One static library per layer, made of every .cpp below src/<layer>. A layer links only the
+# layers above it (platform, engine, ui, framework, model, view, app), never one below.
+function(acre_layer name)
+  cmake_parse_arguments(L "" "" "DEPS;EXCLUDE" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.cpp)
+  foreach(ex IN LISTS L_EXCLUDE)
+    list(FILTER sources EXCLUDE REGEX "${ex}")
+  endforeach()
+  # A layer with no sources yet is an interface library, so the tree builds while it grows.
+  if(sources)
+    add_library(acre_${name} STATIC ${sources})
+    target_include_directories(acre_${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+    target_link_libraries(acre_${name} PUBLIC ${L_DEPS})
+    target_compile_options(acre_${name} PRIVATE -Wall -Wextra -Wpedantic)
+  else()
+    add_library(acre_${name} INTERFACE)
+    target_include_directories(acre_${name} INTERFACE ${CMAKE_CURRENT_SOURCE_DIR})
+    target_link_libraries(acre_${name} INTERFACE ${L_DEPS})
+  endif()
+endfunction()
+
+# One GoogleTest executable per layer, made of every .cpp below tests/<layer>.
+function(acre_layer_tests name)
+  cmake_parse_arguments(T "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(${name}_tests ${sources})
+  target_link_libraries(${name}_tests PRIVATE acre_${name} ${T_DEPS} GTest::gtest GTest::gmock GTest::gtest_main
+                        acre_test_support)
+  target_compile_definitions(${name}_tests PRIVATE
+    ACRE_SOURCE_DIR="${PROJECT_SOURCE_DIR}" ACRE_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  gtest_discover_tests(${name}_tests DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "TZ=Asia/Shanghai;SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
+endfunction()

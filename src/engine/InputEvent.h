@@ -1,0 +1,19 @@
+// Input as the engine hands it to the UI root: pointer positions already in design units.
+#pragma once
+
+namespace acre {
+
+struct PointerEvent {
+    enum class Type { Down, Move, Up, Wheel };
+    Type type = Type::Down;
+    float x = 0, y = 0;      // design units, origin top-left
+    int pointerId = 0;       // 0 for the mouse, finger ids for touches
+    float wheelDelta = 0;    // design units of scroll, positive = content moves up
+};
+
+struct KeyEvent {
+    enum class Key { Back, Other };  // Back: Escape on a desktop, the back button on a phone
+    Key key = Key::Other;
+};
+
+}  // namespace acre

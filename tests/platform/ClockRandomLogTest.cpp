@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <set>
+
+#include "platform/Clock.h"
+#include "platform/Log.h"
+#include "platform/Random.h"
+#include "platform/Service.h"
+
+namespace acre {
+namespace {
+
+TEST(Clock, ManualClockMovesOnlyWhenTold) {
+    auto& clock = Service<Clock>::install(std::make_unique<ManualClock>(1000.5));
+    EXPECT_DOUBLE_EQ(Service<Clock>::get().now(), 1000.5);
+    clock.advance(0.25);
+    EXPECT_DOUBLE_EQ(Service<Clock>::get().now(), 1000.75);
+    Service<Clock>::reset();
+    EXPECT_GT(Service<Clock>::get().now(), 1.7e9);  // back to the wall clock
+}
+
+// Tests run with TZ=Asia/Shanghai (UTC+8, no daylight saving).
+TEST(Clock, LocalMidnightAndDayNumberFollowTheTimeZone) {
+    struct Case { double t; double midnight; };
+    const Case cases[] = {
+        {1767196800.0, 1767196800.0},        // 2026-01-01 00:00 local
+        {1767196799.5, 1767110400.0},        // one half second earlier: the day before
+        {1767283199.0, 1767196800.0},        // 23:59:59 local
+        {1767225600.0, 1767196800.0},        // 08:00 local = 00:00 UTC
+    };
+    for (const auto& c : cases) {
+        EXPECT_DOUBLE_EQ(localMidnight(c.t), c.midnight) << c.t;
+    }
+    EXPECT_EQ(localDayNumber(1767196800.0), localDayNumber(1767283199.0));
+    EXPECT_EQ(localDayNumber(1767196799.0) + 1, localDayNumber(1767196800.0));
+    EXPECT_EQ(localTime(1767225600.0).tm_hour, 8);
+}
+
+TEST(Random, SeededDrawsRepeatAndStayInRange) {
+    MtRandom a(42), b(42);
+    std::set<int64_t> seen;
+    for (int i = 0; i < 2000; ++i) {
+        int64_t x = a.uniform(1, 9);
+        EXPECT_EQ(x, b.uniform(1, 9));
+        ASSERT_GE(x, 1);
+        ASSERT_LE(x, 9);
+        seen.insert(x);
+    }
+    EXPECT_EQ(seen.size(), 9u);  // both ends of the closed range are drawn
+    EXPECT_EQ(a.uniform(5, 5), 5);
+}
+
+TEST(Random, EmptyRangeIsLoggedAndReturnsLow) {
+    LogCapture capture;
+    MtRandom r(1);
+    EXPECT_EQ(r.uniform(7, 3), 7);
+    EXPECT_TRUE(capture.contains("empty range"));
+}
+
+TEST(Log, OneLinePerMessageAndLevelFilter) {
+    LogCapture capture;
+    Log::setLevel(LogLevel::Info);
+    Log::debug("hidden {}", 1);
+    Log::warn("two\nlines {}", 2);
+    ASSERT_EQ(capture.lines().size(), 1u);
+    EXPECT_EQ(capture.lines()[0], "WARN two\nlines 2");
+}
+
+}  // namespace
+}  // namespace acre

@@ -1,0 +1,25 @@
+// A fresh folder under the system's temporary folder, removed with everything in it when the
+// object goes away.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace acre::test {
+
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+    std::string str() const { return path_.string(); }
+    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+
+private:
+    std::filesystem::path path_;
+};
+
+}  // namespace acre::test
