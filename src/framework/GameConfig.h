@@ -1,0 +1,21 @@
+// The global configuration record `gameConfig`: built-in defaults, then the remote
+// configuration merged into it key by key. A missing key reads as absent (false).
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace acre {
+
+// The record, created with the defaults on first use.
+nlohmann::json& gameConfig();
+// Back to the built-in defaults (start-up and tests).
+void resetGameConfig();
+// The built-in defaults alone.
+nlohmann::json defaultGameConfig();
+
+// Typed reads that treat a missing or wrongly typed key as absent.
+bool configBool(const std::string& key);
+std::string configString(const std::string& key, const std::string& fallback = "");
+
+}  // namespace acre
