@@ -1,0 +1,56 @@
+// HostSimulator: a stand-in for the host app on the desktop (`acre --host-sim`), so the whole
+// host road of the start-up can be played there. Installed as the host transport, it answers
+// "initSdk" as a ready host with its cloud copy of the player record, keeps every uploaded
+// record ("CGGameInfo") as that copy in <data folder>/host-sim/cloud.json, plays a rewarded
+// video as a short countdown that ends in the answer, and takes host windows by name. Every
+// other method gets the desktop loop-back's answer at once.
+//
+// The cloud file holds the player record's JSON text exactly as uploaded. A tester may write
+// it by hand before a start; no file means a host without a copy.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "platform/HostTransport.h"
+
+namespace acre {
+
+class HostSimulator final : public HostTransport {
+  public:
+    static constexpr double kVideoSeconds = 5.0;
+
+    explicit HostSimulator(double videoSeconds = kVideoSeconds);
+
+    // Answers within the call, except a rewarded video, answered by update() or skipVideo().
+    // Returns ok without a value, as a host that names no platform.
+    HostReply call(const std::string& method, const nlohmann::json& args) override;
+
+    // Pumped once a frame: ends the playing video when its time (clock service) is up.
+    void update();
+    // Seconds left of the playing video; nullopt when none plays. The on-screen countdown
+    // shows while this has a value.
+    std::optional<double> videoSecondsLeft() const;
+    // The countdown's skip: ends the playing video now, with the answer of a full watch.
+    void skipVideo();
+
+    // The host window shown now (until closeHostWindow), for the placeholder panel.
+    const std::optional<std::string>& hostWindow() const { return hostWindow_; }
+    void closeHostWindow() { hostWindow_.reset(); }
+
+    // <writable folder>/host-sim/cloud.json.
+    static std::string cloudPath();
+
+  private:
+    nlohmann::json answerInit() const;
+    nlohmann::json answerUpload(const nlohmann::json& args) const;
+    nlohmann::json answerWindow(const nlohmann::json& args);
+    void startVideo();
+    void endVideo();
+
+    double videoSeconds_;
+    std::optional<double> videoEnds_;
+    std::optional<std::string> hostWindow_;
+};
+
+}  // namespace acre

@@ -1,0 +1,298 @@
+#include "framework/manager/SdkManager.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "framework/Display.h"
+#include "framework/GameConfig.h"
+#include "framework/manager/EventManager.h"
+#include "platform/Clock.h"
+#include "platform/GameUtils.h"
+#include "platform/Log.h"
+#include "platform/Preferences.h"
+#include "platform/Service.h"
+
+namespace acre {
+namespace {
+
+using json = nlohmann::json;
+
+bool keptAfterUse(std::string_view action) {
+    return action == SdkManager::ACTIONS::CustomParameter ||
+           action == SdkManager::ACTIONS::ExchangeCash;
+}
+
+double now() {
+    return Service<Clock>::get().now();
+}
+
+// The keys of `record` among `keys`; absent ones stay absent.
+json pick(const json& record, std::initializer_list<const char*> keys) {
+    json picked = json::object();
+    if (!record.is_object()) return picked;
+    for (const char* key : keys) {
+        if (auto it = record.find(key); it != record.end()) picked[key] = *it;
+    }
+    return picked;
+}
+
+}  // namespace
+
+bool SdkManager::WINDOWS::contains(std::string_view name) {
+    return std::find(all.begin(), all.end(), name) != all.end();
+}
+
+SdkManager& SdkManager::get() {
+    return Service<SdkManager>::get();
+}
+
+std::unique_ptr<SdkManager> SdkManager::makeDefault() {
+    HostTransport::setAnswerHandler([](std::string_view text) { get().OnSDKCallBack(text); });
+    return std::unique_ptr<SdkManager>(new SdkManager);
+}
+
+void SdkManager::setSignalResolver(SignalResolver resolver) {
+    resolveSignal_ = std::move(resolver);
+}
+
+void SdkManager::send(const std::string& method, const json& args) {
+    Service<HostTransport>::get().call(method, args);
+}
+
+void SdkManager::setSlot(std::string_view action, Callback callback) {
+    if (callback) {
+        slots_.insert_or_assign(std::string(action), std::move(callback));
+    } else if (auto it = slots_.find(action); it != slots_.end()) {
+        slots_.erase(it);
+    }
+}
+
+// The callback takes its slot before the call goes out: the loop-back answers within it.
+void SdkManager::request(const std::string& method, std::string_view action, Callback callback,
+                         const json& args) {
+    setSlot(action, std::move(callback));
+    send(method, args);
+}
+
+void SdkManager::initSDK(Callback callback) {
+    request("initSdk", ACTIONS::INITSDK, std::move(callback),
+            pick(gameConfig(), {"redirectSDK", "ADURL", "ServerURL", "ShareURL"}));
+}
+
+void SdkManager::loadRewardedVideoAd() {
+    send("loadRewardedVideoAd");
+}
+
+void SdkManager::showRewardVideoAd(Callback callback) {
+    if (callback && isWaiting(ACTIONS::RewardVideoAd)) {
+        const double waited = now() - rewardVideoSince_;
+        if (waited < kRewardVideoGiveUpSeconds) {
+            if (waited < 0) rewardVideoSince_ = now();  // the clock was set back: wait anew
+            callback(busyAnswer());
+            return;
+        }
+        Log::warn("RewardVideoAd: no answer after {:.0f} s, the waiting request is given up",
+                  waited);
+    }
+    rewardVideoSince_ = now();
+    request("showRewardVideoAd", ACTIONS::RewardVideoAd, std::move(callback));
+}
+
+void SdkManager::ClearRewardVideoAdCallBack() {
+    setSlot(ACTIONS::RewardVideoAd, nullptr);
+}
+
+void SdkManager::loadAInterstitial() {
+    send("loadAInterstitial");
+}
+
+void SdkManager::showAInterstitial(Callback callback) {
+    request("showAInterstitial", ACTIONS::ShowAInterstitial, std::move(callback));
+}
+
+void SdkManager::loadNativeAd(const json& adData) {
+    send("loadNativeAd", pick(adData, {"width", "height"}));
+}
+
+void SdkManager::showNativeAd(const json& adData) {
+    json args = pick(adData, {"width", "height", "x", "y"});
+    if (auto y = args.find("y"); y != args.end() && y->is_number()) {
+        *y = y->get<double>() + display().NotchHeight;
+    }
+    send("showNativeAd", args);
+}
+
+void SdkManager::closeNativeAd() {
+    send("closeNativeAd");
+}
+void SdkManager::showbanner() {
+    send("showbanner");
+}
+
+void SdkManager::getRedEnvelopesNum(Callback callback) {
+    request("getRedEnvelopesNum", ACTIONS::ShowRedEnvelopes, std::move(callback));
+}
+
+void SdkManager::flyRedEnvelopes(Callback callback) {
+    request("flyRedEnvelopes", ACTIONS::FlyRedEnvelopes, std::move(callback));
+}
+
+void SdkManager::cashOutMoney() {
+    send("cashOutMoney");
+}
+void SdkManager::pigRedEnvelopes() {
+    send("pigRedEnvelopes");
+}
+void SdkManager::snatchTheTreasure() {
+    send("snatchTheTreasure");
+}
+void SdkManager::worldRobCellPhone() {
+    send("worldRobCellPhone");
+}
+void SdkManager::vibrate(const json& time) {
+    send("vibrate", {{"time", time}});
+}
+
+void SdkManager::initCustomProperty(const std::string& paramName, const json& defaultValue,
+                                    Callback callback) {
+    request("getCustomParameter", ACTIONS::CustomParameter, std::move(callback),
+            {{"key", paramName}, {"defaultValue", defaultValue}});
+}
+
+void SdkManager::trackCustomKVEvent(const std::string& eventName, const json& value) {
+    send("trackCustomKVEvent", {{"eventName", eventName}, {"value", value}});
+}
+
+void SdkManager::trackCustomBeginKVEvent(const std::string& eventName, const json& value) {
+    send("trackCustomBeginKVEvent", {{"eventName", eventName}, {"value", value}});
+}
+
+void SdkManager::trackCustomEndKVEvent(const std::string& eventName, const json& value) {
+    send("trackCustomEndKVEvent", {{"eventName", eventName}, {"value", value}});
+}
+
+void SdkManager::setCustomItem(const std::string& name1, const std::string& path1,
+                               const std::string& name2, const std::string& path2) {
+    send("setCustomItem", {{"name1", name1}, {"path1", path1}, {"name2", name2}, {"path2", path2}});
+}
+
+void SdkManager::sendMessage(const std::string& message) {
+    send(std::string(ACTIONS::CGGameInfo), {{"message", message}});
+}
+
+void SdkManager::openWindow(std::string_view winName) {
+    send(std::string(ACTIONS::OpenWindow), {{"winName", winName}});
+}
+
+void SdkManager::sendSDKC2f(const std::string& tableName, const std::string& sheetName,
+                            const json& allData) {
+    send(std::string(ACTIONS::SendSDKC2f),
+         {{"tableName", tableName}, {"sheetName", sheetName}, {"allData", allData}});
+}
+
+void SdkManager::exchangeCash(Callback callback) {
+    setSlot(ACTIONS::ExchangeCash, std::move(callback));
+}
+
+void SdkManager::redEnvelopesCallBack() {
+    setSlot(ACTIONS::ShowRedEnvelopes, [this](const json& answer) { onRedEnvelopesCount(answer); });
+}
+
+void SdkManager::addGameItemCount() {
+    setSlot(ACTIONS::AddGameItemCount, [this](const json& answer) { onGameItemCount(answer); });
+}
+
+json SdkManager::getPlatform() {
+    HostReply reply = Service<HostTransport>::get().call("getPlatform", json::object());
+    if (reply.ok && reply.value) return *reply.value;
+    Log::info("can not get platfromId");
+    return 20;
+}
+
+HostReply SdkManager::getChargePlatform() {
+    return Service<HostTransport>::get().call("getChargePlatform", json::object());
+}
+
+HostReply SdkManager::onBackPressed() {
+    return Service<HostTransport>::get().call("onBackPressed", json::object());
+}
+
+std::string SdkManager::getDeviceModel() const {
+    return Service<HostTransport>::get().deviceModel();
+}
+
+std::string SdkManager::getDeviceVersion() const {
+    return Service<HostTransport>::get().deviceVersion();
+}
+
+std::string SdkManager::getAppVersion() const {
+    return Service<GameUtils>::get().getVersion();
+}
+
+void SdkManager::OnSDKCallBack(std::string_view text) {
+    Log::info("OnSDKCallBack: {}", text);
+    json answer = json::parse(text, nullptr, /*allow_exceptions=*/false);
+    if (answer.is_discarded() || !answer.is_object()) {
+        Log::error("OnSDKCallBack: the answer is not a JSON object, dropped");
+        return;
+    }
+    auto actionIt = answer.find("action");
+    if (actionIt == answer.end() || !actionIt->is_string()) {
+        Log::error("OnSDKCallBack: the answer has no action text, dropped");
+        return;
+    }
+    const std::string action = actionIt->get<std::string>();
+    auto slot = slots_.find(action);
+    if (slot == slots_.end()) {
+        Log::info("callback is nil: {}", action);
+        return;
+    }
+    // The callback is taken out (or copied, for a kept slot) before it runs, so a request it
+    // makes for its own action keeps its new callback and the running one stays alive.
+    Callback callback = slot->second;
+    if (!keptAfterUse(action)) slots_.erase(slot);
+    callback(answer);
+    Log::info("callback ok: {}", action);
+}
+
+void SdkManager::announce(std::string_view name, const json& data) {
+    // A name the group does not define resolves to no id, and emitting no id does nothing.
+    EventManager::get().emit(resolveSignal_ ? resolveSignal_("GamePlay", name) : std::nullopt,
+                             data);
+}
+
+void SdkManager::onRedEnvelopesCount(const json& answer) {
+    auto result = answer.find("result");
+    if (result == answer.end() || !result->is_object() || !result->contains("msg")) {
+        Log::error("{}: answer without result.msg, dropped", ACTIONS::ShowRedEnvelopes);
+        return;
+    }
+    announce("RefreshRedEnvelopesCount", {{"count", (*result)["msg"]}});
+}
+
+void SdkManager::onGameItemCount(const json& answer) {
+    auto count = answer.find("itemCount");
+    if (count == answer.end() || !count->is_number() ||
+        count->get<double>() != std::floor(count->get<double>())) {
+        Log::error("{}: answer without a whole itemCount, dropped", ACTIONS::AddGameItemCount);
+        return;
+    }
+    auto& preferences = Service<Preferences>::get();
+    preferences.setInt("Diamonds", preferences.getInt("Diamonds", 0) + count->get<std::int64_t>());
+    announce("RefreshDiamonds", nullptr);
+}
+
+json SdkManager::busyAnswer() {
+    return {{"msg", "VideoAd is playing"}, {"ret", 1}};
+}
+
+bool SdkManager::isRefusal(const json& answer) {
+    auto ret = answer.find("ret");
+    return ret != answer.end() && ret->is_number() && ret->get<double>() != 0;
+}
+
+bool SdkManager::isWaiting(std::string_view action) const {
+    return slots_.find(action) != slots_.end();
+}
+
+}  // namespace acre
