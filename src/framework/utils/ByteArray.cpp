@@ -6,7 +6,6 @@
 #include <charconv>
 #include <cstring>
 #include <limits>
-#include <type_traits>
 
 #include "platform/Log.h"
 
@@ -362,9 +361,9 @@ Format parseFormat(std::string_view format, ByteArray::Endian fallback) {
 
 template <class T>
 bool fits(int64_t v) {
+    static_assert(sizeof(T) < 8);
     return v >= static_cast<int64_t>(std::numeric_limits<T>::min()) &&
-           static_cast<uint64_t>(v) <= static_cast<uint64_t>(std::numeric_limits<T>::max()) &&
-           (v >= 0 || std::is_signed_v<T>);
+           v <= static_cast<int64_t>(std::numeric_limits<T>::max());
 }
 
 }  // namespace
