@@ -1,5 +1,5 @@
-// A listening TCP socket on the loopback address, for the message peer tool, tests and
-// benchmarks that play the server. Port 0 takes a free port; port() tells which.
+// A listening TCP socket on the loopback address (127.0.0.1, or ::1), for the message peer
+// tool, tests and benchmarks that play the server. Port 0 takes a free port; port() tells which.
 #pragma once
 
 #include <memory>
@@ -11,8 +11,9 @@ namespace acre {
 
 class TcpListener {
 public:
-    // Listens on 127.0.0.1:`port`; valid() is false (and error() says why) when that failed.
-    explicit TcpListener(int port = 0);
+    // Listens on 127.0.0.1:`port` (::1 with `ipv6`); valid() is false (and error() says why)
+    // when that failed.
+    explicit TcpListener(int port = 0, bool ipv6 = false);
     ~TcpListener();
     TcpListener(const TcpListener&) = delete;
     TcpListener& operator=(const TcpListener&) = delete;
