@@ -47,6 +47,7 @@ void NMBaseMessage::writeStart() {
     buffer_->clearError();
     buffer_->setPos(1);
     buffer_->writeUInt(0);
+    startCounter_ = counter_;
     if (counter_ != kCounterOff) {
         buffer_->writeByte(0);
         buffer_->writeUInt(static_cast<uint32_t>(counter_));
@@ -68,6 +69,8 @@ void NMBaseMessage::writeOver() {
     }
     buffer_->setPos(length_ + 1);
     if (buffer_->failed()) writeOk_ = false;
+    // A message that will not be sent gives its number back: the server expects no gaps.
+    if (!writeOk_) counter_ = startCounter_;
 }
 
 void NMBaseMessage::writeLong(std::string_view hex) {

@@ -42,8 +42,8 @@ public:
     void writeStart();
     // Ends it: fixes the length and, with the counter on, the check byte.
     void writeOver();
-    // False when a body writer was handed a value the layout cannot carry (then the message
-    // must not be sent).
+    // False when a body writer was handed a value the layout cannot carry: the message must
+    // not be sent, and writeOver has given its counter back.
     bool writeOk() const { return writeOk_; }
     void writeByte(uint8_t v) { buffer_->writeByte(v); }
     void writeBool(bool v) { buffer_->writeBool(v); }
@@ -88,6 +88,7 @@ private:
     size_t length_ = 0;
     int16_t type_ = 0;
     int64_t counter_ = kCounterOff;
+    int64_t startCounter_ = kCounterOff;  // the counter of the message being written
     bool available_ = false;
     bool writeOk_ = true;
     std::span<const uint8_t> in_;
