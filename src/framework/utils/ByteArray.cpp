@@ -123,11 +123,13 @@ void ByteArray::failEof() {
     fail(fmt::format("End of file was encountered. pos: {}, len: {}.", pos_, getLen()));
 }
 
+size_t ByteArray::left() const { return static_cast<size_t>(std::max<int64_t>(getAvailable(), 0)); }
+
 bool ByteArray::take(size_t n, uint8_t* out) {
     if (failed()) return false;
     int64_t start = static_cast<int64_t>(pos_) + index_ - 1;
-    bool inBuffer = start >= 0 && static_cast<uint64_t>(start) + n <= bytes_->size();
-    if (getAvailable() < static_cast<int64_t>(n) || !inBuffer) {
+    bool inBuffer = start >= 0 && n <= bytes_->size() && static_cast<size_t>(start) <= bytes_->size() - n;
+    if (left() < n || !inBuffer) {
         failEof();
         return false;
     }
@@ -281,7 +283,7 @@ ByteArray& ByteArray::writeRawByte(uint8_t b) { return writeByte(b); }
 std::string ByteArray::readBuf(size_t n) {
     if (failed()) return {};
     // Checked before the copy, so a length field from outside never allocates more than is held.
-    if (getAvailable() < static_cast<int64_t>(n)) {
+    if (left() < n) {
         failEof();
         return {};
     }
@@ -301,8 +303,7 @@ ByteArray& ByteArray::readBytes(ByteArray* target, size_t offset, size_t length)
         return *this;
     }
     if (offset > getLen()) offset = 1;
-    int64_t remains = std::max<int64_t>(getAvailable(), 0);
-    if (length == 0 || static_cast<int64_t>(length) > remains) length = static_cast<size_t>(remains);
+    if (length == 0 || length > left()) length = left();
     std::string chunk = readBuf(length);
     if (failed()) return *this;
     target->setPos(offset);
@@ -319,8 +320,7 @@ ByteArray& ByteArray::writeBytes(ByteArray* source, size_t offset, size_t length
     if (offset > source->getLen()) offset = 1;
     size_t kept = source->getPos();
     source->setPos(offset);
-    int64_t remains = std::max<int64_t>(source->getAvailable(), 0);
-    if (length == 0 || static_cast<int64_t>(length) > remains) length = static_cast<size_t>(remains);
+    if (length == 0 || length > source->left()) length = source->left();
     std::string chunk = source->readBuf(length);
     source->setPos(kept);
     if (source->failed()) {

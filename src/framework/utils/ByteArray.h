@@ -126,6 +126,8 @@ private:
     // Copies `n` bytes from the position into `out` and advances; false (and the failure
     // recorded) when fewer are left.
     bool take(size_t n, uint8_t* out);
+    // getAvailable(), never below 0.
+    size_t left() const;
     void put(const uint8_t* data, size_t n);
     template <class T>
     T readValue(Endian endian);
