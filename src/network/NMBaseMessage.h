@@ -5,6 +5,7 @@
 // the position alone, so a short or hostile frame never reads bytes it does not own.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -58,8 +59,12 @@ public:
     void writeString(std::string_view s);
     // All bytes the buffer holds (an earlier, longer message may lie beyond getLength()).
     std::string getByteBuffer() const { return buffer_->getPack(); }
-    // The bytes of the last written message, positions 1 .. getLength().
-    std::string getMessage() const { return buffer_->getPack(1, length_); }
+    // The bytes of the last written message, positions 1 .. getLength(); valid until the next
+    // write.
+    std::string_view getMessage() const {
+        const auto& bytes = buffer_->bytes();
+        return {reinterpret_cast<const char*>(bytes.data()), std::min(length_, bytes.size())};
+    }
 
     // Adopts received bytes (they must outlive the reading) with the frame's body between
     // `position` (1-based) and `end` (just past its last byte), and reads the message type.

@@ -226,7 +226,7 @@ TEST_F(MessageServiceTest, TheEchoPeerDropsAClientWithABadCheckByte) {
     m.setMessageType(1);
     m.writeStart();
     m.writeOver();
-    std::string bytes = m.getMessage();
+    std::string bytes(m.getMessage());
     bytes[4] = static_cast<char>(bytes[4] ^ 1);
     size_t sent = 0;
     client.send(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), sent);

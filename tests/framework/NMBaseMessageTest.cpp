@@ -10,7 +10,7 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-Bytes bytesOf(const std::string& s) { return Bytes(s.begin(), s.end()); }
+Bytes bytesOf(std::string_view s) { return Bytes(s.begin(), s.end()); }
 
 uint32_t u32At(const Bytes& b, size_t offset) {
     return (uint32_t{b[offset]} << 24) | (uint32_t{b[offset + 1]} << 16) |
@@ -75,7 +75,7 @@ TEST(NMBaseMessage, CounterRunsToTenMillionAndStartsAgainAtZero) {
     for (int64_t expected = 0; expected <= NMBaseMessage::kMaxCounter; ++expected) {
         m.writeStart();
         m.writeOver();
-        std::string out = m.getMessage();  // 11 bytes: no allocation
+        std::string_view out = m.getMessage();
         const auto* p = reinterpret_cast<const uint8_t*>(out.data()) + 5;
         ASSERT_EQ((uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3],
                   static_cast<uint32_t>(expected));
