@@ -281,6 +281,12 @@ TEST(ByteArray, RawPackAndUnPack) {
     EXPECT_EQ(b.getAvailable(), 0);
 }
 
+TEST(ByteArray, RawPackOrderMarkOverridesTheBuffersOrder) {
+    ByteArray b(ByteArray::ENDIAN_LITTLE);
+    ASSERT_TRUE(b.rawPack(">hs", {int64_t{-2}, std::string("ok")}));
+    EXPECT_EQ(hexOf(b), "FFFE00026F6B");
+}
+
 TEST(ByteArray, RawPackRefusesWhatDoesNotFit) {
     LogCapture log;
     struct Case {

@@ -44,6 +44,15 @@ TEST(NMBaseMessage, EmptyMessageWithTheCounterIsElevenBytes) {
     EXPECT_EQ(m.getCounter(), 0x00102031);
 }
 
+TEST(NMBaseMessage, TheFirstMessageOfAConnection) {
+    NMBaseMessage m;
+    m.setCounter(0);
+    m.setMessageType(1);
+    m.writeStart();
+    m.writeOver();
+    EXPECT_EQ(bytesOf(m.getMessage()), (Bytes{0, 0, 0, 0x0B, 0x7F, 0, 0, 0, 0, 0, 1}));
+}
+
 TEST(NMBaseMessage, EmptyMessageWithoutTheCounterIsSixBytes) {
     NMBaseMessage m;
     m.setMessageType(-2);
