@@ -5,6 +5,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -55,13 +56,14 @@ SocketStatus TcpSocket::connect() {
     return err == 0 ? SocketStatus::Ok : fail(err);
 }
 
-SocketStatus TcpSocket::receive(std::vector<uint8_t>& out) {
+SocketStatus TcpSocket::receive(std::vector<uint8_t>& out, size_t limit) {
     if (fd_ < 0) return SocketStatus::NotConnected;
     uint8_t chunk[65536];
-    for (;;) {
-        ssize_t n = ::recv(fd_, chunk, sizeof chunk, 0);
+    for (size_t taken = 0; taken < limit;) {
+        ssize_t n = ::recv(fd_, chunk, std::min(sizeof chunk, limit - taken), 0);
         if (n > 0) {
             out.insert(out.end(), chunk, chunk + n);
+            taken += static_cast<size_t>(n);
             continue;
         }
         if (n == 0) return SocketStatus::Closed;
@@ -71,6 +73,7 @@ SocketStatus TcpSocket::receive(std::vector<uint8_t>& out) {
         if (errno == ECONNRESET) return SocketStatus::Closed;
         return fail(errno);
     }
+    return SocketStatus::Ok;
 }
 
 SocketStatus TcpSocket::send(const uint8_t* data, size_t size, size_t& sent) {

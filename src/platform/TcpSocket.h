@@ -41,8 +41,9 @@ public:
     // Starts the connect on the first call and reports its state on later ones: Ok once
     // connected (also when it already was), WouldBlock while in progress, Error on failure.
     virtual SocketStatus connect();
-    // Appends everything that can be read now to `out`.
-    virtual SocketStatus receive(std::vector<uint8_t>& out);
+    // Appends what can be read now to `out`, at most `limit` bytes (the rest waits for the
+    // next call, so a flooding peer cannot hold the caller in one call).
+    virtual SocketStatus receive(std::vector<uint8_t>& out, size_t limit = 4u << 20);
     // Sends from `data`; `sent` is how many bytes the kernel took (WouldBlock: not all).
     virtual SocketStatus send(const uint8_t* data, size_t size, size_t& sent);
     virtual void close();

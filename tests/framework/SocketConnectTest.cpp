@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "LoopbackPeer.h"
+#include "framework/GameConfig.h"
 #include "framework/utils/SocketConnect.h"
 #include "platform/Log.h"
 #include "platform/Service.h"
@@ -162,6 +163,19 @@ TEST_F(SocketConnectTest, AFrameLongerThanTheLimitClosesTheConnectionAtOnce) {
     ASSERT_TRUE(pollUntil([&] { return disconnected == 1; }, ticker()));
     EXPECT_EQ(conn->pendingSize(), 0u);
     EXPECT_TRUE(log.contains("frame length 65"));
+}
+
+TEST_F(SocketConnectTest, TheFrameLimitIsASetting) {
+    LogCapture log;
+    gameConfig()["SOCKET_MAX_FRAME"] = 16;
+    conn = std::make_unique<SocketConnect>();
+    resetGameConfig();
+    listen(*conn);
+    connectToServer();
+    server.send(join({frame(Bytes(12)), frame(Bytes(13))}));
+    ASSERT_TRUE(pollUntil([&] { return disconnected == 1; }, ticker()));
+    EXPECT_EQ(bodies.size(), 1u);
+    EXPECT_TRUE(log.contains("frame length 17 outside 4..16"));
 }
 
 TEST_F(SocketConnectTest, AListenerMayDropTheConnectionWhileFramesAreDelivered) {

@@ -12,8 +12,9 @@ namespace {
 size_t configuredMaxFrame() {
     const auto& config = gameConfig();
     auto it = config.find("SOCKET_MAX_FRAME");
-    if (it != config.end() && it->is_number_unsigned() && it->get<size_t>() >= FrameSplitter::kHeader) {
-        return it->get<size_t>();
+    if (it != config.end() && it->is_number_integer() &&
+        it->get<int64_t>() >= static_cast<int64_t>(FrameSplitter::kHeader)) {
+        return static_cast<size_t>(it->get<int64_t>());
     }
     return SocketConnect::kDefaultMaxFrame;
 }
