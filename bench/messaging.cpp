@@ -68,8 +68,8 @@ void BM_MessagesInMemory(benchmark::State& state) {
         benchmark::DoNotOptimize(sum);
         benchmark::DoNotOptimize(copy.data());
     }
-    state.counters["msgs_per_s"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * kMessages / pipeline);
+    state.counters["msgs_per_s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * kMessages / pipeline);
     state.counters["x_memcpy"] = pipeline / floor;
 }
 BENCHMARK(BM_MessagesInMemory)->Unit(benchmark::kMillisecond);
@@ -81,8 +81,9 @@ void BM_LoopbackRoundTrips(benchmark::State& state) {
     MessageService service;
     service.init();
     int answers = 0;
-    EventManager::get().addSlot2Signal(MessageRequire::HEARTBEAT,
-                                       Slot::keyed(&answers, [&](const nlohmann::json&) { ++answers; }));
+    EventManager::get().addSlot2Signal(
+        MessageRequire::HEARTBEAT,
+        Slot::keyed(&answers, [&](const nlohmann::json&) { ++answers; }));
     service.connect("127.0.0.1", peer.port());
     for (int i = 0; i < 100000 && !service.isConnected(); ++i) {
         peer.poll();

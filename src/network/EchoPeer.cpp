@@ -14,7 +14,8 @@ struct EchoPeer::Client {
 };
 
 EchoPeer::EchoPeer(Options options) : options_(options), listener_(options.port) {
-    if (!listener_.valid()) Log::error("echo peer: cannot listen on port {}: {}", options.port, listener_.error());
+    if (!listener_.valid())
+        Log::error("echo peer: cannot listen on port {}: {}", options.port, listener_.error());
 }
 
 EchoPeer::~EchoPeer() = default;
@@ -41,7 +42,8 @@ bool EchoPeer::answer(Client& client, const std::vector<uint8_t>& bytes, size_t 
     // The answer: the length, then the type and body as they came.
     size_t payload = length - (header - 2);
     uint32_t total = static_cast<uint32_t>(FrameSplitter::kHeader + payload);
-    uint8_t len[4] = {uint8_t(total >> 24), uint8_t(total >> 16), uint8_t(total >> 8), uint8_t(total)};
+    uint8_t len[4] = {uint8_t(total >> 24), uint8_t(total >> 16), uint8_t(total >> 8),
+                      uint8_t(total)};
     client.out.insert(client.out.end(), len, len + 4);
     client.out.insert(client.out.end(), body + header - 2, body + length);
     ++echoed_;

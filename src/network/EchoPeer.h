@@ -16,10 +16,10 @@
 namespace acre {
 
 class EchoPeer {
-public:
+  public:
     struct Options {
-        int port = 0;          // 0: a free port
-        bool counter = true;   // clients send the check byte and counter (no MESSAGECRYPTO)
+        int port = 0;         // 0: a free port
+        bool counter = true;  // clients send the check byte and counter (no MESSAGECRYPTO)
     };
 
     explicit EchoPeer(Options options);
@@ -33,7 +33,7 @@ public:
     uint64_t echoed() const { return echoed_; }
     uint64_t rejected() const { return rejected_; }
 
-private:
+  private:
     struct Client;
     // Answers one client message; false when it breaks the format.
     bool answer(Client& client, const std::vector<uint8_t>& bytes, size_t position, size_t length);

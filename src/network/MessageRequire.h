@@ -14,7 +14,7 @@
 namespace acre {
 
 class MessageRequire {
-public:
+  public:
     using Handler = std::function<nlohmann::json(NMBaseMessage&, const nlohmann::json* record)>;
     using Loader = Handler (*)();
 

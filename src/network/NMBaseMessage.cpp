@@ -38,7 +38,9 @@ uint32_t bigU32(const uint8_t* p) {
 
 }  // namespace
 
-const std::array<uint8_t, 256>& NMBaseMessage::checkTable() { return kCheckTable; }
+const std::array<uint8_t, 256>& NMBaseMessage::checkTable() {
+    return kCheckTable;
+}
 
 NMBaseMessage::NMBaseMessage() : buffer_(std::make_unique<ByteArray>(ByteArray::ENDIAN_BIG)) {}
 
@@ -63,7 +65,8 @@ void NMBaseMessage::writeOver() {
     if (counter_ != kCounterOff) {
         const auto& bytes = buffer_->bytes();
         uint8_t sum = 0;
-        for (size_t i = kCheckedFrom; i <= length_; ++i) sum = static_cast<uint8_t>(sum + bytes[i - 1]);
+        for (size_t i = kCheckedFrom; i <= length_; ++i)
+            sum = static_cast<uint8_t>(sum + bytes[i - 1]);
         buffer_->setPos(kCheckBytePos);
         buffer_->writeByte(kCheckTable[sum]);
     }
@@ -115,7 +118,9 @@ int16_t NMBaseMessage::readShort() {
     return p ? static_cast<int16_t>((p[0] << 8) | p[1]) : 0;
 }
 
-int32_t NMBaseMessage::readInt() { return static_cast<int32_t>(readUInt()); }
+int32_t NMBaseMessage::readInt() {
+    return static_cast<int32_t>(readUInt());
+}
 
 uint32_t NMBaseMessage::readUInt() {
     const uint8_t* p = take(4);
@@ -143,7 +148,8 @@ std::string NMBaseMessage::readString() {
     int16_t n = readShort();
     if (n <= 0) return {};
     const uint8_t* p = take(static_cast<size_t>(n));
-    return p ? std::string(reinterpret_cast<const char*>(p), static_cast<size_t>(n)) : std::string();
+    return p ? std::string(reinterpret_cast<const char*>(p), static_cast<size_t>(n))
+             : std::string();
 }
 
 void NMBaseMessage::deleteMe() {

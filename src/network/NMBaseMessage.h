@@ -19,7 +19,7 @@
 namespace acre {
 
 class NMBaseMessage {
-public:
+  public:
     // The counter runs 0 .. kMaxCounter and then starts again at 0.
     static constexpr int64_t kMaxCounter = 10000000;
     static constexpr int64_t kCounterOff = -1;
@@ -85,7 +85,7 @@ public:
     // Drops the buffer's bytes.
     void deleteMe();
 
-private:
+  private:
     // The next `n` frame bytes, or nullptr (position kept) when fewer are left.
     const uint8_t* take(size_t n);
 

@@ -19,12 +19,12 @@ struct HostAnswer {
 };
 
 class HostLookup {
-public:
+  public:
     HostLookup(const std::string& host, int port);
     // The answer once it has come; nothing while the lookup runs.
     std::optional<HostAnswer> poll();
 
-private:
+  private:
     // Shared with the helper thread, which may outlive this object.
     struct State {
         std::mutex mutex;

@@ -11,7 +11,7 @@
 namespace acre {
 
 class SocketPlatform {
-public:
+  public:
     virtual ~SocketPlatform() = default;
     static std::unique_ptr<SocketPlatform> makeDefault();
 

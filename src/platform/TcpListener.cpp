@@ -31,8 +31,7 @@ TcpListener::TcpListener(int port, bool ipv6) {
     fd_ = ::socket(storage.ss_family, SOCK_STREAM | SOCK_CLOEXEC, 0);
     int yes = 1;
     if (fd_ < 0 || ::setsockopt(fd_, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes) < 0 ||
-        ::bind(fd_, addr, len) < 0 || ::listen(fd_, 16) < 0 ||
-        ::getsockname(fd_, addr, &len) < 0) {
+        ::bind(fd_, addr, len) < 0 || ::listen(fd_, 16) < 0 || ::getsockname(fd_, addr, &len) < 0) {
         error_ = std::strerror(errno);
         if (fd_ >= 0) ::close(fd_);
         fd_ = -1;

@@ -10,7 +10,7 @@
 namespace acre {
 
 class TcpListener {
-public:
+  public:
     // Listens on 127.0.0.1:`port` (::1 with `ipv6`); valid() is false (and error() says why)
     // when that failed.
     explicit TcpListener(int port = 0, bool ipv6 = false);
@@ -24,7 +24,7 @@ public:
     // The next waiting peer as a non-blocking socket; waits at most `timeoutMs` (0: no wait).
     std::unique_ptr<TcpSocket> accept(int timeoutMs = 0);
 
-private:
+  private:
     int fd_ = -1;
     int port_ = 0;
     std::string error_;

@@ -12,7 +12,9 @@
 namespace acre {
 
 namespace {
-void makeNonBlocking(int fd) { ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL, 0) | O_NONBLOCK); }
+void makeNonBlocking(int fd) {
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL, 0) | O_NONBLOCK);
+}
 }  // namespace
 
 TcpSocket::TcpSocket(const SocketAddress& address) : address_(address) {
@@ -28,7 +30,9 @@ TcpSocket::TcpSocket(int fd) : fd_(fd), connectStarted_(true) {
     if (fd_ >= 0) makeNonBlocking(fd_);
 }
 
-TcpSocket::~TcpSocket() { close(); }
+TcpSocket::~TcpSocket() {
+    close();
+}
 
 SocketStatus TcpSocket::fail(int err) {
     lastError_ = std::strerror(err);
@@ -39,8 +43,8 @@ SocketStatus TcpSocket::connect() {
     if (fd_ < 0) return SocketStatus::NotConnected;
     if (!connectStarted_) {
         connectStarted_ = true;
-        if (::connect(fd_, reinterpret_cast<const sockaddr*>(&address_.storage),
-                      address_.length) == 0) {
+        if (::connect(fd_, reinterpret_cast<const sockaddr*>(&address_.storage), address_.length) ==
+            0) {
             return SocketStatus::Ok;
         }
         return errno == EINPROGRESS ? SocketStatus::WouldBlock : fail(errno);

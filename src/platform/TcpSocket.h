@@ -28,7 +28,7 @@ enum class SocketStatus {
 };
 
 class TcpSocket {
-public:
+  public:
     // Opens a non-blocking socket of the address's family; valid() is false when that failed.
     explicit TcpSocket(const SocketAddress& address);
     // Adopts an already connected descriptor (a listener's accepted peer).
@@ -49,10 +49,10 @@ public:
     virtual void close();
     const std::string& lastError() const { return lastError_; }
 
-protected:
+  protected:
     SocketStatus fail(int err);
 
-private:
+  private:
     int fd_ = -1;
     SocketAddress address_{};
     bool connectStarted_ = false;

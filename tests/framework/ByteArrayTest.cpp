@@ -10,9 +10,13 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-Bytes held(const ByteArray& b) { return b.bytes(); }
+Bytes held(const ByteArray& b) {
+    return b.bytes();
+}
 
-std::string hexOf(const ByteArray& b) { return b.toString(16, "").text; }
+std::string hexOf(const ByteArray& b) {
+    return b.toString(16, "").text;
+}
 
 TEST(ByteArray, ToStringFormatsEachByteByRadix) {
     struct Case {
@@ -35,13 +39,15 @@ TEST(ByteArray, ByteOrdersOfMultiByteValues) {
     for (ByteArray* b : {&big, &little, &native}) b->writeInt(0x01020304).writeShort(-2);
     EXPECT_EQ(hexOf(big), "01020304FFFE");
     EXPECT_EQ(hexOf(little), "04030201FEFF");
-    EXPECT_EQ(hexOf(native), std::endian::native == std::endian::little ? hexOf(little) : hexOf(big));
+    EXPECT_EQ(hexOf(native),
+              std::endian::native == std::endian::little ? hexOf(little) : hexOf(big));
     EXPECT_STREQ(ByteArray::endianName(big.getEndian()), "ENDIAN_BIG");
     EXPECT_STREQ(ByteArray::endianName(little.getEndian()), "ENDIAN_LITTLE");
 }
 
 TEST(ByteArray, EveryFixedWidthValueReadsBackAsWritten) {
-    for (auto endian : {ByteArray::ENDIAN_BIG, ByteArray::ENDIAN_LITTLE, ByteArray::ENDIAN_NATIVE}) {
+    for (auto endian :
+         {ByteArray::ENDIAN_BIG, ByteArray::ENDIAN_LITTLE, ByteArray::ENDIAN_NATIVE}) {
         ByteArray b(endian);
         b.writeBool(true).writeByte(250).writeUByte(7).writeChar(-128).writeShort(-32768);
         b.writeUShort(65535).writeInt(-2147483647 - 1).writeUInt(4294967295u);
@@ -93,8 +99,10 @@ TEST(ByteArray, SixtyFourBitValues) {
     };
     for (const auto& c : cases) {
         ByteArray b(ByteArray::ENDIAN_BIG);
-        if (const auto* n = std::get_if<int64_t>(&c.written)) b.writeInt64(*n);
-        else b.writeInt64(std::get<std::string>(c.written));
+        if (const auto* n = std::get_if<int64_t>(&c.written))
+            b.writeInt64(*n);
+        else
+            b.writeInt64(std::get<std::string>(c.written));
         EXPECT_EQ(hexOf(b), c.bytes) << c.name;
         b.setPos(1);
         EXPECT_EQ(b.readInt64(), c.read) << c.name;
@@ -152,28 +160,43 @@ TEST(ByteArray, ReadsPastTheEndFail) {
         const char* error;
     };
     const Case cases[] = {
-        {"int from two bytes", {1, 2}, [](ByteArray& b) { EXPECT_EQ(b.readInt(), 0); },
+        {"int from two bytes",
+         {1, 2},
+         [](ByteArray& b) { EXPECT_EQ(b.readInt(), 0); },
          "End of file was encountered. pos: 1, len: 2."},
-        {"float from three", {1, 2, 3}, [](ByteArray& b) { EXPECT_EQ(b.readFloat(), 0.0f); },
+        {"float from three",
+         {1, 2, 3},
+         [](ByteArray& b) { EXPECT_EQ(b.readFloat(), 0.0f); },
          "End of file was encountered. pos: 1, len: 3."},
         {"double from seven", Bytes(7, 1), [](ByteArray& b) { EXPECT_EQ(b.readDouble(), 0.0); },
          "End of file was encountered. pos: 1, len: 7."},
-        {"byte from none", {}, [](ByteArray& b) { b.readRawByte(); },
+        {"byte from none",
+         {},
+         [](ByteArray& b) { b.readRawByte(); },
          "End of file was encountered. pos: 1, len: 0."},
-        {"huge length prefix", {0xFF, 0xFF, 0xFF, 0xFF, 'a'},
+        {"huge length prefix",
+         {0xFF, 0xFF, 0xFF, 0xFF, 'a'},
          [](ByteArray& b) { EXPECT_EQ(b.readStringUInt(), ""); },
          "End of file was encountered. pos: 5, len: 5."},
-        {"size word beyond every length", {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 'a'},
+        {"size word beyond every length",
+         {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 'a'},
          [](ByteArray& b) { EXPECT_EQ(b.readStringSizeT(), ""); },
          "End of file was encountered. pos: 9, len: 9."},
-        {"string longer than held", {'a', 'b'},
+        {"string longer than held",
+         {'a', 'b'},
          [](ByteArray& b) { EXPECT_EQ(b.readString(3), ""); },
          "End of file was encountered. pos: 1, len: 2."},
-        {"string without length", {'a'}, [](ByteArray& b) { b.readString(std::nullopt); },
+        {"string without length",
+         {'a'},
+         [](ByteArray& b) { b.readString(std::nullopt); },
          "Need a length of the string!"},
-        {"readBytes without a target", {'a'}, [](ByteArray& b) { b.readBytes(nullptr); },
+        {"readBytes without a target",
+         {'a'},
+         [](ByteArray& b) { b.readBytes(nullptr); },
          "Need a ByteArray instance!"},
-        {"writeBytes without a source", {'a'}, [](ByteArray& b) { b.writeBytes(nullptr); },
+        {"writeBytes without a source",
+         {'a'},
+         [](ByteArray& b) { b.writeBytes(nullptr); },
          "Need a ByteArray instance!"},
     };
     LogCapture log;
@@ -259,19 +282,27 @@ TEST(ByteArray, ReadBytesAndWriteBytesCopyBetweenBuffers) {
 
 TEST(ByteArray, RawPackAndUnPack) {
     ByteArray b(ByteArray::ENDIAN_BIG);
-    ASSERT_TRUE(b.rawPack("bBhHiIq fd sz",
-                          {int64_t{-1}, int64_t{255}, int64_t{-300}, int64_t{65535},
-                           int64_t{-70000}, int64_t{4000000000}, int64_t{-5}, 2.5, 0.25,
-                           std::string("pre"), std::string("zero")}));
+    ASSERT_TRUE(b.rawPack(
+        "bBhHiIq fd sz",
+        {int64_t{-1}, int64_t{255}, int64_t{-300}, int64_t{65535}, int64_t{-70000},
+         int64_t{4000000000}, int64_t{-5}, 2.5, 0.25, std::string("pre"), std::string("zero")}));
     ASSERT_TRUE(b.rawPack("<H", {int64_t{0x0102}}));
     EXPECT_EQ(b.getPack(b.getLen() - 1), "\x02\x01");
     b.setPos(1);
     using V = ByteArray::PackValue;
     const std::pair<const char*, V> expected[] = {
-        {"b", int64_t{-1}},  {"B", int64_t{255}},       {"h", int64_t{-300}},
-        {"H", int64_t{65535}}, {"i", int64_t{-70000}},    {"I", int64_t{4000000000}},
-        {"q", int64_t{-5}},  {"f", 2.5},                {"d", 0.25},
-        {"s", std::string("pre")}, {"z", std::string("zero")}, {"<H", int64_t{0x0102}},
+        {"b", int64_t{-1}},
+        {"B", int64_t{255}},
+        {"h", int64_t{-300}},
+        {"H", int64_t{65535}},
+        {"i", int64_t{-70000}},
+        {"I", int64_t{4000000000}},
+        {"q", int64_t{-5}},
+        {"f", 2.5},
+        {"d", 0.25},
+        {"s", std::string("pre")},
+        {"z", std::string("zero")},
+        {"<H", int64_t{0x0102}},
     };
     for (const auto& [format, value] : expected) {
         auto got = b.rawUnPack(format);
@@ -294,9 +325,10 @@ TEST(ByteArray, RawPackRefusesWhatDoesNotFit) {
         std::vector<ByteArray::PackValue> values;
     };
     const Case cases[] = {
-        {"B", {int64_t{256}}},         {"b", {int64_t{-129}}},   {"H", {int64_t{-1}}},
-        {"i", {std::string("x")}},     {"s", {int64_t{1}}},      {"x", {int64_t{1}}},
-        {"ii", {int64_t{1}}},          {"z", {std::string("a\0b", 3)}},
+        {"B", {int64_t{256}}}, {"b", {int64_t{-129}}},
+        {"H", {int64_t{-1}}},  {"i", {std::string("x")}},
+        {"s", {int64_t{1}}},   {"x", {int64_t{1}}},
+        {"ii", {int64_t{1}}},  {"z", {std::string("a\0b", 3)}},
     };
     for (const auto& c : cases) {
         ByteArray b;

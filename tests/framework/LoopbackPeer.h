@@ -28,7 +28,7 @@ inline bool pollUntil(const std::function<bool()>& done, const std::function<voi
 }
 
 class LoopbackPeer {
-public:
+  public:
     explicit LoopbackPeer(bool ipv6 = false) : listener_(0, ipv6) {}
     int port() const { return listener_.port(); }
     // Waits for the client while `step` drives it.
@@ -59,12 +59,15 @@ public:
     // True once the client has closed its end.
     bool clientClosed(const std::function<void()>& step) {
         pollUntil([&] { return closed_; },
-                  [&] { step(); closed_ = peer_->receive(received_) != SocketStatus::Ok; });
+                  [&] {
+                      step();
+                      closed_ = peer_->receive(received_) != SocketStatus::Ok;
+                  });
         return closed_;
     }
     void close() { peer_.reset(); }
 
-private:
+  private:
     TcpListener listener_;
     std::unique_ptr<TcpSocket> peer_;
     Bytes received_;

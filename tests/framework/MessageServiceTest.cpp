@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <csignal>
 #include <cstdio>
-#include <sys/wait.h>
 
 #include "LoopbackPeer.h"
 #include "framework/GameConfig.h"
@@ -22,7 +22,8 @@ using test::join;
 using test::pollUntil;
 
 uint32_t u32At(const Bytes& b, size_t i) {
-    return (uint32_t{b[i]} << 24) | (uint32_t{b[i + 1]} << 16) | (uint32_t{b[i + 2]} << 8) | b[i + 3];
+    return (uint32_t{b[i]} << 24) | (uint32_t{b[i + 1]} << 16) | (uint32_t{b[i + 2]} << 8) |
+           b[i + 3];
 }
 
 Bytes shortString(const std::string& s) {
@@ -32,15 +33,16 @@ Bytes shortString(const std::string& s) {
 }
 
 class MessageServiceTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         resetGameConfig();
         Service<EventManager>::reset();
         const auto& ids = MessageService::signalLogin();
         for (int id : {ids.Socket_Connected, ids.Socket_Closed, ids.Socket_Failure,
                        int{MessageRequire::HEARTBEAT}, int{MessageRequire::CHAT_LINE}}) {
-            EventManager::get().addSlot2Signal(
-                id, Slot::keyed(this, [this, id](const json& data) { events.emplace_back(id, data); }));
+            EventManager::get().addSlot2Signal(id, Slot::keyed(this, [this, id](const json& data) {
+                                                   events.emplace_back(id, data);
+                                               }));
         }
         service.init();
     }
@@ -171,7 +173,8 @@ TEST_F(MessageServiceTest, ABusListenerMayCloseTheServiceFromAnIncomingMessage) 
     connectToServer();
     EventManager::get().addSlot2Signal(
         MessageRequire::HEARTBEAT, Slot::keyed(&service, [this](const json&) { service.close(); }));
-    server.send(join({frame({0, 1, 0, 0, 0, 0, 0, 0, 0, 1}), frame({0, 1, 0, 0, 0, 0, 0, 0, 0, 2})}));
+    server.send(
+        join({frame({0, 1, 0, 0, 0, 0, 0, 0, 0, 1}), frame({0, 1, 0, 0, 0, 0, 0, 0, 0, 2})}));
     ASSERT_TRUE(pollUntil([&] { return count(MessageRequire::HEARTBEAT) >= 1; }, ticker()));
     for (int i = 0; i < 5; ++i) service.tick();
     EXPECT_EQ(count(MessageRequire::HEARTBEAT), 1);
@@ -220,7 +223,8 @@ TEST_F(MessageServiceTest, TheEchoPeerDropsAClientWithABadCheckByte) {
         HostLookup lookup("127.0.0.1", peer.port());
         return lookup.poll()->address;
     }());
-    ASSERT_TRUE(pollUntil([&] { return client.connect() == SocketStatus::Ok; }, [&] { peer.poll(); }));
+    ASSERT_TRUE(
+        pollUntil([&] { return client.connect() == SocketStatus::Ok; }, [&] { peer.poll(); }));
     NMBaseMessage m;
     m.setCounter(0);
     m.setMessageType(1);

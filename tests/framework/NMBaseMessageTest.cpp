@@ -10,7 +10,9 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-Bytes bytesOf(std::string_view s) { return Bytes(s.begin(), s.end()); }
+Bytes bytesOf(std::string_view s) {
+    return Bytes(s.begin(), s.end());
+}
 
 uint32_t u32At(const Bytes& b, size_t offset) {
     return (uint32_t{b[offset]} << 24) | (uint32_t{b[offset + 1]} << 16) |
@@ -124,8 +126,8 @@ TEST(NMBaseMessage, BodyWritersAreBigEndian) {
     m.writeLong("1FFFFFFFFFFFFF");
     m.writeString("ok");
     m.writeOver();
-    Bytes expected{0, 0, 0, 0, 0, 1, 0xAB, 1, 0xFF, 0xFE, 1, 2, 3, 4, 0xFF, 0xFF, 0xFF, 0xFE,
-                   0x3F, 0x80, 0, 0, 0xC0, 0, 0, 0, 0, 0, 0, 0};
+    Bytes expected{0,    0,    0,    0,    0,    1, 0xAB, 1,    0xFF, 0xFE, 1, 2, 3, 4, 0xFF,
+                   0xFF, 0xFF, 0xFE, 0x3F, 0x80, 0, 0,    0xC0, 0,    0,    0, 0, 0, 0, 0};
     for (int i = 0; i < 8; ++i) expected.push_back(0xFF);
     for (uint8_t b : {0x00, 0x1F, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}) expected.push_back(b);
     for (uint8_t b : {0, 2, int('o'), int('k')}) expected.push_back(b);
@@ -169,8 +171,8 @@ struct Frame {
 };
 
 TEST(NMBaseMessage, ReadersTakeTheTypeThenTheBody) {
-    Frame f({0x00, 0x05, 0xFF, 1, 0xFF, 0xFE, 0x80, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0x3F, 0xC0,
-             0, 0, 0x40, 0x08, 0, 0, 0, 0, 0, 0, 0, 2, 'h', 'i'},
+    Frame f({0x00, 0x05, 0xFF, 1,    0xFF, 0xFE, 0x80, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0x3F,
+             0xC0, 0,    0,    0x40, 0x08, 0,    0,    0, 0, 0, 0,    0,    2,    'h',  'i'},
             8);
     NMBaseMessage& m = f.m;
     EXPECT_EQ(m.getMessageType(), 5);
@@ -195,7 +197,7 @@ TEST(NMBaseMessage, ReadLongSplitsAtTwoToTheTwentyOne) {
 TEST(NMBaseMessage, BoundedReadersYieldZeroAndKeepThePosition) {
     struct Case {
         const char* name;
-        Bytes body;  // after the 2-byte type
+        Bytes body;                                // after the 2-byte type
         std::function<bool(NMBaseMessage&)> read;  // true when the reader yielded its zero
     };
     const Case cases[] = {
@@ -203,8 +205,10 @@ TEST(NMBaseMessage, BoundedReadersYieldZeroAndKeepThePosition) {
         {"readInt with three", {1, 2, 3}, [](NMBaseMessage& m) { return m.readInt() == 0; }},
         {"readUInt with three", {1, 2, 3}, [](NMBaseMessage& m) { return m.readUInt() == 0; }},
         {"readFloat with three", {1, 2, 3}, [](NMBaseMessage& m) { return m.readFloat() == 0; }},
-        {"readDouble with seven", Bytes(7, 1), [](NMBaseMessage& m) { return m.readDouble() == 0; }},
-        {"readString longer than left", {0, 5, 'a', 'b'},
+        {"readDouble with seven", Bytes(7, 1),
+         [](NMBaseMessage& m) { return m.readDouble() == 0; }},
+        {"readString longer than left",
+         {0, 5, 'a', 'b'},
          [](NMBaseMessage& m) { return m.readString().empty(); }},
     };
     for (const auto& c : cases) {

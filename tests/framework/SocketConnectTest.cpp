@@ -16,7 +16,7 @@ using test::join;
 using test::pollUntil;
 
 class SocketConnectTest : public ::testing::Test {
-protected:
+  protected:
     explicit SocketConnectTest(bool ipv6 = false) : server(ipv6) {}
     void SetUp() override { listen(*conn); }
 
@@ -24,11 +24,11 @@ protected:
         c.addEventListener(SocketConnect::ONCONNECTED, [this] { ++connected; });
         c.addEventListener(SocketConnect::ONDISCONNECTED, [this] { ++disconnected; });
         c.addEventListener(SocketConnect::ONCONNECTEFAILURE, [this] { ++failures; });
-        c.addEventListener(SocketConnect::ONDATA,
-                           [this](const Bytes& bytes, size_t pos, size_t len) {
-                               bodies.emplace_back(bytes.begin() + static_cast<long>(pos - 1),
-                                                   bytes.begin() + static_cast<long>(pos - 1 + len));
-                           });
+        c.addEventListener(
+            SocketConnect::ONDATA, [this](const Bytes& bytes, size_t pos, size_t len) {
+                bodies.emplace_back(bytes.begin() + static_cast<long>(pos - 1),
+                                    bytes.begin() + static_cast<long>(pos - 1 + len));
+            });
     }
     void tick() {
         if (conn) conn->tick();
@@ -226,7 +226,7 @@ TEST_F(SocketConnectTest, ListenersOfOtherEventsAreIgnored) {
 }
 
 class SocketConnectIpv6Test : public SocketConnectTest {
-protected:
+  protected:
     SocketConnectIpv6Test() : SocketConnectTest(true) {}
 };
 
@@ -239,7 +239,7 @@ TEST_F(SocketConnectIpv6Test, ConnectsToAnIpv6Host) {
 
 // Stands for a host that never answers: the platform's connect stays in progress.
 class SilentHostPlatform : public SocketPlatform {
-public:
+  public:
     struct Socket : TcpSocket {
         using TcpSocket::TcpSocket;
         SocketStatus connect() override { return SocketStatus::WouldBlock; }

@@ -14,7 +14,9 @@
 
 namespace {
 volatile std::sig_atomic_t stop = 0;
-void onSignal(int) { stop = 1; }
+void onSignal(int) {
+    stop = 1;
+}
 }  // namespace
 
 int main(int argc, char** argv) {

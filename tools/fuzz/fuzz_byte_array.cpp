@@ -19,19 +19,45 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int step = 0; step < 24; ++step) {
         size_t before = b.getPos();
         switch ((data[2] + step * 5) % 14) {
-            case 0: b.readShort(); break;
-            case 1: b.readUInt(); break;
-            case 2: b.readDouble(); break;
-            case 3: b.readFloat(); break;
-            case 4: b.readInt64(); break;
-            case 5: b.readStringUInt(); break;
-            case 6: b.readStringUShort(); break;
-            case 7: b.readStringSizeT(); break;
-            case 8: b.readString(step); break;
-            case 9: b.rawUnPack("z"); break;
-            case 10: b.rawUnPack("<s"); break;
-            case 11: b.readBuf(step * 3); break;
-            case 12: b.getBytes(step, step * 2); break;
+            case 0:
+                b.readShort();
+                break;
+            case 1:
+                b.readUInt();
+                break;
+            case 2:
+                b.readDouble();
+                break;
+            case 3:
+                b.readFloat();
+                break;
+            case 4:
+                b.readInt64();
+                break;
+            case 5:
+                b.readStringUInt();
+                break;
+            case 6:
+                b.readStringUShort();
+                break;
+            case 7:
+                b.readStringSizeT();
+                break;
+            case 8:
+                b.readString(step);
+                break;
+            case 9:
+                b.rawUnPack("z");
+                break;
+            case 10:
+                b.rawUnPack("<s");
+                break;
+            case 11:
+                b.readBuf(step * 3);
+                break;
+            case 12:
+                b.getBytes(step, step * 2);
+                break;
             case 13: {
                 ByteArray target;
                 b.readBytes(&target, 1, step);

@@ -22,15 +22,33 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     m.readImpl(bytes, position, end);
     for (int step = 0; step < 32; ++step) {
         switch ((program + step * 7) % 9) {
-            case 0: m.readByte(); break;
-            case 1: m.readBool(); break;
-            case 2: m.readShort(); break;
-            case 3: m.readInt(); break;
-            case 4: m.readUInt(); break;
-            case 5: m.readLong(); break;
-            case 6: m.readFloat(); break;
-            case 7: m.readDouble(); break;
-            case 8: m.readString(); break;
+            case 0:
+                m.readByte();
+                break;
+            case 1:
+                m.readBool();
+                break;
+            case 2:
+                m.readShort();
+                break;
+            case 3:
+                m.readInt();
+                break;
+            case 4:
+                m.readUInt();
+                break;
+            case 5:
+                m.readLong();
+                break;
+            case 6:
+                m.readFloat();
+                break;
+            case 7:
+                m.readDouble();
+                break;
+            case 8:
+                m.readString();
+                break;
         }
         if (m.getPosition() > m.getEnd() || m.getEnd() > bytes.size() + 1) std::abort();
     }

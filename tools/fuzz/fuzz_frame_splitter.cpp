@@ -26,7 +26,8 @@ FrameSplitter::Result split(const uint8_t* data, size_t size, size_t piece, Fram
     for (size_t at = 0; at < size && result == FrameSplitter::Result::Ok; at += piece) {
         result = splitter.feed(data + at, std::min(piece, size - at), onFrame);
     }
-    if (result == FrameSplitter::Result::Ok && splitter.pendingSize() > kMaxFrame + piece) std::abort();
+    if (result == FrameSplitter::Result::Ok && splitter.pendingSize() > kMaxFrame + piece)
+        std::abort();
     return result;
 }
 

@@ -7,7 +7,9 @@
 
 namespace acre {
 
-MessageService& MessageService::get() { return Service<MessageService>::get(); }
+MessageService& MessageService::get() {
+    return Service<MessageService>::get();
+}
 
 std::unique_ptr<MessageService> MessageService::makeDefault() {
     return std::make_unique<MessageService>();
@@ -39,17 +41,13 @@ void MessageService::connect(const std::string& host, int port) {
     if (!socket_) {
         socket_ = std::make_unique<SocketConnect>();
         socket_->addEventListener(SocketConnect::ONCONNECTED, [this] { onConnected(); });
-        socket_->addEventListener(SocketConnect::ONDISCONNECTED, [] {
-            EventManager::get().emit(signalLogin().Socket_Closed);
-        });
-        socket_->addEventListener(SocketConnect::ONCONNECTEFAILURE, [] {
-            EventManager::get().emit(signalLogin().Socket_Failure);
-        });
-        socket_->addEventListener(
-            SocketConnect::ONDATA,
-            [this](const std::vector<uint8_t>& bytes, size_t position, size_t length) {
-                onData(bytes, position, length);
-            });
+        socket_->addEventListener(SocketConnect::ONDISCONNECTED,
+                                  [] { EventManager::get().emit(signalLogin().Socket_Closed); });
+        socket_->addEventListener(SocketConnect::ONCONNECTEFAILURE,
+                                  [] { EventManager::get().emit(signalLogin().Socket_Failure); });
+        socket_->addEventListener(SocketConnect::ONDATA,
+                                  [this](const std::vector<uint8_t>& bytes, size_t position,
+                                         size_t length) { onData(bytes, position, length); });
     }
     if (!socket_->isConnected() && !socket_->isConnecting()) socket_->connect(host, port);
 }

@@ -19,7 +19,7 @@
 namespace acre {
 
 class MessageService {
-public:
+  public:
     static MessageService& get();
     static std::unique_ptr<MessageService> makeDefault();
 
@@ -46,7 +46,7 @@ public:
     // The outgoing envelope (its counter), for inspection.
     const NMBaseMessage* outgoing() const { return out_.get(); }
 
-private:
+  private:
     const MessageRequire::Handler* handlerFor(int16_t type);
     void onData(const std::vector<uint8_t>& bytes, size_t position, size_t length);
     void onConnected();

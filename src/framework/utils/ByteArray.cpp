@@ -23,10 +23,14 @@ bool bigEndian(ByteArray::Endian e) {
 // The raw bits of a fixed-width value, as an unsigned whole number of the same width.
 template <class T>
 auto bitsOf(T v) {
-    if constexpr (sizeof(T) == 1) return std::bit_cast<uint8_t>(v);
-    else if constexpr (sizeof(T) == 2) return std::bit_cast<uint16_t>(v);
-    else if constexpr (sizeof(T) == 4) return std::bit_cast<uint32_t>(v);
-    else return std::bit_cast<uint64_t>(v);
+    if constexpr (sizeof(T) == 1)
+        return std::bit_cast<uint8_t>(v);
+    else if constexpr (sizeof(T) == 2)
+        return std::bit_cast<uint16_t>(v);
+    else if constexpr (sizeof(T) == 4)
+        return std::bit_cast<uint32_t>(v);
+    else
+        return std::bit_cast<uint64_t>(v);
 }
 
 template <class T>
@@ -62,7 +66,9 @@ ByteArray::ByteArray(Endian endian) : bytes_(&own_), endian_(endian) {}
 
 ByteArray::ByteArray(Endian endian, Bytes& bytes) : bytes_(&bytes), endian_(endian) {}
 
-size_t ByteArray::getLen() const { return lenOverride_.value_or(bytes_->size()); }
+size_t ByteArray::getLen() const {
+    return lenOverride_.value_or(bytes_->size());
+}
 
 int64_t ByteArray::getAvailable() const {
     return static_cast<int64_t>(getLen()) - static_cast<int64_t>(pos_) + 1;
@@ -75,9 +81,12 @@ ByteArray& ByteArray::setPos(size_t pos) {
 
 const char* ByteArray::endianName(Endian endian) {
     switch (endian) {
-        case ENDIAN_LITTLE: return "ENDIAN_LITTLE";
-        case ENDIAN_BIG: return "ENDIAN_BIG";
-        default: return "";
+        case ENDIAN_LITTLE:
+            return "ENDIAN_LITTLE";
+        case ENDIAN_BIG:
+            return "ENDIAN_BIG";
+        default:
+            return "";
     }
 }
 
@@ -106,9 +115,12 @@ ByteArray::Dump ByteArray::toString(std::string_view bytes, int radix, std::stri
     dump.count = bytes.size();
     dump.text.reserve(bytes.size() * (3 + separator.size()));
     for (unsigned char b : bytes) {
-        if (radix == 10) dump.text += fmt::format("{:03d}", b);
-        else if (radix == 8) dump.text += fmt::format("{:03o}", b);
-        else dump.text += fmt::format("{:02X}", b);
+        if (radix == 10)
+            dump.text += fmt::format("{:03d}", b);
+        else if (radix == 8)
+            dump.text += fmt::format("{:03o}", b);
+        else
+            dump.text += fmt::format("{:02X}", b);
         dump.text += separator;
     }
     return dump;
@@ -123,12 +135,15 @@ void ByteArray::failEof() {
     fail(fmt::format("End of file was encountered. pos: {}, len: {}.", pos_, getLen()));
 }
 
-size_t ByteArray::left() const { return static_cast<size_t>(std::max<int64_t>(getAvailable(), 0)); }
+size_t ByteArray::left() const {
+    return static_cast<size_t>(std::max<int64_t>(getAvailable(), 0));
+}
 
 bool ByteArray::take(size_t n, uint8_t* out) {
     if (failed()) return false;
     int64_t start = static_cast<int64_t>(pos_) + index_ - 1;
-    bool inBuffer = start >= 0 && n <= bytes_->size() && static_cast<size_t>(start) <= bytes_->size() - n;
+    bool inBuffer =
+        start >= 0 && n <= bytes_->size() && static_cast<size_t>(start) <= bytes_->size() - n;
     if (left() < n || !inBuffer) {
         failEof();
         return false;
@@ -164,23 +179,39 @@ void ByteArray::writeValue(T v, Endian endian) {
     put(raw, sizeof(T));
 }
 
-bool ByteArray::readBool() { return readValue<uint8_t>(endian_) != 0; }
-ByteArray& ByteArray::writeBool(bool v) { return writeByte(v ? 1 : 0); }
-uint8_t ByteArray::readByte() { return readValue<uint8_t>(endian_); }
+bool ByteArray::readBool() {
+    return readValue<uint8_t>(endian_) != 0;
+}
+ByteArray& ByteArray::writeBool(bool v) {
+    return writeByte(v ? 1 : 0);
+}
+uint8_t ByteArray::readByte() {
+    return readValue<uint8_t>(endian_);
+}
 ByteArray& ByteArray::writeByte(uint8_t v) {
     put(&v, 1);
     return *this;
 }
-uint8_t ByteArray::readUByte() { return readByte(); }
-ByteArray& ByteArray::writeUByte(uint8_t v) { return writeByte(v); }
-int8_t ByteArray::readChar() { return static_cast<int8_t>(readByte()); }
-ByteArray& ByteArray::writeChar(int8_t v) { return writeByte(static_cast<uint8_t>(v)); }
+uint8_t ByteArray::readUByte() {
+    return readByte();
+}
+ByteArray& ByteArray::writeUByte(uint8_t v) {
+    return writeByte(v);
+}
+int8_t ByteArray::readChar() {
+    return static_cast<int8_t>(readByte());
+}
+ByteArray& ByteArray::writeChar(int8_t v) {
+    return writeByte(static_cast<uint8_t>(v));
+}
 
-#define ACRE_BYTEARRAY_FIXED(Name, T)                                      \
-    T ByteArray::read##Name() { return readValue<T>(endian_); }           \
-    ByteArray& ByteArray::write##Name(T v) {                              \
-        writeValue<T>(v, endian_);                                        \
-        return *this;                                                     \
+#define ACRE_BYTEARRAY_FIXED(Name, T)        \
+    T ByteArray::read##Name() {              \
+        return readValue<T>(endian_);        \
+    }                                        \
+    ByteArray& ByteArray::write##Name(T v) { \
+        writeValue<T>(v, endian_);           \
+        return *this;                        \
     }
 ACRE_BYTEARRAY_FIXED(Short, int16_t)
 ACRE_BYTEARRAY_FIXED(UShort, uint16_t)
@@ -232,8 +263,12 @@ ByteArray& ByteArray::writeInt64(std::string_view hex) {
     return writeUInt(halves->second);
 }
 
-std::string ByteArray::readString(std::optional<size_t> n) { return readStringBytes(n); }
-ByteArray& ByteArray::writeString(std::string_view s) { return writeStringBytes(s); }
+std::string ByteArray::readString(std::optional<size_t> n) {
+    return readStringBytes(n);
+}
+ByteArray& ByteArray::writeString(std::string_view s) {
+    return writeStringBytes(s);
+}
 
 std::string ByteArray::readStringBytes(std::optional<size_t> n) {
     if (!n) {
@@ -243,7 +278,9 @@ std::string ByteArray::readStringBytes(std::optional<size_t> n) {
     return readBuf(*n);
 }
 
-ByteArray& ByteArray::writeStringBytes(std::string_view s) { return writeBuf(s); }
+ByteArray& ByteArray::writeStringBytes(std::string_view s) {
+    return writeBuf(s);
+}
 
 template <class T>
 std::string ByteArray::readPrefixed() {
@@ -261,24 +298,34 @@ void ByteArray::writePrefixed(std::string_view s) {
     writeBuf(s);
 }
 
-std::string ByteArray::readStringUInt() { return readPrefixed<uint32_t>(); }
+std::string ByteArray::readStringUInt() {
+    return readPrefixed<uint32_t>();
+}
 ByteArray& ByteArray::writeStringUInt(std::string_view s) {
     writePrefixed<uint32_t>(s);
     return *this;
 }
-std::string ByteArray::readStringUShort() { return readPrefixed<uint16_t>(); }
+std::string ByteArray::readStringUShort() {
+    return readPrefixed<uint16_t>();
+}
 ByteArray& ByteArray::writeStringUShort(std::string_view s) {
     writePrefixed<uint16_t>(s);
     return *this;
 }
-std::string ByteArray::readStringSizeT() { return readPrefixed<size_t>(); }
+std::string ByteArray::readStringSizeT() {
+    return readPrefixed<size_t>();
+}
 ByteArray& ByteArray::writeStringSizeT(std::string_view s) {
     writePrefixed<size_t>(s);
     return *this;
 }
 
-uint8_t ByteArray::readRawByte() { return readByte(); }
-ByteArray& ByteArray::writeRawByte(uint8_t b) { return writeByte(b); }
+uint8_t ByteArray::readRawByte() {
+    return readByte();
+}
+ByteArray& ByteArray::writeRawByte(uint8_t b) {
+    return writeByte(b);
+}
 
 std::string ByteArray::readBuf(size_t n) {
     if (failed()) return {};
@@ -348,8 +395,9 @@ Format parseFormat(std::string_view format, ByteArray::Endian fallback) {
         char c = format[i];
         if (c == ' ') continue;
         if (i == 0 && (c == '<' || c == '>' || c == '=')) {
-            f.endian = c == '<' ? ByteArray::ENDIAN_LITTLE
-                                : c == '>' ? ByteArray::ENDIAN_BIG : ByteArray::ENDIAN_NATIVE;
+            f.endian = c == '<'   ? ByteArray::ENDIAN_LITTLE
+                       : c == '>' ? ByteArray::ENDIAN_BIG
+                                  : ByteArray::ENDIAN_NATIVE;
         } else if (std::string_view("bBhHiIqfdsz").find(c) != std::string_view::npos) {
             f.codes += c;
         } else {
@@ -386,13 +434,27 @@ bool ByteArray::rawPack(std::string_view format, const std::vector<PackValue>& v
             ok = s && (c == 's' ? s->size() <= 0xFFFF : s->find('\0') == std::string::npos);
         } else if (const auto* n = std::get_if<int64_t>(&v)) {
             switch (c) {
-                case 'b': ok = fits<int8_t>(*n); break;
-                case 'B': ok = fits<uint8_t>(*n); break;
-                case 'h': ok = fits<int16_t>(*n); break;
-                case 'H': ok = fits<uint16_t>(*n); break;
-                case 'i': ok = fits<int32_t>(*n); break;
-                case 'I': ok = fits<uint32_t>(*n); break;
-                default: ok = true; break;
+                case 'b':
+                    ok = fits<int8_t>(*n);
+                    break;
+                case 'B':
+                    ok = fits<uint8_t>(*n);
+                    break;
+                case 'h':
+                    ok = fits<int16_t>(*n);
+                    break;
+                case 'H':
+                    ok = fits<uint16_t>(*n);
+                    break;
+                case 'i':
+                    ok = fits<int32_t>(*n);
+                    break;
+                case 'I':
+                    ok = fits<uint32_t>(*n);
+                    break;
+                default:
+                    ok = true;
+                    break;
             }
         }
         if (!ok) {
@@ -408,15 +470,33 @@ bool ByteArray::rawPack(std::string_view format, const std::vector<PackValue>& v
                                                      : static_cast<double>(std::get<int64_t>(v));
         };
         switch (f.codes[i]) {
-            case 'b': writeValue<int8_t>(static_cast<int8_t>(whole()), f.endian); break;
-            case 'B': writeValue<uint8_t>(static_cast<uint8_t>(whole()), f.endian); break;
-            case 'h': writeValue<int16_t>(static_cast<int16_t>(whole()), f.endian); break;
-            case 'H': writeValue<uint16_t>(static_cast<uint16_t>(whole()), f.endian); break;
-            case 'i': writeValue<int32_t>(static_cast<int32_t>(whole()), f.endian); break;
-            case 'I': writeValue<uint32_t>(static_cast<uint32_t>(whole()), f.endian); break;
-            case 'q': writeValue<int64_t>(whole(), f.endian); break;
-            case 'f': writeValue<float>(static_cast<float>(real()), f.endian); break;
-            case 'd': writeValue<double>(real(), f.endian); break;
+            case 'b':
+                writeValue<int8_t>(static_cast<int8_t>(whole()), f.endian);
+                break;
+            case 'B':
+                writeValue<uint8_t>(static_cast<uint8_t>(whole()), f.endian);
+                break;
+            case 'h':
+                writeValue<int16_t>(static_cast<int16_t>(whole()), f.endian);
+                break;
+            case 'H':
+                writeValue<uint16_t>(static_cast<uint16_t>(whole()), f.endian);
+                break;
+            case 'i':
+                writeValue<int32_t>(static_cast<int32_t>(whole()), f.endian);
+                break;
+            case 'I':
+                writeValue<uint32_t>(static_cast<uint32_t>(whole()), f.endian);
+                break;
+            case 'q':
+                writeValue<int64_t>(whole(), f.endian);
+                break;
+            case 'f':
+                writeValue<float>(static_cast<float>(real()), f.endian);
+                break;
+            case 'd':
+                writeValue<double>(real(), f.endian);
+                break;
             case 's': {
                 const auto& s = std::get<std::string>(v);
                 writeValue<uint16_t>(static_cast<uint16_t>(s.size()), f.endian);
@@ -442,15 +522,33 @@ std::optional<ByteArray::PackValue> ByteArray::rawUnPack(std::string_view format
     size_t start = pos_;
     PackValue value;
     switch (f.codes[0]) {
-        case 'b': value = int64_t{readValue<int8_t>(f.endian)}; break;
-        case 'B': value = int64_t{readValue<uint8_t>(f.endian)}; break;
-        case 'h': value = int64_t{readValue<int16_t>(f.endian)}; break;
-        case 'H': value = int64_t{readValue<uint16_t>(f.endian)}; break;
-        case 'i': value = int64_t{readValue<int32_t>(f.endian)}; break;
-        case 'I': value = int64_t{readValue<uint32_t>(f.endian)}; break;
-        case 'q': value = readValue<int64_t>(f.endian); break;
-        case 'f': value = double{readValue<float>(f.endian)}; break;
-        case 'd': value = readValue<double>(f.endian); break;
+        case 'b':
+            value = int64_t{readValue<int8_t>(f.endian)};
+            break;
+        case 'B':
+            value = int64_t{readValue<uint8_t>(f.endian)};
+            break;
+        case 'h':
+            value = int64_t{readValue<int16_t>(f.endian)};
+            break;
+        case 'H':
+            value = int64_t{readValue<uint16_t>(f.endian)};
+            break;
+        case 'i':
+            value = int64_t{readValue<int32_t>(f.endian)};
+            break;
+        case 'I':
+            value = int64_t{readValue<uint32_t>(f.endian)};
+            break;
+        case 'q':
+            value = readValue<int64_t>(f.endian);
+            break;
+        case 'f':
+            value = double{readValue<float>(f.endian)};
+            break;
+        case 'd':
+            value = readValue<double>(f.endian);
+            break;
         case 's': {
             uint16_t n = readValue<uint16_t>(f.endian);
             value = failed() ? std::string() : readBuf(n);
@@ -458,7 +556,8 @@ std::optional<ByteArray::PackValue> ByteArray::rawUnPack(std::string_view format
         }
         case 'z': {
             std::string s;
-            for (uint8_t b = readByte(); !failed() && b != 0; b = readByte()) s += static_cast<char>(b);
+            for (uint8_t b = readByte(); !failed() && b != 0; b = readByte())
+                s += static_cast<char>(b);
             value = std::move(s);
             break;
         }

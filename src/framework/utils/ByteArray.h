@@ -18,7 +18,7 @@
 namespace acre {
 
 class ByteArray {
-public:
+  public:
     enum Endian { ENDIAN_NATIVE, ENDIAN_LITTLE, ENDIAN_BIG };
     using Bytes = std::vector<uint8_t>;
     // A 64-bit value: a number below 2^53 (and not negative), otherwise 16 hex digits.
@@ -122,7 +122,7 @@ public:
     const std::string& error() const { return error_; }
     void clearError() { error_.clear(); }
 
-private:
+  private:
     // Copies `n` bytes from the position into `out` and advances; false (and the failure
     // recorded) when fewer are left.
     bool take(size_t n, uint8_t* out);

@@ -13,7 +13,7 @@
 namespace acre {
 
 class FrameSplitter {
-public:
+  public:
     // The pending bytes, the 1-based position of the body in them, the body length. Returns
     // false to stop splitting (the stream was dropped meanwhile).
     using FrameHandler =
@@ -33,7 +33,7 @@ public:
     void setMaxFrame(size_t bytes) { maxFrame_ = bytes; }
     size_t maxFrame() const { return maxFrame_; }
 
-private:
+  private:
     std::vector<uint8_t> pending_;
     size_t readPos_ = 1;
     size_t maxFrame_;

@@ -24,14 +24,23 @@ size_t configuredMaxFrame() {
 SocketConnect::SocketConnect(std::string host, int port)
     : host_(std::move(host)), port_(port), splitter_(configuredMaxFrame()) {}
 
-SocketConnect::~SocketConnect() { *alive_ = false; }
+SocketConnect::~SocketConnect() {
+    *alive_ = false;
+}
 
 void SocketConnect::addEventListener(int event, Listener listener) {
     switch (event) {
-        case ONCONNECTED: onConnected_ = std::move(listener); break;
-        case ONDISCONNECTED: onDisconnected_ = std::move(listener); break;
-        case ONCONNECTEFAILURE: onConnectFailure_ = std::move(listener); break;
-        default: break;
+        case ONCONNECTED:
+            onConnected_ = std::move(listener);
+            break;
+        case ONDISCONNECTED:
+            onDisconnected_ = std::move(listener);
+            break;
+        case ONCONNECTEFAILURE:
+            onConnectFailure_ = std::move(listener);
+            break;
+        default:
+            break;
     }
 }
 
@@ -144,7 +153,7 @@ void SocketConnect::flush() {
     if (status == SocketStatus::Ok || status == SocketStatus::WouldBlock) return;
     // The stream is broken; the receive poll reports the disconnection.
     Log::error("socket.send {}", status == SocketStatus::NotConnected ? "Socket is not connected"
-                                                                        : socket_->lastError());
+                                                                      : socket_->lastError());
     outgoing_.clear();
 }
 
@@ -181,16 +190,16 @@ void SocketConnect::pollReceive() {
     std::weak_ptr<bool> alive = alive_;
     if (!bytes.empty()) {
         // Frames that arrived before the peer closed are still delivered.
-        auto result = splitter_.feed(bytes.data(), bytes.size(),
-                                     [this, &alive](const std::vector<uint8_t>& pending, size_t pos,
-                                                    size_t length) {
-                                         if (DataListener call = onData_) call(pending, pos, length);
-                                         return !alive.expired() && isConnected_;
-                                     });
+        auto result = splitter_.feed(
+            bytes.data(), bytes.size(),
+            [this, &alive](const std::vector<uint8_t>& pending, size_t pos, size_t length) {
+                if (DataListener call = onData_) call(pending, pos, length);
+                return !alive.expired() && isConnected_;
+            });
         if (result == FrameSplitter::Result::Stopped) return;
         if (result == FrameSplitter::Result::BadLength) {
-            Log::error("socket {}:{}: frame length {} outside 4..{}, closing the connection",
-                       host_, port_, splitter_.badLength(), splitter_.maxFrame());
+            Log::error("socket {}:{}: frame length {} outside 4..{}, closing the connection", host_,
+                       port_, splitter_.badLength(), splitter_.maxFrame());
             disconnected();
             return;
         }

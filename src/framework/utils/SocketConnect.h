@@ -20,7 +20,7 @@
 namespace acre {
 
 class SocketConnect {
-public:
+  public:
     enum Event { ONCONNECTED = 1, ONDISCONNECTED = 2, ONCONNECTEFAILURE = 3, ONDATA = 4 };
     using Listener = std::function<void()>;
     // The pending bytes, the 1-based position of the frame body in them, the body length.
@@ -60,7 +60,7 @@ public:
     // Bytes received but not yet delivered (the start of an incomplete frame).
     size_t pendingSize() const { return splitter_.pendingSize(); }
 
-private:
+  private:
     void takeAnswer(const HostAnswer& answer);
     void attemptConnect();
     void connected();
