@@ -24,10 +24,6 @@ size_t configuredMaxFrame() {
 SocketConnect::SocketConnect(std::string host, int port)
     : host_(std::move(host)), port_(port), splitter_(configuredMaxFrame()) {}
 
-SocketConnect::~SocketConnect() {
-    *alive_ = false;
-}
-
 void SocketConnect::addEventListener(int event, Listener listener) {
     switch (event) {
         case ONCONNECTED:
@@ -57,7 +53,6 @@ void SocketConnect::connect(const std::string& host, int port) {
     if (isConnecting_ || isConnected_) return;
     connectWaitTicks_ = 0;
     isConnecting_ = true;
-    closed_ = false;
     socket_.reset();
     splitter_.clear();
     outgoing_.clear();
@@ -109,26 +104,16 @@ void SocketConnect::connected() {
 }
 
 void SocketConnect::connectFailure() {
-    isConnected_ = false;
-    isConnecting_ = false;
-    connectPolling_ = false;
-    lookup_.reset();
-    socket_.reset();
+    close();
     report(onConnectFailure_);
 }
 
 void SocketConnect::disconnected() {
-    socket_.reset();
-    splitter_.clear();
-    outgoing_.clear();
-    bool wasConnected = isConnected_;
-    isConnected_ = false;
-    isConnecting_ = false;
-    if (wasConnected && !closed_) report(onDisconnected_);
+    close();
+    report(onDisconnected_);
 }
 
 void SocketConnect::close() {
-    closed_ = true;
     isConnected_ = false;
     isConnecting_ = false;
     connectPolling_ = false;

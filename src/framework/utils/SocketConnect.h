@@ -34,7 +34,6 @@ class SocketConnect {
     // A new, idle connection. The frame limit comes from the setting "SOCKET_MAX_FRAME"
     // (bytes) of the configuration record, 16 MiB when absent.
     SocketConnect(std::string host = {}, int port = 0);
-    ~SocketConnect();
     SocketConnect(const SocketConnect&) = delete;
     SocketConnect& operator=(const SocketConnect&) = delete;
 
@@ -64,6 +63,7 @@ class SocketConnect {
     void takeAnswer(const HostAnswer& answer);
     void attemptConnect();
     void connected();
+    // The flags are cleared before either report, so a listener may connect again at once.
     void connectFailure();
     // The stream has ended without the program asking: drop the socket and report it.
     void disconnected();
@@ -79,14 +79,13 @@ class SocketConnect {
     std::unique_ptr<HostLookup> lookup_;
     bool isConnecting_ = false;
     bool isConnected_ = false;
-    bool closed_ = false;
     bool connectPolling_ = false;
     int connectWaitTicks_ = 0;
     FrameSplitter splitter_;
     std::vector<uint8_t> outgoing_;
     Listener onConnected_, onDisconnected_, onConnectFailure_;
     DataListener onData_;
-    // A listener may drop this connection (its owner forgets it); the token tells the loops.
+    // A listener may drop this connection (its owner forgets it); the token's expiry tells.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
