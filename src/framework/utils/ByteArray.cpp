@@ -409,9 +409,29 @@ Format parseFormat(std::string_view format, ByteArray::Endian fallback) {
 
 template <class T>
 bool fits(int64_t v) {
-    static_assert(sizeof(T) < 8);
-    return v >= static_cast<int64_t>(std::numeric_limits<T>::min()) &&
-           v <= static_cast<int64_t>(std::numeric_limits<T>::max());
+    if constexpr (sizeof(T) == 8) {
+        return true;
+    } else {
+        return v >= static_cast<int64_t>(std::numeric_limits<T>::min()) &&
+               v <= static_cast<int64_t>(std::numeric_limits<T>::max());
+    }
+}
+
+// Calls `fn` with a value of the whole-number type of `code` (b B h H i I q); other codes none.
+template <class F>
+void forWholeCode(char code, F&& fn) {
+    // clang-format off
+    switch (code) {
+        case 'b': return fn(int8_t{});
+        case 'B': return fn(uint8_t{});
+        case 'h': return fn(int16_t{});
+        case 'H': return fn(uint16_t{});
+        case 'i': return fn(int32_t{});
+        case 'I': return fn(uint32_t{});
+        case 'q': return fn(int64_t{});
+        default: return;
+    }
+    // clang-format on
 }
 
 }  // namespace
@@ -426,36 +446,17 @@ bool ByteArray::rawPack(std::string_view format, const std::vector<PackValue>& v
     for (size_t i = 0; i < values.size(); ++i) {
         char c = f.codes[i];
         const PackValue& v = values[i];
+        const auto* s = std::get_if<std::string>(&v);
+        const auto* n = std::get_if<int64_t>(&v);
         bool ok = false;
         if (c == 'f' || c == 'd') {
-            ok = !std::holds_alternative<std::string>(v);
-        } else if (c == 's' || c == 'z') {
-            const auto* s = std::get_if<std::string>(&v);
-            ok = s && (c == 's' ? s->size() <= 0xFFFF : s->find('\0') == std::string::npos);
-        } else if (const auto* n = std::get_if<int64_t>(&v)) {
-            switch (c) {
-                case 'b':
-                    ok = fits<int8_t>(*n);
-                    break;
-                case 'B':
-                    ok = fits<uint8_t>(*n);
-                    break;
-                case 'h':
-                    ok = fits<int16_t>(*n);
-                    break;
-                case 'H':
-                    ok = fits<uint16_t>(*n);
-                    break;
-                case 'i':
-                    ok = fits<int32_t>(*n);
-                    break;
-                case 'I':
-                    ok = fits<uint32_t>(*n);
-                    break;
-                default:
-                    ok = true;
-                    break;
-            }
+            ok = s == nullptr;
+        } else if (c == 's') {
+            ok = s && s->size() <= 0xFFFF;
+        } else if (c == 'z') {
+            ok = s && s->find('\0') == std::string::npos;
+        } else {
+            forWholeCode(c, [&](auto t) { ok = n && fits<decltype(t)>(*n); });
         }
         if (!ok) {
             fail(fmt::format("Value {} does not fit the pack code '{}'.", i + 1, c));
@@ -463,50 +464,27 @@ bool ByteArray::rawPack(std::string_view format, const std::vector<PackValue>& v
         }
     }
     for (size_t i = 0; i < values.size(); ++i) {
+        char c = f.codes[i];
         const PackValue& v = values[i];
-        auto whole = [&] { return std::get<int64_t>(v); };
-        auto real = [&] {
-            return std::holds_alternative<double>(v) ? std::get<double>(v)
-                                                     : static_cast<double>(std::get<int64_t>(v));
-        };
-        switch (f.codes[i]) {
-            case 'b':
-                writeValue<int8_t>(static_cast<int8_t>(whole()), f.endian);
-                break;
-            case 'B':
-                writeValue<uint8_t>(static_cast<uint8_t>(whole()), f.endian);
-                break;
-            case 'h':
-                writeValue<int16_t>(static_cast<int16_t>(whole()), f.endian);
-                break;
-            case 'H':
-                writeValue<uint16_t>(static_cast<uint16_t>(whole()), f.endian);
-                break;
-            case 'i':
-                writeValue<int32_t>(static_cast<int32_t>(whole()), f.endian);
-                break;
-            case 'I':
-                writeValue<uint32_t>(static_cast<uint32_t>(whole()), f.endian);
-                break;
-            case 'q':
-                writeValue<int64_t>(whole(), f.endian);
-                break;
-            case 'f':
-                writeValue<float>(static_cast<float>(real()), f.endian);
-                break;
-            case 'd':
-                writeValue<double>(real(), f.endian);
-                break;
-            case 's': {
-                const auto& s = std::get<std::string>(v);
-                writeValue<uint16_t>(static_cast<uint16_t>(s.size()), f.endian);
-                writeBuf(s);
-                break;
-            }
-            case 'z':
-                writeBuf(std::get<std::string>(v));
-                writeByte(0);
-                break;
+        if (c == 'f' || c == 'd') {
+            double real = std::holds_alternative<double>(v)
+                              ? std::get<double>(v)
+                              : static_cast<double>(std::get<int64_t>(v));
+            if (c == 'f')
+                writeValue<float>(static_cast<float>(real), f.endian);
+            else
+                writeValue<double>(real, f.endian);
+        } else if (c == 's') {
+            const auto& s = std::get<std::string>(v);
+            writeValue<uint16_t>(static_cast<uint16_t>(s.size()), f.endian);
+            writeBuf(s);
+        } else if (c == 'z') {
+            writeBuf(std::get<std::string>(v));
+            writeByte(0);
+        } else {
+            forWholeCode(c, [&](auto t) {
+                writeValue<decltype(t)>(static_cast<decltype(t)>(std::get<int64_t>(v)), f.endian);
+            });
         }
     }
     return !failed();
@@ -520,47 +498,22 @@ std::optional<ByteArray::PackValue> ByteArray::rawUnPack(std::string_view format
     }
     if (failed()) return std::nullopt;
     size_t start = pos_;
+    char c = f.codes[0];
     PackValue value;
-    switch (f.codes[0]) {
-        case 'b':
-            value = int64_t{readValue<int8_t>(f.endian)};
-            break;
-        case 'B':
-            value = int64_t{readValue<uint8_t>(f.endian)};
-            break;
-        case 'h':
-            value = int64_t{readValue<int16_t>(f.endian)};
-            break;
-        case 'H':
-            value = int64_t{readValue<uint16_t>(f.endian)};
-            break;
-        case 'i':
-            value = int64_t{readValue<int32_t>(f.endian)};
-            break;
-        case 'I':
-            value = int64_t{readValue<uint32_t>(f.endian)};
-            break;
-        case 'q':
-            value = readValue<int64_t>(f.endian);
-            break;
-        case 'f':
-            value = double{readValue<float>(f.endian)};
-            break;
-        case 'd':
-            value = readValue<double>(f.endian);
-            break;
-        case 's': {
-            uint16_t n = readValue<uint16_t>(f.endian);
-            value = failed() ? std::string() : readBuf(n);
-            break;
-        }
-        case 'z': {
-            std::string s;
-            for (uint8_t b = readByte(); !failed() && b != 0; b = readByte())
-                s += static_cast<char>(b);
-            value = std::move(s);
-            break;
-        }
+    if (c == 'f') {
+        value = double{readValue<float>(f.endian)};
+    } else if (c == 'd') {
+        value = readValue<double>(f.endian);
+    } else if (c == 's') {
+        uint16_t n = readValue<uint16_t>(f.endian);
+        value = failed() ? std::string() : readBuf(n);
+    } else if (c == 'z') {
+        std::string s;
+        for (uint8_t b = readByte(); !failed() && b != 0; b = readByte()) s += static_cast<char>(b);
+        value = std::move(s);
+    } else {
+        forWholeCode(
+            c, [&](auto t) { value = static_cast<int64_t>(readValue<decltype(t)>(f.endian)); });
     }
     if (failed()) {
         pos_ = start;
