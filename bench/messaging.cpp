@@ -1,0 +1,112 @@
+// Socket messaging throughput.
+// BM_MessagesInMemory: 1,000,000 messages of a 32-byte body written through the envelope,
+//   framed into one stream, split in 64 KiB reads and read back, against a plain memcpy of the
+//   same stream bytes in the same run (counter x_memcpy: how many memcpys one pass costs).
+// BM_LoopbackRoundTrips: one connection over loopback to the in-process echo peer; each
+//   iteration is one heartbeat out and its answer back through the message service.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstring>
+#include <vector>
+
+#include "framework/manager/EventManager.h"
+#include "framework/manager/MessageService.h"
+#include "framework/utils/FrameSplitter.h"
+#include "network/EchoPeer.h"
+#include "network/NMBaseMessage.h"
+#include "platform/Log.h"
+#include "platform/Service.h"
+
+namespace acre {
+namespace {
+
+constexpr int kMessages = 1000000;
+constexpr size_t kRead = 64 * 1024;
+
+double secondsOf(const std::function<void()>& work) {
+    auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void BM_MessagesInMemory(benchmark::State& state) {
+    NMBaseMessage out, in;
+    out.setMessageType(2);
+    std::vector<uint8_t> stream, copy;
+    stream.reserve(kMessages * 38);
+    double pipeline = 0, floor = 0;
+    int64_t sum = 0;
+    for (auto _ : state) {
+        pipeline += secondsOf([&] {
+            stream.clear();
+            for (int i = 0; i < kMessages; ++i) {
+                out.writeStart();
+                for (int k = 0; k < 8; ++k) out.writeInt(i + k);  // 32 bytes of body
+                out.writeOver();
+                std::string_view bytes = out.getMessage();
+                stream.insert(stream.end(), bytes.begin(), bytes.end());
+            }
+            FrameSplitter splitter(FrameSplitter::kHeader + 64);
+            int read = 0;
+            auto onFrame = [&](const std::vector<uint8_t>& bytes, size_t pos, size_t len) {
+                in.readImpl(bytes, pos, pos + len);
+                for (int k = 0; k < 8; ++k) sum += in.readInt();
+                ++read;
+                return true;
+            };
+            for (size_t at = 0; at < stream.size(); at += kRead) {
+                splitter.feed(stream.data() + at, std::min(kRead, stream.size() - at), onFrame);
+            }
+            if (read != kMessages) state.SkipWithError("messages lost");
+        });
+        copy.resize(stream.size());
+        floor += secondsOf([&] {
+            std::memcpy(copy.data(), stream.data(), stream.size());
+            benchmark::ClobberMemory();
+        });
+        benchmark::DoNotOptimize(sum);
+        benchmark::DoNotOptimize(copy.data());
+    }
+    state.counters["msgs_per_s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * kMessages / pipeline);
+    state.counters["x_memcpy"] = pipeline / floor;
+}
+BENCHMARK(BM_MessagesInMemory)->Unit(benchmark::kMillisecond);
+
+void BM_LoopbackRoundTrips(benchmark::State& state) {
+    Log::setLevel(LogLevel::Warn);
+    Service<EventManager>::reset();
+    EchoPeer peer({});
+    MessageService service;
+    service.init();
+    int answers = 0;
+    EventManager::get().addSlot2Signal(
+        MessageRequire::HEARTBEAT,
+        Slot::keyed(&answers, [&](const nlohmann::json&) { ++answers; }));
+    service.connect("127.0.0.1", peer.port());
+    for (int i = 0; i < 100000 && !service.isConnected(); ++i) {
+        peer.poll();
+        service.tick();
+    }
+    if (!service.isConnected()) {
+        state.SkipWithError("no connection to the echo peer");
+        return;
+    }
+    const nlohmann::json beat{{"time", 1767196800}};
+    for (auto _ : state) {
+        int want = answers + 1;
+        service.sendMessage(MessageRequire::HEARTBEAT, beat);
+        while (answers < want) {
+            peer.poll();
+            service.tick();
+        }
+    }
+    state.SetItemsProcessed(state.iterations());
+    service.close();
+    Service<EventManager>::reset();
+}
+BENCHMARK(BM_LoopbackRoundTrips)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace acre

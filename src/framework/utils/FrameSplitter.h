@@ -1,0 +1,43 @@
+// Splits a byte stream into frames: a 4-byte big-endian unsigned length that counts itself and
+// the body, then the body. Bytes may come split anywhere or several frames at once; frames are
+// handed out as positions inside the pending bytes, not copies, and the bytes of delivered
+// frames are released after each feed. A length below 4 (it could never be consumed) or above
+// the limit (it would grow the buffer without bound) ends the stream: the owner must drop it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace acre {
+
+class FrameSplitter {
+  public:
+    // The pending bytes, the 1-based position of the body in them, the body length. Returns
+    // false to stop splitting (the stream was dropped meanwhile).
+    using FrameHandler =
+        std::function<bool(const std::vector<uint8_t>& bytes, size_t position, size_t length)>;
+    enum class Result { Ok, Stopped, BadLength };
+    static constexpr size_t kHeader = 4;
+
+    explicit FrameSplitter(size_t maxFrame) : maxFrame_(maxFrame) {}
+
+    // Appends `n` bytes and hands out every frame now complete. BadLength: the length field
+    // at the front (badLength()) is below 4 or above the limit; nothing after it is delivered.
+    Result feed(const uint8_t* data, size_t n, const FrameHandler& onFrame);
+    uint32_t badLength() const { return badLength_; }
+    // Bytes held for an incomplete frame.
+    size_t pendingSize() const { return pending_.size() - (readPos_ - 1); }
+    void clear();
+    void setMaxFrame(size_t bytes) { maxFrame_ = bytes; }
+    size_t maxFrame() const { return maxFrame_; }
+
+  private:
+    std::vector<uint8_t> pending_;
+    size_t readPos_ = 1;
+    size_t maxFrame_;
+    uint32_t badLength_ = 0;
+};
+
+}  // namespace acre
