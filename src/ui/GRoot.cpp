@@ -93,11 +93,13 @@ void GRoot::dispatch(const PointerEvent& e) {
             if (e.pointerId != activePointer_) return;
             auto* list = static_cast<GList*>(dragList_.get());
             if (!list) return;
+            PointF from = prev;
             if (!dragging_ && std::hypot(p.x - pressPos_.x, p.y - pressPos_.y) > kDragThreshold) {
                 dragging_ = true;
                 releaseButton();
+                from = pressPos_;  // the content follows the finger from where it went down
             }
-            if (dragging_) list->scrollBy(list->vertical() ? prev.y - p.y : prev.x - p.x);
+            if (dragging_) list->scrollBy(list->vertical() ? from.y - p.y : from.x - p.x);
             return;
         }
         case PointerEvent::Type::Up: {
