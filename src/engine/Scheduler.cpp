@@ -10,7 +10,7 @@ Scheduler::TimerId Scheduler::add(const OwnerToken& owner, double delay, double 
                                   bool repeat, Callback callback) {
     Timer t;
     t.id = nextId_++;
-    t.owned = owner != nullptr;
+    t.owned = !empty(owner);
     t.owner = owner;
     t.callback = std::move(callback);
     t.interval = interval;
@@ -55,8 +55,14 @@ void Scheduler::cancel(TimerId id) {
     if (Timer* t = find(id)) t->dead = true;
 }
 
+bool Scheduler::empty(const OwnerToken& owner) {
+    // An empty token shares no control block with anything; an expired one still does.
+    const OwnerToken none;
+    return !owner.owner_before(none) && !none.owner_before(owner);
+}
+
 bool Scheduler::sameOwner(const Timer& t, const OwnerToken& owner) {
-    if (!t.owned || !owner) return false;
+    if (!t.owned || empty(owner)) return false;
     return !t.owner.owner_before(owner) && !owner.owner_before(t.owner);
 }
 

@@ -16,8 +16,9 @@ class Scheduler {
 public:
     using Callback = std::function<void()>;
     using TimerId = uint64_t;
-    // What keeps a per-object timer alive; an empty token means a global timer.
-    using OwnerToken = std::shared_ptr<const void>;
+    // The owner's liveness token, held weakly: its timers live while the token does. An
+    // empty token ({}) means a global timer.
+    using OwnerToken = std::weak_ptr<const void>;
 
     static std::unique_ptr<Scheduler> makeDefault();
 
@@ -57,6 +58,7 @@ private:
     TimerId add(const OwnerToken& owner, double delay, double interval, bool repeat,
                 Callback callback);
     bool alive(const Timer& t) const { return !t.dead && (!t.owned || !t.owner.expired()); }
+    static bool empty(const OwnerToken& owner);
     static bool sameOwner(const Timer& t, const OwnerToken& owner);
     Timer* find(TimerId id);
 

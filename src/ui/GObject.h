@@ -110,9 +110,10 @@ public:
     void removeClickListeners() { clickListeners_.clear(); }
     bool hasClickListeners() const { return !clickListeners_.empty(); }
 
-    // Weak handle and the liveness token that keys this object's timers, tweens and actions.
+    // Weak handle, and the liveness token that keys this object's timers (it expires when
+    // the object is destroyed).
     WeakRef<GObject> weak() { return WeakRef<GObject>(this, token_); }
-    const Scheduler::OwnerToken& token() const { return token_; }
+    Scheduler::OwnerToken token() const { return token_; }
 
     // Draws this object and what it holds; `parent` maps the parent's coordinates to the stage.
     void render(Canvas& canvas, const Affine& parent, float parentAlpha);

@@ -503,7 +503,7 @@ void UIPackage::addPackagesAsync(const std::string& list,
     for (std::string p; std::getline(in, p, ';');) {
         if (!p.empty()) paths.push_back(p);
     }
-    Service<Scheduler>::get().nextFrame(nullptr, [paths, done = std::move(done)] {
+    Service<Scheduler>::get().nextFrame({}, [paths, done = std::move(done)] {
         std::vector<UIPackage*> loaded;
         for (const auto& p : paths) {
             if (UIPackage* pkg = addPackage(p)) loaded.push_back(pkg);

@@ -32,7 +32,7 @@ TEST(SchedulerTest, RepeatingTimerStepsEveryIntervalAndCanRunItsFirstStepAtOnce)
 TEST(SchedulerTest, OneShotRunsOnceAfterItsDelay) {
     Scheduler s;
     int runs = 0;
-    s.after(nullptr, 0.35, [&] { ++runs; });
+    s.after({}, 0.35, [&] { ++runs; });
     s.update(0.3);
     EXPECT_EQ(runs, 0);
     s.update(0.1);
@@ -45,10 +45,10 @@ TEST(SchedulerTest, OneShotRunsOnceAfterItsDelay) {
 TEST(SchedulerTest, NextFrameAndZeroDelayNeverRunInTheFrameThatAskedForThem) {
     Scheduler s;
     std::vector<std::string> order;
-    s.nextFrame(nullptr, [&] {
+    s.nextFrame({}, [&] {
         order.push_back("first");
-        s.nextFrame(nullptr, [&] { order.push_back("second"); });
-        s.after(nullptr, 0, [&] { order.push_back("zero"); });
+        s.nextFrame({}, [&] { order.push_back("second"); });
+        s.after({}, 0, [&] { order.push_back("zero"); });
     });
     EXPECT_TRUE(order.empty());
     s.update(kFrame);
@@ -65,7 +65,9 @@ TEST(SchedulerTest, TimersOfADestroyedOwnerNeverFire) {
     s.after(owner, 0.5, [&] { ++runs; });
     s.nextFrame(owner, [&] { ++runs; });
     EXPECT_EQ(s.pendingFor(owner), 3u);
+    const std::weak_ptr<int> gone = owner;
     owner.reset();
+    s.after(gone, 0, [&] { ++runs; });  // an expired token is not a global timer
     s.update(1.0);
     EXPECT_EQ(runs, 0);
     EXPECT_EQ(s.pending(), 0u);
@@ -77,7 +79,7 @@ TEST(SchedulerTest, CancellingByIdOrOwnerStopsOnlyThoseTimers) {
     int ra = 0, rb = 0, global = 0;
     s.every(a, 0.1, [&] { ++ra; });
     s.every(b, 0.1, [&] { ++rb; });
-    const auto id = s.every(nullptr, 0.1, [&] { ++global; });
+    const auto id = s.every({}, 0.1, [&] { ++global; });
     s.cancelOwner(a);
     s.update(0.1);
     EXPECT_EQ(ra, 0);
@@ -94,12 +96,12 @@ TEST(SchedulerTest, ATimerMayCancelItselfOrAnotherWhileRunning) {
     Scheduler s;
     int self = 0, other = 0;
     Scheduler::TimerId selfId = 0, otherId = 0;
-    selfId = s.every(nullptr, 0.1, [&] {
+    selfId = s.every({}, 0.1, [&] {
         ++self;
         s.cancel(selfId);
         s.cancel(otherId);
     });
-    otherId = s.every(nullptr, 0.1, [&] { ++other; });
+    otherId = s.every({}, 0.1, [&] { ++other; });
     s.update(1.0);  // would catch up ten steps each
     EXPECT_EQ(self, 1);
     EXPECT_EQ(other, 0);

@@ -161,9 +161,9 @@ TEST_F(ObjectTreeTest, StageHooksRunOnEveryEntryAndLeaveAndEndTimers) {
 
     h->removeChild(&outer);
     EXPECT_EQ(log, (std::vector<std::string>{"add outer", "add inner", "remove inner", "remove outer"}));
+    EXPECT_EQ(Service<Scheduler>::get().pendingFor(inner.token()), 0u);
     frame(0.1);
     EXPECT_EQ(ticks, 1) << "timers end when their object leaves the stage";
-    EXPECT_EQ(Service<Scheduler>::get().pendingFor(inner.token()), 0u);
 }
 
 TEST_F(ObjectTreeTest, ClickBubblesFromTheTargetAndStopsWhenAsked) {
