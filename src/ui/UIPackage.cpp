@@ -571,6 +571,16 @@ std::unique_ptr<GObject> UIPackage::createObject(const std::string& packageName,
     return createObjectFromURL("ui://" + packageName + "/" + itemName);
 }
 
+std::unique_ptr<GObject> UIPackage::createFromSpec(const std::string& spec) {
+    const auto slash = spec.rfind('/');
+    const UIPackage* pkg = slash == std::string::npos ? nullptr : addPackage(spec.substr(0, slash));
+    if (!pkg) {
+        Log::error("UI preview {}: expected FOLDER/ITEM with a loadable package folder", spec);
+        return std::make_unique<GComponent>();
+    }
+    return createObject(pkg->name(), spec.substr(slash + 1));
+}
+
 std::unique_ptr<GObject> UIPackage::createObjectFromURL(const std::string& url) {
     if (const PackageItem* item = getItemByURL(url)) return createObject(*item);
     Log::error("UI item not found: {} (is its package loaded?); an empty component is made", url);

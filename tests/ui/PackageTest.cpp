@@ -60,6 +60,17 @@ TEST_F(PackageTest, BothAddressFormsMakeTheSameComponentWithItsChildren) {
     }
 }
 
+TEST_F(PackageTest, PreviewSpecLoadsTheFolderAndMakesTheItem) {
+    auto main = UIPackage::createFromSpec(samplePackagePath() + "/Main");
+    EXPECT_EQ(main->resourceURL(), "ui://smp1a2b3m0");
+    LogCapture log;
+    auto none = UIPackage::createFromSpec(samplePackagePath() + "/Nope");
+    EXPECT_TRUE(log.contains("UI item not found: ui://Sample/Nope"));
+    auto bad = UIPackage::createFromSpec("Main");
+    EXPECT_TRUE(log.contains("expected FOLDER/ITEM"));
+    EXPECT_NE(bad, nullptr);
+}
+
 TEST_F(PackageTest, ImagesComeFromTheImgFolderAndDrawWithTheirOwnSize) {
     loadSample();
     const PackageItem* coin = UIPackage::getItemByURL("ui://Sample/coin");

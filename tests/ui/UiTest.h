@@ -28,6 +28,8 @@ protected:
     ~UiTest() override {
         root.reset();
         resetWorld();
+        // Every object a test made is gone with its root: no leaks, nothing left waiting.
+        EXPECT_EQ(GObject::liveCount(), 0u);
     }
 
     static void resetWorld() {
