@@ -48,8 +48,7 @@ void Controller::addDisplayGear(GObject& target, std::vector<int> pages) {
     g.target = target.weak();
     g.pages = std::move(pages);
     g.display = true;
-    gears_.push_back(std::move(g));
-    applyGears();
+    addGear(std::move(g));
 }
 
 void Controller::addPositionGear(GObject& target, std::map<int, PointF> positions, PointF fallback) {
@@ -57,7 +56,11 @@ void Controller::addPositionGear(GObject& target, std::map<int, PointF> position
     g.target = target.weak();
     g.positions = std::move(positions);
     g.fallback = fallback;
-    gears_.push_back(std::move(g));
+    addGear(std::move(g));
+}
+
+void Controller::addGear(Gear gear) {
+    gears_.push_back(std::move(gear));
     applyGears();
 }
 

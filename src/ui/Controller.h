@@ -47,6 +47,8 @@ private:
         bool display = false;
     };
 
+    void addGear(Gear gear);
+
     std::string name_;
     std::vector<std::string> pages_;
     int selected_ = 0;

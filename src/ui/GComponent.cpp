@@ -22,6 +22,14 @@ std::vector<WeakRef<GObject>> snapshot(const std::vector<std::unique_ptr<GObject
     return out;
 }
 
+template <class T>
+T* byName(const std::vector<std::unique_ptr<T>>& list, const std::string& name) {
+    for (const auto& x : list) {
+        if (x->name() == name) return x.get();
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 GComponent::GComponent() = default;
@@ -144,12 +152,7 @@ void GComponent::setChildIndex(GObject* child, int index) {
     children_.insert(children_.begin() + index, std::move(owned));
 }
 
-GObject* GComponent::findChild(const std::string& name) const {
-    for (const auto& c : children_) {
-        if (c->name() == name) return c.get();
-    }
-    return nullptr;
-}
+GObject* GComponent::findChild(const std::string& name) const { return byName(children_, name); }
 
 GObject* GComponent::getChild(const std::string& name) const {
     GObject* o = findChild(name);
@@ -167,10 +170,7 @@ Controller& GComponent::addController(std::unique_ptr<Controller> controller) {
 }
 
 Controller* GComponent::findController(const std::string& name) const {
-    for (const auto& c : controllers_) {
-        if (c->name() == name) return c.get();
-    }
-    return nullptr;
+    return byName(controllers_, name);
 }
 
 Controller* GComponent::getController(const std::string& name) const {
@@ -185,10 +185,7 @@ Transition& GComponent::addTransition(std::unique_ptr<Transition> transition) {
 }
 
 Transition* GComponent::findTransition(const std::string& name) const {
-    for (const auto& t : transitions_) {
-        if (t->name() == name) return t.get();
-    }
-    return nullptr;
+    return byName(transitions_, name);
 }
 
 Transition* GComponent::getTransition(const std::string& name) const {

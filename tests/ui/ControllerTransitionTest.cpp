@@ -6,7 +6,20 @@
 namespace acre::test {
 namespace {
 
-using ControllerTransitionTest = UiTest;
+class ControllerTransitionTest : public UiTest {
+protected:
+    // A panel on the stage whose child n1 has a transition "t" moving it to (50, 60).
+    Transition& moveN1(double duration) {
+        auto& panel = root->addChild<GComponent>();
+        panel.addChild<GGraph>().setName("n1");
+        Transition::Item move;
+        move.target = "n1";
+        move.duration = duration;
+        move.to = {50.f, 60.f};
+        return panel.addTransition(std::make_unique<Transition>(panel, "t", std::vector{move}));
+    }
+    GObject& n1() { return *static_cast<GComponent*>(root->getChildAt(0))->getChild("n1"); }
+};
 
 TEST_F(ControllerTransitionTest, GearsFollowThePageAndListenersCanBeSilenced) {
     auto& panel = root->addChild<GComponent>();
@@ -93,19 +106,12 @@ TEST_F(ControllerTransitionTest, TransitionAnimatesItsItemsAndCallsBackAtTheEnd)
 }
 
 TEST_F(ControllerTransitionTest, StopJumpsToTheEndAndCallsBackOnlyWhenAsked) {
-    auto& panel = root->addChild<GComponent>();
-    auto& n1 = panel.addChild<GGraph>();
-    n1.setName("n1");
-    Transition::Item move;
-    move.target = "n1";
-    move.duration = 2;
-    move.to = {50.f, 60.f};
-    auto& t = panel.addTransition(std::make_unique<Transition>(panel, "t", std::vector{move}));
+    Transition& t = moveN1(2);
     int ended = 0;
     t.play([&] { ++ended; });
     frame(0.1);
     t.stop();
-    EXPECT_EQ(n1.position(), (PointF{50, 60}));
+    EXPECT_EQ(n1().position(), (PointF{50, 60}));
     EXPECT_EQ(ended, 0);
     t.play([&] { ++ended; });
     t.stop(false, true);
@@ -114,17 +120,10 @@ TEST_F(ControllerTransitionTest, StopJumpsToTheEndAndCallsBackOnlyWhenAsked) {
 }
 
 TEST_F(ControllerTransitionTest, TransitionOfADestroyedComponentNeverCallsBack) {
-    auto& panel = root->addChild<GComponent>();
-    auto& n1 = panel.addChild<GGraph>();
-    n1.setName("n1");
-    Transition::Item move;
-    move.target = "n1";
-    move.duration = 1;
-    move.to = {50.f, 60.f};
-    auto& t = panel.addTransition(std::make_unique<Transition>(panel, "t", std::vector{move}));
+    Transition& t = moveN1(1);
     bool ended = false;
     t.play([&] { ended = true; });
-    panel.removeFromParent();
+    root->removeChildren();
     frame();  // destroyed at the end of this frame
     frames(120);
     EXPECT_FALSE(ended);

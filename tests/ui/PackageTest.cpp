@@ -195,6 +195,48 @@ TEST_F(PackageTest, LoaderHoldingAComponentMakesItsChildrenReachableAndClickable
     EXPECT_EQ(loader->component(), nullptr);
 }
 
+TEST_F(PackageTest, LoaderShowsAnImageFileFilledFittedOrAtItsOwnSize) {
+    const std::string file = samplePackagePath() + "/img/coin.svg";  // 64 x 64 to the test canvas
+    struct Case {
+        GLoader::Fill fill;
+        DrawBox expected;
+    };
+    const Case cases[] = {
+        {GLoader::Fill::Fit, {25, 0, 50, 50}},
+        {GLoader::Fill::Stretch, {0, 0, 100, 50}},
+        {GLoader::Fill::None, {18, -7, 64, 64}},
+    };
+    for (const auto& c : cases) {
+        auto& loader = root->addChild<GLoader>();
+        loader.setSize(100, 50);
+        loader.setFill(c.fill);
+        loader.setURL(file);
+        RecordingCanvas canvas;
+        root->draw(canvas);
+        ASSERT_EQ(canvas.calls().size(), 1u);
+        const DrawBox& box = canvas.calls()[0].box;
+        EXPECT_EQ(canvas.calls()[0].what, file);
+        EXPECT_FLOAT_EQ(box.x, c.expected.x) << static_cast<int>(c.fill);
+        EXPECT_FLOAT_EQ(box.y, c.expected.y) << static_cast<int>(c.fill);
+        EXPECT_FLOAT_EQ(box.w, c.expected.w) << static_cast<int>(c.fill);
+        EXPECT_FLOAT_EQ(box.h, c.expected.h) << static_cast<int>(c.fill);
+        root->removeChildren();
+    }
+}
+
+TEST_F(PackageTest, AutoSizedTextTakesTheSizeTheCanvasMeasures) {
+    auto& text = root->addChild<GTextField>();
+    text.setAutoSize(true);
+    text.setFontSize(20);
+    text.setText("abcd");
+    RecordingCanvas canvas;
+    root->draw(canvas);
+    EXPECT_EQ(text.size(), (SizeF{40, 20}));
+    text.setText("abcdefgh");
+    root->draw(canvas);
+    EXPECT_EQ(text.size(), (SizeF{80, 20}));
+}
+
 TEST_F(PackageTest, AsyncLoadingCompletesOnALaterFrameWithTheWholeList) {
     TempDir dir;
     write(dir / "ui/Extra/package.json", R"({"name": "Extra", "id": "extra001", "items": []})");
