@@ -17,16 +17,29 @@ namespace fs = std::filesystem;
 std::string fiftyChildren() {
     std::string children;
     for (int i = 0; i < 50; ++i) {
-        const std::string xy = "\"xy\": [" + std::to_string(i % 5 * 120) + ", " + std::to_string(i / 5 * 100) + "]";
+        const std::string xy =
+            "\"xy\": [" + std::to_string(i % 5 * 120) + ", " + std::to_string(i / 5 * 100) + "]";
         std::string child;
         switch (i % 5) {
-            case 0: child = R"({"type": "image", "src": "ui://Sample/coin", "size": [64, 64], )"; break;
-            case 1: child = R"({"type": "text", "text": "第)" + std::to_string(i) + R"(块地", "font": {"size": 24}, )"; break;
-            case 2: child = R"({"type": "graph", "color": "#336699", "size": [100, 80], )"; break;
-            case 3: child = R"({"type": "loader", "url": "ui://Sample/coin", "size": [48, 48], )"; break;
-            default: child = R"({"type": "component", "src": "ui://Sample/Button1", "title": "按钮", )"; break;
+            case 0:
+                child = R"({"type": "image", "src": "ui://Sample/coin", "size": [64, 64], )";
+                break;
+            case 1:
+                child = R"({"type": "text", "text": "第)" + std::to_string(i) +
+                        R"(块地", "font": {"size": 24}, )";
+                break;
+            case 2:
+                child = R"({"type": "graph", "color": "#336699", "size": [100, 80], )";
+                break;
+            case 3:
+                child = R"({"type": "loader", "url": "ui://Sample/coin", "size": [48, 48], )";
+                break;
+            default:
+                child = R"({"type": "component", "src": "ui://Sample/Button1", "title": "按钮", )";
+                break;
         }
-        children += (i ? ",\n" : "") + child + "\"name\": \"n" + std::to_string(i) + "\", " + xy + "}";
+        children +=
+            (i ? ",\n" : "") + child + "\"name\": \"n" + std::to_string(i) + "\", " + xy + "}";
     }
     return children;
 }
@@ -37,7 +50,8 @@ void BM_UiCreateFiftyChildren(benchmark::State& state) {
     std::ofstream(dir / "package.json") << R"({"name": "Fifty", "id": "fifty001", "items": [
         {"type": "component", "name": "Screen", "id": "s0", "size": [640, 1136],
          "controllers": [{"name": "c1", "pages": ["a", "b"]}],
-         "children": [)" << fiftyChildren() << "]}]}";
+         "children": [)" << fiftyChildren()
+                                        << "]}]}";
     UIPackage::addPackage(std::string(ACRE_SOURCE_DIR) + "/tests/ui/packages/Sample");
     UIPackage::addPackage(dir.string());
     for (auto _ : state) {
@@ -52,7 +66,10 @@ void BM_UiCreateFiftyChildren(benchmark::State& state) {
     UIPackage::removeAllPackages();
     fs::remove_all(dir);
 }
-BENCHMARK(BM_UiCreateFiftyChildren)->Unit(benchmark::kMicrosecond)->Repetitions(7)->ReportAggregatesOnly(true);
+BENCHMARK(BM_UiCreateFiftyChildren)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(7)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
 }  // namespace acre

@@ -19,7 +19,7 @@ namespace acre {
 namespace {
 
 class CountingCanvas : public Canvas {
-public:
+  public:
     SizeF designSize() const override { return {640, 1136}; }
     void drawImage(const std::string&, const DrawBox&, float) override { ++calls; }
     std::optional<SizeF> imageSize(const std::string&) override { return SizeF{64, 64}; }
@@ -38,11 +38,13 @@ void BM_UiFrame(benchmark::State& state) {
     UIPackage::addPackage(std::string(ACRE_SOURCE_DIR) + "/tests/ui/packages/Sample");
     {
         GRoot root({640, 1136});
-        auto& screen = static_cast<GComponent&>(root.addChild(UIPackage::createObject("Sample", "Main")));
+        auto& screen =
+            static_cast<GComponent&>(root.addChild(UIPackage::createObject("Sample", "Main")));
         auto* list = screen.getChild<GList>("n7");
         list->setSize(400, 20 * 90 - 10);  // 20 rows of 80 with gaps of 10 in view
         list->setItemRenderer([](int i, GObject& item) {
-            static_cast<GComponent&>(item).getChild<GTextField>("n1")->setText("第" + std::to_string(i) + "行");
+            static_cast<GComponent&>(item).getChild<GTextField>("n1")->setText(
+                "第" + std::to_string(i) + "行");
         });
         list->setNumItems(50);
 
@@ -70,7 +72,8 @@ void BM_UiFrame(benchmark::State& state) {
         sway.target = "a";
         sway.duration = 1;
         sway.to = {300.f, 300.f};
-        field.addTransition(std::make_unique<Transition>(field, "sway", std::vector{sway})).play({}, -1);
+        field.addTransition(std::make_unique<Transition>(field, "sway", std::vector{sway}))
+            .play({}, -1);
         screen.getTransition("t0")->play({}, -1);
 
         CountingCanvas canvas;

@@ -4,7 +4,9 @@
 
 namespace acre {
 
-std::unique_ptr<Scheduler> Scheduler::makeDefault() { return std::make_unique<Scheduler>(); }
+std::unique_ptr<Scheduler> Scheduler::makeDefault() {
+    return std::make_unique<Scheduler>();
+}
 
 Scheduler::TimerId Scheduler::add(const OwnerToken& owner, double delay, double interval,
                                   bool repeat, Callback callback) {
@@ -85,9 +87,8 @@ size_t Scheduler::pending() const {
 size_t Scheduler::pendingFor(const OwnerToken& owner) const {
     size_t n = 0;
     for (const auto* list : {&timers_, &added_}) {
-        n += std::count_if(list->begin(), list->end(), [&](const Timer& t) {
-            return alive(t) && sameOwner(t, owner);
-        });
+        n += std::count_if(list->begin(), list->end(),
+                           [&](const Timer& t) { return alive(t) && sameOwner(t, owner); });
     }
     return n;
 }

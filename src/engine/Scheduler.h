@@ -13,7 +13,7 @@
 namespace acre {
 
 class Scheduler {
-public:
+  public:
     using Callback = std::function<void()>;
     using TimerId = uint64_t;
     // The owner's liveness token, held weakly: its timers live while the token does. An
@@ -43,7 +43,7 @@ public:
     // runs wait for the next call. A repeating timer catches up missed steps, one call each.
     void update(double dt);
 
-private:
+  private:
     struct Timer {
         TimerId id = 0;
         bool owned = false;

@@ -7,7 +7,9 @@
 
 namespace acre {
 
-Action Action::delay(double seconds) { return Action(Kind::Delay, seconds); }
+Action Action::delay(double seconds) {
+    return Action(Kind::Delay, seconds);
+}
 
 Action Action::callFunc(std::function<void()> fn) {
     Action a(Kind::Call, 0);
@@ -47,7 +49,9 @@ Action Action::scaleTo(double seconds, float scale) {
     return a;
 }
 
-Action Action::removeSelf() { return Action(Kind::Remove, 0); }
+Action Action::removeSelf() {
+    return Action(Kind::Remove, 0);
+}
 
 Action Action::sequence(std::vector<Action> steps) {
     Action a(Kind::Sequence, 0);
@@ -72,7 +76,7 @@ void Action::flattenInto(std::vector<Action>& out) const {
 
 // Steps through a flattened sequence; the time left over by one step goes to the next.
 class Action::Runner {
-public:
+  public:
     Runner(GObject& target, const Action& action) : target_(target.weak()) {
         action.flattenInto(steps_);
     }
@@ -85,7 +89,7 @@ public:
             if (!started_) {
                 started_ = true;
                 elapsed_ = 0;
-                from_ = s.kind_ == Kind::Fade ? PointF{o->alpha(), 0}
+                from_ = s.kind_ == Kind::Fade      ? PointF{o->alpha(), 0}
                         : s.kind_ == Kind::ScaleTo ? PointF{o->scaleX(), o->scaleY()}
                                                    : o->position();
             }
@@ -101,23 +105,30 @@ public:
         return false;
     }
 
-private:
+  private:
     void apply(GObject& o, const Action& s, float p) {
         switch (s.kind_) {
             case Kind::Delay:
-            case Kind::Sequence: break;
+            case Kind::Sequence:
+                break;
             case Kind::Call:
                 if (s.fn_) s.fn_();
                 break;
-            case Kind::MoveBy: o.setPosition(from_.x + s.a_ * p, from_.y + s.b_ * p); break;
+            case Kind::MoveBy:
+                o.setPosition(from_.x + s.a_ * p, from_.y + s.b_ * p);
+                break;
             case Kind::MoveTo:
                 o.setPosition(from_.x + (s.a_ - from_.x) * p, from_.y + (s.b_ - from_.y) * p);
                 break;
-            case Kind::Fade: o.setAlpha(from_.x + (s.a_ - from_.x) * p); break;
+            case Kind::Fade:
+                o.setAlpha(from_.x + (s.a_ - from_.x) * p);
+                break;
             case Kind::ScaleTo:
                 o.setScale(from_.x + (s.a_ - from_.x) * p, from_.y + (s.a_ - from_.y) * p);
                 break;
-            case Kind::Remove: o.removeFromParent(); break;
+            case Kind::Remove:
+                o.removeFromParent();
+                break;
         }
     }
 
@@ -135,7 +146,9 @@ int Action::run(GObject& target, Action action) {
                                                   [runner](double dt) { return runner->tick(dt); });
 }
 
-void Action::stop(int id) { Service<TweenManager>::get().removeTicker(id); }
+void Action::stop(int id) {
+    Service<TweenManager>::get().removeTicker(id);
+}
 
 void Action::stopAll(const GObject& target) {
     Service<TweenManager>::get().removeTickers(target, TweenManager::Group::Action);

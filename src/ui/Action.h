@@ -11,7 +11,7 @@
 namespace acre {
 
 class Action {
-public:
+  public:
     static Action delay(double seconds);
     static Action callFunc(std::function<void()> fn);
     static Action moveBy(double seconds, float dx, float dy);
@@ -31,7 +31,7 @@ public:
     static void stop(int id);
     static void stopAll(const GObject& target);
 
-private:
+  private:
     enum class Kind { Delay, Call, MoveBy, MoveTo, Fade, ScaleTo, Remove, Sequence };
     Action(Kind kind, double seconds) : kind_(kind), seconds_(seconds) {}
     void flattenInto(std::vector<Action>& out) const;

@@ -51,7 +51,8 @@ void Controller::addDisplayGear(GObject& target, std::vector<int> pages) {
     addGear(std::move(g));
 }
 
-void Controller::addPositionGear(GObject& target, std::map<int, PointF> positions, PointF fallback) {
+void Controller::addPositionGear(GObject& target, std::map<int, PointF> positions,
+                                 PointF fallback) {
     Gear g;
     g.target = target.weak();
     g.positions = std::move(positions);

@@ -12,7 +12,7 @@
 namespace acre {
 
 class Controller {
-public:
+  public:
     Controller(std::string name, std::vector<std::string> pages, int selected = 0);
 
     const std::string& name() const { return name_; }
@@ -29,7 +29,9 @@ public:
     void setSelectedIndex(int index, bool notify = true);
     void setSelectedPage(const std::string& name, bool notify = true);
 
-    int addChangeListener(std::function<void(Controller&)> fn) { return listeners_.add(std::move(fn)); }
+    int addChangeListener(std::function<void(Controller&)> fn) {
+        return listeners_.add(std::move(fn));
+    }
     void removeChangeListener(int id) { listeners_.remove(id); }
 
     // `target` is shown only while one of `pages` is selected.
@@ -38,11 +40,11 @@ public:
     void addPositionGear(GObject& target, std::map<int, PointF> positions, PointF fallback);
     void applyGears();
 
-private:
+  private:
     struct Gear {
         WeakRef<GObject> target;
-        std::vector<int> pages;             // display gear
-        std::map<int, PointF> positions;    // position gear
+        std::vector<int> pages;           // display gear
+        std::map<int, PointF> positions;  // position gear
         PointF fallback;
         bool display = false;
     };

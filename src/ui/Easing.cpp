@@ -42,46 +42,66 @@ float Easing::evaluate(EaseType type, float t, float amplitude, float period) {
     if (t >= 1) return 1;
     switch (type) {
         case EaseType::Linear:
-        case EaseType::Custom: return t;
-        case EaseType::SineIn: return 1 - std::cos(t * kHalfPi);
-        case EaseType::SineOut: return std::sin(t * kHalfPi);
-        case EaseType::SineInOut: return -0.5f * (std::cos(kPi * t) - 1);
-        case EaseType::QuadIn: return t * t;
-        case EaseType::QuadOut: return -t * (t - 2);
+        case EaseType::Custom:
+            return t;
+        case EaseType::SineIn:
+            return 1 - std::cos(t * kHalfPi);
+        case EaseType::SineOut:
+            return std::sin(t * kHalfPi);
+        case EaseType::SineInOut:
+            return -0.5f * (std::cos(kPi * t) - 1);
+        case EaseType::QuadIn:
+            return t * t;
+        case EaseType::QuadOut:
+            return -t * (t - 2);
         case EaseType::QuadInOut:
             t *= 2;
             if (t < 1) return 0.5f * t * t;
             t -= 1;
             return -0.5f * (t * (t - 2) - 1);
-        case EaseType::CubicIn: return t * t * t;
-        case EaseType::CubicOut: t -= 1; return t * t * t + 1;
+        case EaseType::CubicIn:
+            return t * t * t;
+        case EaseType::CubicOut:
+            t -= 1;
+            return t * t * t + 1;
         case EaseType::CubicInOut:
             t *= 2;
             if (t < 1) return 0.5f * t * t * t;
             t -= 2;
             return 0.5f * (t * t * t + 2);
-        case EaseType::QuartIn: return t * t * t * t;
-        case EaseType::QuartOut: t -= 1; return -(t * t * t * t - 1);
+        case EaseType::QuartIn:
+            return t * t * t * t;
+        case EaseType::QuartOut:
+            t -= 1;
+            return -(t * t * t * t - 1);
         case EaseType::QuartInOut:
             t *= 2;
             if (t < 1) return 0.5f * t * t * t * t;
             t -= 2;
             return -0.5f * (t * t * t * t - 2);
-        case EaseType::QuintIn: return t * t * t * t * t;
-        case EaseType::QuintOut: t -= 1; return t * t * t * t * t + 1;
+        case EaseType::QuintIn:
+            return t * t * t * t * t;
+        case EaseType::QuintOut:
+            t -= 1;
+            return t * t * t * t * t + 1;
         case EaseType::QuintInOut:
             t *= 2;
             if (t < 1) return 0.5f * t * t * t * t * t;
             t -= 2;
             return 0.5f * (t * t * t * t * t + 2);
-        case EaseType::ExpoIn: return std::pow(2.f, 10 * (t - 1));
-        case EaseType::ExpoOut: return 1 - std::pow(2.f, -10 * t);
+        case EaseType::ExpoIn:
+            return std::pow(2.f, 10 * (t - 1));
+        case EaseType::ExpoOut:
+            return 1 - std::pow(2.f, -10 * t);
         case EaseType::ExpoInOut:
             t *= 2;
             if (t < 1) return 0.5f * std::pow(2.f, 10 * (t - 1));
             return 0.5f * (2 - std::pow(2.f, -10 * (t - 1)));
-        case EaseType::CircIn: return -(std::sqrt(1 - t * t) - 1);
-        case EaseType::CircOut: t -= 1; return std::sqrt(1 - t * t);
+        case EaseType::CircIn:
+            return -(std::sqrt(1 - t * t) - 1);
+        case EaseType::CircOut:
+            t -= 1;
+            return std::sqrt(1 - t * t);
         case EaseType::CircInOut:
             t *= 2;
             if (t < 1) return -0.5f * (std::sqrt(1 - t * t) - 1);
@@ -103,12 +123,17 @@ float Easing::evaluate(EaseType type, float t, float amplitude, float period) {
             const float s = elasticShift(amplitude, period);
             t = t * 2 - 1;
             if (t < 0) {
-                return -0.5f * (amplitude * std::pow(2.f, 10 * t) * std::sin((t - s) * kTwoPi / period));
+                return -0.5f *
+                       (amplitude * std::pow(2.f, 10 * t) * std::sin((t - s) * kTwoPi / period));
             }
-            return amplitude * std::pow(2.f, -10 * t) * std::sin((t - s) * kTwoPi / period) * 0.5f + 1;
+            return amplitude * std::pow(2.f, -10 * t) * std::sin((t - s) * kTwoPi / period) * 0.5f +
+                   1;
         }
-        case EaseType::BackIn: return t * t * ((amplitude + 1) * t - amplitude);
-        case EaseType::BackOut: t -= 1; return t * t * ((amplitude + 1) * t + amplitude) + 1;
+        case EaseType::BackIn:
+            return t * t * ((amplitude + 1) * t - amplitude);
+        case EaseType::BackOut:
+            t -= 1;
+            return t * t * ((amplitude + 1) * t + amplitude) + 1;
         case EaseType::BackInOut: {
             const float s = amplitude * 1.525f;
             t *= 2;
@@ -116,8 +141,10 @@ float Easing::evaluate(EaseType type, float t, float amplitude, float period) {
             t -= 2;
             return 0.5f * (t * t * ((s + 1) * t + s) + 2);
         }
-        case EaseType::BounceIn: return 1 - bounceOut(1 - t);
-        case EaseType::BounceOut: return bounceOut(t);
+        case EaseType::BounceIn:
+            return 1 - bounceOut(1 - t);
+        case EaseType::BounceOut:
+            return bounceOut(t);
         case EaseType::BounceInOut:
             if (t < 0.5f) return (1 - bounceOut(1 - t * 2)) * 0.5f;
             return bounceOut(t * 2 - 1) * 0.5f + 0.5f;
@@ -127,15 +154,16 @@ float Easing::evaluate(EaseType type, float t, float amplitude, float period) {
 
 std::optional<EaseType> Easing::fromName(std::string_view name) {
     static const std::array<const char*, 32> names = {
-        "linear",      "sinein",      "sineout",      "sineinout",  "quadin",      "quadout",
-        "quadinout",   "cubicin",     "cubicout",     "cubicinout", "quartin",     "quartout",
-        "quartinout",  "quintin",     "quintout",     "quintinout", "expoin",      "expoout",
-        "expoinout",   "circin",      "circout",      "circinout",  "elasticin",   "elasticout",
-        "elasticinout", "backin",     "backout",      "backinout",  "bouncein",    "bounceout",
-        "bounceinout", "custom"};
+        "linear",       "sinein",  "sineout",  "sineinout",  "quadin",    "quadout",
+        "quadinout",    "cubicin", "cubicout", "cubicinout", "quartin",   "quartout",
+        "quartinout",   "quintin", "quintout", "quintinout", "expoin",    "expoout",
+        "expoinout",    "circin",  "circout",  "circinout",  "elasticin", "elasticout",
+        "elasticinout", "backin",  "backout",  "backinout",  "bouncein",  "bounceout",
+        "bounceinout",  "custom"};
     std::string key;
     for (char ch : name) {
-        if (ch != '.' && ch != '_' && ch != ' ') key += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+        if (ch != '.' && ch != '_' && ch != ' ')
+            key += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
     }
     for (size_t i = 0; i < names.size(); ++i) {
         if (key == names[i]) return static_cast<EaseType>(i);

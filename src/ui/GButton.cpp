@@ -6,13 +6,17 @@
 
 namespace acre {
 
-GButton::GButton() { setOpaque(true); }
+GButton::GButton() {
+    setOpaque(true);
+}
 
 void GButton::setTitle(const std::string& title) {
     title_ = title;
     GObject* t = findChild("title");
-    if (auto* text = dynamic_cast<GTextField*>(t)) text->setText(title);
-    else if (auto* inner = dynamic_cast<GButton*>(t)) inner->setTitle(title);
+    if (auto* text = dynamic_cast<GTextField*>(t))
+        text->setText(title);
+    else if (auto* inner = dynamic_cast<GButton*>(t))
+        inner->setTitle(title);
 }
 
 void GButton::setIcon(const std::string& url) {

@@ -10,7 +10,7 @@
 namespace acre {
 
 class GButton : public GComponent {
-public:
+  public:
     GButton();
 
     ObjectKind kind() const override { return ObjectKind::Button; }
@@ -24,7 +24,7 @@ public:
     // The UI root presses and releases buttons as the pointer goes down and up.
     void setPressed(bool pressed);
 
-private:
+  private:
     std::string title_, icon_;
     bool pressed_ = false;
 };

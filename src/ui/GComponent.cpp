@@ -118,7 +118,9 @@ void GComponent::removeChild(GObject* child) {
     if (ref.onStage()) ref.leaveStage();
 }
 
-void GComponent::removeChildAt(int index) { removeChild(getChildAt(index)); }
+void GComponent::removeChildAt(int index) {
+    removeChild(getChildAt(index));
+}
 
 void GComponent::removeChildren() {
     while (!children_.empty()) removeChild(children_.back().get());
@@ -152,7 +154,9 @@ void GComponent::setChildIndex(GObject* child, int index) {
     children_.insert(children_.begin() + index, std::move(owned));
 }
 
-GObject* GComponent::findChild(const std::string& name) const { return byName(children_, name); }
+GObject* GComponent::findChild(const std::string& name) const {
+    return byName(children_, name);
+}
 
 GObject* GComponent::getChild(const std::string& name) const {
     GObject* o = findChild(name);

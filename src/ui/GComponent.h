@@ -15,7 +15,7 @@ class Controller;
 class Transition;
 
 class GComponent : public GObject {
-public:
+  public:
     GComponent();
     ~GComponent() override;
 
@@ -86,7 +86,7 @@ public:
     // Objects removed from a parent and not taken back yet.
     static void destroyRemovedChildren();
 
-protected:
+  protected:
     void draw(Canvas& canvas, const Affine& world, float alpha) override;
     GObject* hitTest(PointF p) override;
     void enterStage() override;
@@ -95,7 +95,7 @@ protected:
     virtual void onChildAdded(GObject&) {}
     void drawChildren(Canvas& canvas, const Affine& world, float alpha);
 
-private:
+  private:
     void attach(std::unique_ptr<GObject> child, int index);
     std::unique_ptr<GObject> take(GObject* child);
     void logWrongKind(const std::string& name) const;

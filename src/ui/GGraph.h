@@ -6,18 +6,18 @@
 namespace acre {
 
 class GGraph : public GObject {
-public:
+  public:
     ObjectKind kind() const override { return ObjectKind::Graph; }
 
     Color color() const { return color_; }
     void setColor(Color color) { color_ = color; }
 
-protected:
+  protected:
     void draw(Canvas& canvas, const Affine& world, float alpha) override {
         if (color_.a > 0) canvas.fillRect(world.box(width(), height()), color_, alpha);
     }
 
-private:
+  private:
     Color color_{0, 0, 0, 255};
 };
 

@@ -10,16 +10,16 @@
 namespace acre {
 
 class GImage : public GObject {
-public:
+  public:
     ObjectKind kind() const override { return ObjectKind::Image; }
 
     const std::string& image() const { return image_; }
     void setImage(std::string path) { image_ = std::move(path); }
 
-protected:
+  protected:
     void draw(Canvas& canvas, const Affine& world, float alpha) override;
 
-private:
+  private:
     std::string image_;
 };
 

@@ -7,7 +7,9 @@
 
 namespace acre {
 
-GList::GList() { setOpaque(true); }
+GList::GList() {
+    setOpaque(true);
+}
 
 void GList::setLayout(Layout layout, int lineCount, float lineGap, float columnGap) {
     layout_ = layout;
@@ -53,7 +55,9 @@ void GList::setNumItems(int count) {
     layoutItems(true);
 }
 
-void GList::refreshVirtualList() { layoutItems(true); }
+void GList::refreshVirtualList() {
+    layoutItems(true);
+}
 
 void GList::setScrollPos(float pos) {
     const float view = vertical() ? height() : width();
@@ -68,8 +72,10 @@ void GList::scrollToView(int index) {
     if (index < 0 || index >= numItems_ || !haveItemSize_) return;
     const float start = static_cast<float>(index / perLine()) * stride();
     const float view = vertical() ? height() : width();
-    if (start < scroll_) setScrollPos(start);
-    else if (start + stride() > scroll_ + view) setScrollPos(start + stride() - view);
+    if (start < scroll_)
+        setScrollPos(start);
+    else if (start + stride() > scroll_ + view)
+        setScrollPos(start + stride() - view);
 }
 
 GObject* GList::itemAt(int index) const {

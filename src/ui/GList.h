@@ -14,7 +14,7 @@
 namespace acre {
 
 class GList : public GComponent {
-public:
+  public:
     enum class Layout { Column, Row, Grid };  // Grid: lineCount columns, filled row by row
     using ItemRenderer = std::function<void(int index, GObject& item)>;
     using ItemFactory = std::function<std::unique_ptr<GObject>()>;
@@ -55,12 +55,12 @@ public:
     // The UI root raises it when a click lands inside `ctx.item`.
     void emitItemClick(EventContext& ctx) { itemClick_.emit(ctx); }
 
-protected:
+  protected:
     void draw(Canvas& canvas, const Affine& world, float alpha) override;
     GObject* hitTest(PointF p) override;
     void onSizeChanged() override { layoutItems(false); }
 
-private:
+  private:
     struct Slot {
         int index;
         WeakRef<GObject> object;

@@ -33,7 +33,9 @@ void GLoader::setURL(const std::string& url) {
     content_ = child.weak();
 }
 
-GComponent* GLoader::component() const { return dynamic_cast<GComponent*>(content_.get()); }
+GComponent* GLoader::component() const {
+    return dynamic_cast<GComponent*>(content_.get());
+}
 
 void GLoader::draw(Canvas& canvas, const Affine& world, float alpha) {
     if (!image_.empty()) {
@@ -42,7 +44,8 @@ void GLoader::draw(Canvas& canvas, const Affine& world, float alpha) {
         }
         float w = width(), h = height();
         if (fill_ != Fill::Stretch && natural_.w > 0 && natural_.h > 0) {
-            const float k = fill_ == Fill::Fit ? std::min(width() / natural_.w, height() / natural_.h) : 1.f;
+            const float k =
+                fill_ == Fill::Fit ? std::min(width() / natural_.w, height() / natural_.h) : 1.f;
             w = natural_.w * k;
             h = natural_.h * k;
         }

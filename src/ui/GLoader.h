@@ -11,7 +11,7 @@
 namespace acre {
 
 class GLoader : public GComponent {
-public:
+  public:
     enum class Fill { None, Fit, Stretch };
 
     ObjectKind kind() const override { return ObjectKind::Loader; }
@@ -24,11 +24,11 @@ public:
     // The component shown, when the address named one.
     GComponent* component() const;
 
-protected:
+  protected:
     void draw(Canvas& canvas, const Affine& world, float alpha) override;
     GObject* hitTest(PointF p) override;
 
-private:
+  private:
     std::string url_;
     std::string image_;
     SizeF natural_;

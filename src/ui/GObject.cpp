@@ -18,13 +18,21 @@ size_t& liveObjects() {
 
 }  // namespace
 
-GObject::GObject() : token_(std::make_shared<int>(0)) { ++liveObjects(); }
+GObject::GObject() : token_(std::make_shared<int>(0)) {
+    ++liveObjects();
+}
 
-GObject::~GObject() { --liveObjects(); }
+GObject::~GObject() {
+    --liveObjects();
+}
 
-size_t GObject::liveCount() { return liveObjects(); }
+size_t GObject::liveCount() {
+    return liveObjects();
+}
 
-void GObject::destroyRemoved() { GComponent::destroyRemovedChildren(); }
+void GObject::destroyRemoved() {
+    GComponent::destroyRemovedChildren();
+}
 
 std::string GObject::describe() const {
     if (!name_.empty()) return name_;
@@ -56,9 +64,13 @@ void GObject::setScale(float sx, float sy) {
     scaleY_ = sy;
 }
 
-void GObject::setRotation(float degrees) { rotation_ = degrees; }
+void GObject::setRotation(float degrees) {
+    rotation_ = degrees;
+}
 
-void GObject::setAlpha(float alpha) { alpha_ = std::clamp(alpha, 0.f, 1.f); }
+void GObject::setAlpha(float alpha) {
+    alpha_ = std::clamp(alpha, 0.f, 1.f);
+}
 
 void GObject::removeFromParent() {
     if (parent_) parent_->removeChild(this);
@@ -68,15 +80,16 @@ GRoot* GObject::root() const {
     if (!onStage_) return nullptr;
     const GObject* o = this;
     while (o->parent_) o = o->parent_;
-    return o->kind() == ObjectKind::Root ? const_cast<GRoot*>(static_cast<const GRoot*>(o)) : nullptr;
+    return o->kind() == ObjectKind::Root ? const_cast<GRoot*>(static_cast<const GRoot*>(o))
+                                         : nullptr;
 }
 
 Affine GObject::localTransform() const {
     Affine m = Affine::translate(x_, y_);
     if (scaleX_ == 1 && scaleY_ == 1 && rotation_ == 0) return m;
     const float px = pivotX_ * width_, py = pivotY_ * height_;
-    return m * Affine::translate(px, py) * Affine::rotate(rotation_) * Affine::scale(scaleX_, scaleY_) *
-           Affine::translate(-px, -py);
+    return m * Affine::translate(px, py) * Affine::rotate(rotation_) *
+           Affine::scale(scaleX_, scaleY_) * Affine::translate(-px, -py);
 }
 
 Affine GObject::globalTransform() const {
@@ -103,9 +116,13 @@ GObject* GObject::pick(PointF p) {
 
 void GObject::draw(Canvas&, const Affine&, float) {}
 
-GObject* GObject::hitTest(PointF p) { return contains(p) ? this : nullptr; }
+GObject* GObject::hitTest(PointF p) {
+    return contains(p) ? this : nullptr;
+}
 
-void GObject::dispatchClick(EventContext& ctx) { clickListeners_.emit(ctx); }
+void GObject::dispatchClick(EventContext& ctx) {
+    clickListeners_.emit(ctx);
+}
 
 void GObject::enterStage() {
     onStage_ = true;

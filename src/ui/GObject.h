@@ -25,10 +25,21 @@ class GRoot;
 class Controller;
 
 // The toolkit's kinds; a bound class derives from the kind its item was made as.
-enum class ObjectKind { Object, Image, Text, Graph, Loader, Component, Button, ProgressBar, List, Root };
+enum class ObjectKind {
+    Object,
+    Image,
+    Text,
+    Graph,
+    Loader,
+    Component,
+    Button,
+    ProgressBar,
+    List,
+    Root
+};
 
 class GObject {
-public:
+  public:
     GObject();
     virtual ~GObject();
     GObject(const GObject&) = delete;
@@ -123,7 +134,7 @@ public:
     // Called on a click that reached this object, before its listeners (bound slots live here).
     virtual void dispatchClick(EventContext& ctx);
 
-protected:
+  protected:
     // What the object itself draws; `world` maps its own coordinates to the stage.
     virtual void draw(Canvas& canvas, const Affine& world, float alpha);
     // `p` in the object's own coordinates.
@@ -134,7 +145,7 @@ protected:
     virtual void enterStage();
     virtual void leaveStage();
 
-private:
+  private:
     friend class GComponent;
     friend class Controller;
 

@@ -38,11 +38,20 @@ void GProgressBar::refresh() {
     if (auto* title = dynamic_cast<GTextField*>(findChild("title"))) {
         const auto whole = [](float v) { return static_cast<long long>(std::lround(v)); };
         switch (titleType_) {
-            case TitleType::Percent: title->setText(fmt::format("{}%", whole(ratio * 100))); break;
-            case TitleType::ValueAndMax: title->setText(fmt::format("{}/{}", whole(value_), whole(max_))); break;
-            case TitleType::Value: title->setText(fmt::format("{}", whole(value_))); break;
-            case TitleType::Max: title->setText(fmt::format("{}", whole(max_))); break;
-            case TitleType::None: break;
+            case TitleType::Percent:
+                title->setText(fmt::format("{}%", whole(ratio * 100)));
+                break;
+            case TitleType::ValueAndMax:
+                title->setText(fmt::format("{}/{}", whole(value_), whole(max_)));
+                break;
+            case TitleType::Value:
+                title->setText(fmt::format("{}", whole(value_)));
+                break;
+            case TitleType::Max:
+                title->setText(fmt::format("{}", whole(max_)));
+                break;
+            case TitleType::None:
+                break;
         }
     }
 }

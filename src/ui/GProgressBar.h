@@ -7,7 +7,7 @@
 namespace acre {
 
 class GProgressBar : public GComponent {
-public:
+  public:
     // None leaves the title to its owner (a status line).
     enum class TitleType { Percent, ValueAndMax, Value, Max, None };
 
@@ -22,7 +22,7 @@ public:
     // Takes the bar's current width as its full width (done once the children are built).
     void captureBar();
 
-private:
+  private:
     void refresh();
 
     float value_ = 0, max_ = 100;

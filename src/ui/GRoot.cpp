@@ -24,7 +24,9 @@ void GRoot::update(double dt) {
     GObject::destroyRemoved();
 }
 
-void GRoot::draw(Canvas& canvas) { render(canvas, Affine{}, 1.f); }
+void GRoot::draw(Canvas& canvas) {
+    render(canvas, Affine{}, 1.f);
+}
 
 void GRoot::onChildAdded(GObject& child) {
     if (modalShown_ && &child != modalWait_.get()) {
@@ -162,6 +164,8 @@ void GRoot::click(GObject* pressed, GObject* released, const PointerEvent& e) {
     }
 }
 
-void GRoot::dispatch(const KeyEvent& event) { keys_.emit(event); }
+void GRoot::dispatch(const KeyEvent& event) {
+    keys_.emit(event);
+}
 
 }  // namespace acre

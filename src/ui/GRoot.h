@@ -19,7 +19,7 @@ class GList;
 class GButton;
 
 class GRoot : public GComponent {
-public:
+  public:
     explicit GRoot(SizeF designSize);
     ~GRoot() override;
 
@@ -51,10 +51,10 @@ public:
     // A press that moves further than this (design units) scrolls a list instead of clicking.
     static constexpr float kDragThreshold = 10;
 
-protected:
+  protected:
     void onChildAdded(GObject& child) override;
 
-private:
+  private:
     void click(GObject* pressed, GObject* released, const PointerEvent& event);
     void releaseButton();
     static GList* listAbove(GObject* o);

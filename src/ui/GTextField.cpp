@@ -13,7 +13,9 @@ void GTextField::setStyle(const TextStyle& style) {
     measured_ = false;
 }
 
-void GTextField::setColor(Color color) { style_.color = color; }
+void GTextField::setColor(Color color) {
+    style_.color = color;
+}
 
 void GTextField::setFontSize(float size) {
     style_.size = size;

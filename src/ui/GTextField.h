@@ -10,7 +10,7 @@
 namespace acre {
 
 class GTextField : public GObject {
-public:
+  public:
     ObjectKind kind() const override { return ObjectKind::Text; }
 
     const std::string& text() const { return text_; }
@@ -26,10 +26,10 @@ public:
     // The size the text takes, as the canvas lays it out.
     SizeF textSize(Canvas& canvas) const;
 
-protected:
+  protected:
     void draw(Canvas& canvas, const Affine& world, float alpha) override;
 
-private:
+  private:
     std::string text_;
     TextStyle style_;
     bool autoSize_ = false;

@@ -11,7 +11,7 @@ namespace acre {
 
 template <class... Args>
 class Listeners {
-public:
+  public:
     using Fn = std::function<void(Args...)>;
 
     int add(Fn fn, int tag = 0) {
@@ -20,10 +20,14 @@ public:
         return entry->id;
     }
     void remove(int id) {
-        std::erase_if(entries_, [id](const auto& e) { return e->id == id ? (e->alive = false, true) : false; });
+        std::erase_if(entries_, [id](const auto& e) {
+            return e->id == id ? (e->alive = false, true) : false;
+        });
     }
     void removeTag(int tag) {
-        std::erase_if(entries_, [tag](const auto& e) { return e->tag == tag ? (e->alive = false, true) : false; });
+        std::erase_if(entries_, [tag](const auto& e) {
+            return e->tag == tag ? (e->alive = false, true) : false;
+        });
     }
     void clear() {
         for (auto& e : entries_) e->alive = false;
@@ -39,7 +43,7 @@ public:
         }
     }
 
-private:
+  private:
     struct Entry {
         int id;
         int tag;

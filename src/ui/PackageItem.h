@@ -33,7 +33,7 @@ struct ChildDesc {
     std::string url;  // loader
     GLoader::Fill fill = GLoader::Fill::Fit;
     Color color{0, 0, 0, 255};  // graph
-    std::string text;            // text
+    std::string text;           // text
     TextStyle style;
     bool autoSize = false;
 

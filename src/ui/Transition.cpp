@@ -51,10 +51,14 @@ void Transition::resetLoop() {
 
 Transition::Value Transition::read(const GObject& o, Prop prop) const {
     switch (prop) {
-        case Prop::XY: return {o.x(), o.y()};
-        case Prop::Alpha: return {o.alpha(), std::nullopt};
-        case Prop::Scale: return {o.scaleX(), o.scaleY()};
-        case Prop::Visible: break;
+        case Prop::XY:
+            return {o.x(), o.y()};
+        case Prop::Alpha:
+            return {o.alpha(), std::nullopt};
+        case Prop::Scale:
+            return {o.scaleX(), o.scaleY()};
+        case Prop::Visible:
+            break;
     }
     return {};
 }
@@ -63,10 +67,18 @@ void Transition::write(GObject& o, Prop prop, const Value& v, bool visible) cons
     const Value cur = read(o, prop);
     const float a = v[0].value_or(cur[0].value_or(0)), b = v[1].value_or(cur[1].value_or(0));
     switch (prop) {
-        case Prop::XY: o.setPosition(a, b); break;
-        case Prop::Alpha: o.setAlpha(a); break;
-        case Prop::Scale: o.setScale(a, b); break;
-        case Prop::Visible: o.setVisible(visible); break;
+        case Prop::XY:
+            o.setPosition(a, b);
+            break;
+        case Prop::Alpha:
+            o.setAlpha(a);
+            break;
+        case Prop::Scale:
+            o.setScale(a, b);
+            break;
+        case Prop::Visible:
+            o.setVisible(visible);
+            break;
     }
 }
 

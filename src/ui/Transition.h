@@ -17,7 +17,7 @@ namespace acre {
 class GComponent;
 
 class Transition {
-public:
+  public:
     enum class Prop { XY, Alpha, Scale, Visible };
     using Value = std::array<std::optional<float>, 2>;  // a missing part keeps the current one
 
@@ -44,7 +44,7 @@ public:
     // callback runs as if the transition had ended.
     void stop(bool setToEnd = true, bool runCallback = false);
 
-private:
+  private:
     struct Run {
         GObject* target = nullptr;
         WeakRef<GObject> ref;

@@ -40,23 +40,35 @@ Tween& Tween::onComplete(Callback fn) {
 std::array<float, 2> Tween::read() const {
     GObject* o = target_.get();
     switch (prop_) {
-        case TweenProp::X: return {o->x(), 0};
-        case TweenProp::Y: return {o->y(), 0};
+        case TweenProp::X:
+            return {o->x(), 0};
+        case TweenProp::Y:
+            return {o->y(), 0};
         case TweenProp::Position:
-        case TweenProp::Shake: return {o->x(), o->y()};
-        case TweenProp::Width: return {o->width(), 0};
-        case TweenProp::Height: return {o->height(), 0};
-        case TweenProp::Size: return {o->width(), o->height()};
-        case TweenProp::ScaleX: return {o->scaleX(), 0};
-        case TweenProp::ScaleY: return {o->scaleY(), 0};
-        case TweenProp::Scale: return {o->scaleX(), o->scaleY()};
-        case TweenProp::Rotation: return {o->rotation(), 0};
-        case TweenProp::Alpha: return {o->alpha(), 0};
+        case TweenProp::Shake:
+            return {o->x(), o->y()};
+        case TweenProp::Width:
+            return {o->width(), 0};
+        case TweenProp::Height:
+            return {o->height(), 0};
+        case TweenProp::Size:
+            return {o->width(), o->height()};
+        case TweenProp::ScaleX:
+            return {o->scaleX(), 0};
+        case TweenProp::ScaleY:
+            return {o->scaleY(), 0};
+        case TweenProp::Scale:
+            return {o->scaleX(), o->scaleY()};
+        case TweenProp::Rotation:
+            return {o->rotation(), 0};
+        case TweenProp::Alpha:
+            return {o->alpha(), 0};
         case TweenProp::Progress: {
             auto* bar = dynamic_cast<GProgressBar*>(o);
             return {bar ? bar->value() : 0.f, 0};
         }
-        case TweenProp::None: break;
+        case TweenProp::None:
+            break;
     }
     return {0, 0};
 }
@@ -64,22 +76,45 @@ std::array<float, 2> Tween::read() const {
 void Tween::write(std::array<float, 2> v) {
     GObject* o = target_.get();
     switch (prop_) {
-        case TweenProp::X: o->setX(v[0]); break;
-        case TweenProp::Y: o->setY(v[0]); break;
+        case TweenProp::X:
+            o->setX(v[0]);
+            break;
+        case TweenProp::Y:
+            o->setY(v[0]);
+            break;
         case TweenProp::Position:
-        case TweenProp::Shake: o->setPosition(v[0], v[1]); break;
-        case TweenProp::Width: o->setWidth(v[0]); break;
-        case TweenProp::Height: o->setHeight(v[0]); break;
-        case TweenProp::Size: o->setSize(v[0], v[1]); break;
-        case TweenProp::ScaleX: o->setScaleX(v[0]); break;
-        case TweenProp::ScaleY: o->setScaleY(v[0]); break;
-        case TweenProp::Scale: o->setScale(v[0], v[1]); break;
-        case TweenProp::Rotation: o->setRotation(v[0]); break;
-        case TweenProp::Alpha: o->setAlpha(v[0]); break;
+        case TweenProp::Shake:
+            o->setPosition(v[0], v[1]);
+            break;
+        case TweenProp::Width:
+            o->setWidth(v[0]);
+            break;
+        case TweenProp::Height:
+            o->setHeight(v[0]);
+            break;
+        case TweenProp::Size:
+            o->setSize(v[0], v[1]);
+            break;
+        case TweenProp::ScaleX:
+            o->setScaleX(v[0]);
+            break;
+        case TweenProp::ScaleY:
+            o->setScaleY(v[0]);
+            break;
+        case TweenProp::Scale:
+            o->setScale(v[0], v[1]);
+            break;
+        case TweenProp::Rotation:
+            o->setRotation(v[0]);
+            break;
+        case TweenProp::Alpha:
+            o->setAlpha(v[0]);
+            break;
         case TweenProp::Progress:
             if (auto* bar = dynamic_cast<GProgressBar*>(o)) bar->setValue(v[0]);
             break;
-        case TweenProp::None: break;
+        case TweenProp::None:
+            break;
     }
 }
 
@@ -99,7 +134,8 @@ void Tween::apply(float progress) {
         auto jiggle = [amp] {
             return amp * static_cast<float>(Service<Random>::get().uniform(-1000, 1000)) / 1000.f;
         };
-        write(progress >= 1 ? start_ : std::array<float, 2>{start_[0] + jiggle(), start_[1] + jiggle()});
+        write(progress >= 1 ? start_
+                            : std::array<float, 2>{start_[0] + jiggle(), start_[1] + jiggle()});
         return;
     }
     const float e = progress >= 1 ? 1.f : Easing::evaluate(ease_, progress, amplitude_, period_);

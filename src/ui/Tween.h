@@ -14,12 +14,23 @@ namespace acre {
 // Property kinds, numbered as the tween engine publishes them.
 enum class TweenProp : int {
     None = 0,  // "any" in queries
-    X, Y, Position, Width, Height, Size, ScaleX, ScaleY, Scale, Rotation, Alpha, Progress,
-    Shake,     // jiggles the position by an amplitude that dies down, then puts it back
+    X,
+    Y,
+    Position,
+    Width,
+    Height,
+    Size,
+    ScaleX,
+    ScaleY,
+    Scale,
+    Rotation,
+    Alpha,
+    Progress,
+    Shake,  // jiggles the position by an amplitude that dies down, then puts it back
 };
 
 class Tween {
-public:
+  public:
     using Callback = std::function<void()>;
 
     Tween& setDelay(double seconds);
@@ -38,7 +49,7 @@ public:
     // Stops the tween; with `complete` it first jumps to its end values and runs onComplete.
     void kill(bool complete = false);
 
-private:
+  private:
     friend class TweenManager;
     Tween(GObject& target, TweenProp prop, std::array<float, 2> end, double duration);
 

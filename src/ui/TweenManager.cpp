@@ -4,7 +4,8 @@
 
 namespace acre {
 
-Tween& TweenManager::to(GObject& target, TweenProp prop, std::array<float, 2> end, double duration) {
+Tween& TweenManager::to(GObject& target, TweenProp prop, std::array<float, 2> end,
+                        double duration) {
     tweens_.push_back(std::unique_ptr<Tween>(new Tween(target, prop, end, duration)));
     return *tweens_.back();
 }
@@ -41,7 +42,8 @@ size_t TweenManager::runningCount() const {
 }
 
 int TweenManager::addTicker(GObject& owner, Group group, std::function<bool(double)> tick) {
-    tickers_.push_back(std::make_unique<Ticker>(Ticker{nextTicker_++, owner.weak(), group, std::move(tick)}));
+    tickers_.push_back(
+        std::make_unique<Ticker>(Ticker{nextTicker_++, owner.weak(), group, std::move(tick)}));
     return tickers_.back()->id;
 }
 

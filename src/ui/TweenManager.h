@@ -12,7 +12,7 @@
 namespace acre {
 
 class TweenManager {
-public:
+  public:
     static std::unique_ptr<TweenManager> makeDefault() { return std::make_unique<TweenManager>(); }
 
     // Tweens `prop` of `target` to `end` (one value for single kinds, two for pairs) over
@@ -41,7 +41,7 @@ public:
 
     void update(double dt);
 
-private:
+  private:
     struct Ticker {
         int id;
         WeakRef<GObject> owner;

@@ -31,32 +31,42 @@ struct DepthGuard {
 
 const char* kindName(ObjectKind kind) {
     switch (kind) {
-        case ObjectKind::Button: return "button";
-        case ObjectKind::ProgressBar: return "progress bar";
-        default: return "component";
+        case ObjectKind::Button:
+            return "button";
+        case ObjectKind::ProgressBar:
+            return "progress bar";
+        default:
+            return "component";
     }
 }
 
 }  // namespace
 
-void UIObjectFactory::setExtensionCreator(ExtensionCreator fn) { creator() = std::move(fn); }
+void UIObjectFactory::setExtensionCreator(ExtensionCreator fn) {
+    creator() = std::move(fn);
+}
 
 std::unique_ptr<GComponent> UIObjectFactory::makeComponent(const PackageItem& item) {
     const ObjectKind kind = item.component->extension;
     if (creator()) {
         if (std::unique_ptr<GComponent> bound = creator()(item.owner->name(), item.name, kind)) {
-            const bool fits = kind == ObjectKind::Button        ? dynamic_cast<GButton*>(bound.get()) != nullptr
-                              : kind == ObjectKind::ProgressBar ? dynamic_cast<GProgressBar*>(bound.get()) != nullptr
-                                                                : true;
+            const bool fits = kind == ObjectKind::Button
+                                  ? dynamic_cast<GButton*>(bound.get()) != nullptr
+                              : kind == ObjectKind::ProgressBar
+                                  ? dynamic_cast<GProgressBar*>(bound.get()) != nullptr
+                                  : true;
             if (fits) return bound;
             Log::error("binding of {}/{}: the class given is not a {}; the plain one is used",
                        item.owner->name(), item.name, kindName(kind));
         }
     }
     switch (kind) {
-        case ObjectKind::Button: return std::make_unique<GButton>();
-        case ObjectKind::ProgressBar: return std::make_unique<GProgressBar>();
-        default: return std::make_unique<GComponent>();
+        case ObjectKind::Button:
+            return std::make_unique<GButton>();
+        case ObjectKind::ProgressBar:
+            return std::make_unique<GProgressBar>();
+        default:
+            return std::make_unique<GComponent>();
     }
 }
 
@@ -69,7 +79,8 @@ std::unique_ptr<GObject> UIObjectFactory::create(const PackageItem& item) {
         return image;
     }
     if (depth >= kMaxDepth) {
-        Log::error("UI package {}: component {} nests itself; left empty", item.owner->name(), item.name);
+        Log::error("UI package {}: component {} nests itself; left empty", item.owner->name(),
+                   item.name);
         return std::make_unique<GComponent>();
     }
     DepthGuard guard;
@@ -79,7 +90,8 @@ std::unique_ptr<GObject> UIObjectFactory::create(const PackageItem& item) {
     return component;
 }
 
-std::unique_ptr<GObject> UIObjectFactory::createChild(const ChildDesc& d, const PackageItem& owner) {
+std::unique_ptr<GObject> UIObjectFactory::createChild(const ChildDesc& d,
+                                                      const PackageItem& owner) {
     std::unique_ptr<GObject> obj;
     auto missing = [&](const std::string& what) {
         Log::error("UI package {}: component {}: child {}: {} {} not found", owner.owner->name(),
@@ -164,11 +176,13 @@ void UIObjectFactory::fill(GComponent& c, const PackageItem& item) {
     c.setOpaque(desc.opaque);
     std::vector<Controller*> controllers;
     for (const auto& cd : desc.controllers) {
-        controllers.push_back(&c.addController(std::make_unique<Controller>(cd.name, cd.pages, cd.selected)));
+        controllers.push_back(
+            &c.addController(std::make_unique<Controller>(cd.name, cd.pages, cd.selected)));
     }
     for (const auto& cd : desc.children) {
         GObject& child = c.addChild(createChild(cd, item));
-        if (cd.displayController >= 0) controllers[cd.displayController]->addDisplayGear(child, cd.displayPages);
+        if (cd.displayController >= 0)
+            controllers[cd.displayController]->addDisplayGear(child, cd.displayPages);
         if (cd.xyController >= 0) {
             controllers[cd.xyController]->addPositionGear(child, cd.xyPages, {cd.x, cd.y});
         }

@@ -15,7 +15,7 @@
 namespace acre {
 
 class UIObjectFactory {
-public:
+  public:
     using ExtensionCreator = std::function<std::unique_ptr<GComponent>(
         const std::string& packageName, const std::string& itemName, ObjectKind baseKind)>;
 
@@ -23,7 +23,7 @@ public:
     static void setExtensionCreator(ExtensionCreator creator);
     static std::unique_ptr<GObject> create(const PackageItem& item);
 
-private:
+  private:
     static std::unique_ptr<GComponent> makeComponent(const PackageItem& item);
     static void fill(GComponent& component, const PackageItem& item);
     static std::unique_ptr<GObject> createChild(const ChildDesc& desc, const PackageItem& owner);

@@ -9,9 +9,9 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "engine/Scheduler.h"
 #include "platform/Log.h"
 #include "platform/Service.h"
-#include "engine/Scheduler.h"
 #include "ui/GComponent.h"
 #include "ui/UIObjectFactory.h"
 
@@ -87,10 +87,13 @@ std::optional<std::array<float, 2>> pair(const json& j, const char* key, const s
 Color color(const json& j, const char* key, Color fallback, const std::string& where) {
     const std::string s = text(j, key, where);
     if (s.empty()) return fallback;
-    const bool ok = s[0] == '#' && (s.size() == 7 || s.size() == 9) &&
-                    std::all_of(s.begin() + 1, s.end(), [](unsigned char ch) { return std::isxdigit(ch); });
+    const bool ok =
+        s[0] == '#' && (s.size() == 7 || s.size() == 9) &&
+        std::all_of(s.begin() + 1, s.end(), [](unsigned char ch) { return std::isxdigit(ch); });
     if (!ok) throw DescError(where + ": \"" + key + "\" must be #rrggbb or #rrggbbaa, not " + s);
-    auto byte = [&](size_t at) { return static_cast<uint8_t>(std::stoi(s.substr(at, 2), nullptr, 16)); };
+    auto byte = [&](size_t at) {
+        return static_cast<uint8_t>(std::stoi(s.substr(at, 2), nullptr, 16));
+    };
     return {byte(1), byte(3), byte(5), s.size() == 9 ? byte(7) : uint8_t{255}};
 }
 
@@ -108,7 +111,8 @@ E choice(const json& j, const char* key, E fallback, const std::map<std::string,
     return it->second;
 }
 
-int controllerIndex(const std::vector<ControllerDesc>& cs, const std::string& name, const std::string& where) {
+int controllerIndex(const std::vector<ControllerDesc>& cs, const std::string& name,
+                    const std::string& where) {
     for (size_t i = 0; i < cs.size(); ++i) {
         if (cs[i].name == name) return static_cast<int>(i);
     }
@@ -133,10 +137,12 @@ TextStyle textStyle(const json& j, const std::string& where) {
     if (!f->is_object()) throw DescError(where + ": \"font\" must be an object");
     st.size = number(*f, "size", st.size, where);
     st.color = color(*f, "color", st.color, where);
-    st.align = choice<HAlign>(*f, "align", HAlign::Left,
-                              {{"left", HAlign::Left}, {"center", HAlign::Center}, {"right", HAlign::Right}}, where);
-    st.valign = choice<VAlign>(*f, "valign", VAlign::Top,
-                               {{"top", VAlign::Top}, {"middle", VAlign::Middle}, {"bottom", VAlign::Bottom}}, where);
+    st.align = choice<HAlign>(
+        *f, "align", HAlign::Left,
+        {{"left", HAlign::Left}, {"center", HAlign::Center}, {"right", HAlign::Right}}, where);
+    st.valign = choice<VAlign>(
+        *f, "valign", VAlign::Top,
+        {{"top", VAlign::Top}, {"middle", VAlign::Middle}, {"bottom", VAlign::Bottom}}, where);
     st.bold = flag(*f, "bold", false, where);
     st.wrap = flag(*f, "wrap", false, where);
     st.outline = number(*f, "outline", 0, where);
@@ -151,10 +157,13 @@ Transition::Value transitionValue(const json& v, const std::string& where) {
         out[0] = v.get<float>();
         return out;
     }
-    if (!v.is_array() || v.size() != 2) throw DescError(where + ": a value must be a number or [a, b]");
+    if (!v.is_array() || v.size() != 2)
+        throw DescError(where + ": a value must be a number or [a, b]");
     for (int k = 0; k < 2; ++k) {
-        if (v[k].is_number()) out[k] = v[k].get<float>();
-        else if (!v[k].is_null()) throw DescError(where + ": a value part must be a number or null");
+        if (v[k].is_number())
+            out[k] = v[k].get<float>();
+        else if (!v[k].is_null())
+            throw DescError(where + ": a value part must be a number or null");
     }
     return out;
 }
@@ -163,7 +172,7 @@ Transition::Value transitionValue(const json& v, const std::string& where) {
 
 // Reads one package folder into a UIPackage.
 class UIPackage::Loader {
-public:
+  public:
     explicit Loader(std::string path) : path_(std::move(path)) {
         while (!path_.empty() && path_.back() == '/') path_.pop_back();
     }
@@ -196,7 +205,7 @@ public:
         return nullptr;
     }
 
-private:
+  private:
     // The branch copy of a file wins over the plain one.
     std::optional<fs::path> find(const std::string& relative) const {
         const std::string& branch = registry().branch;
@@ -212,9 +221,9 @@ private:
         pkg->path_ = path_;
         pkg->name_ = text(doc, "name", "package", true);
         pkg->id_ = text(doc, "id", "package", true);
-        const bool idOk = pkg->id_.size() == 8 && std::all_of(pkg->id_.begin(), pkg->id_.end(), [](unsigned char ch) {
-                              return std::isalnum(ch);
-                          });
+        const bool idOk =
+            pkg->id_.size() == 8 && std::all_of(pkg->id_.begin(), pkg->id_.end(),
+                                                [](unsigned char ch) { return std::isalnum(ch); });
         if (!idOk) throw DescError("package id " + pkg->id_ + " must be 8 letters or digits");
         pkg_ = pkg.get();
 
@@ -256,7 +265,8 @@ private:
             if (auto p = find(rel)) {
                 item->file = p->string();
             } else {
-                Log::error("UI package {}: {}: {}: image file not found: {}", path_, file_, where, rel);
+                Log::error("UI package {}: {}: {}: image file not found: {}", path_, file_, where,
+                           rel);
                 item->file = path_ + "/" + rel;
             }
             if (auto s = pair(j, "size", where)) item->size = {(*s)[0], (*s)[1]};
@@ -288,7 +298,8 @@ private:
         for (const auto& [stem, file] : found) {
             if (pkg_->item(stem)) continue;
             if (pkg_->itemById(stem)) {
-                Log::error("UI package {}: image {} has the id of another item; left out", path_, file.string());
+                Log::error("UI package {}: image {} has the id of another item; left out", path_,
+                           file.string());
                 continue;
             }
             auto item = std::make_unique<PackageItem>();
@@ -303,9 +314,9 @@ private:
     std::shared_ptr<ComponentDesc> readComponent(const json& j, const std::string& where) {
         auto c = std::make_shared<ComponentDesc>();
         if (auto s = pair(j, "size", where)) c->size = {(*s)[0], (*s)[1]};
-        c->extension = choice<ObjectKind>(j, "extension", ObjectKind::Component,
-                                          {{"button", ObjectKind::Button}, {"progressBar", ObjectKind::ProgressBar}},
-                                          where);
+        c->extension = choice<ObjectKind>(
+            j, "extension", ObjectKind::Component,
+            {{"button", ObjectKind::Button}, {"progressBar", ObjectKind::ProgressBar}}, where);
         c->opaque = flag(j, "opaque", true, where);
         if (const json* cs = field(j, "controllers")) {
             for (const json& cj : *cs) {
@@ -313,9 +324,11 @@ private:
                 cd.name = text(cj, "name", where + ": controller", true);
                 const json* pages = field(cj, "pages");
                 if (!pages || !pages->is_array() || pages->empty()) {
-                    throw DescError(where + ": controller " + cd.name + ": \"pages\" must be a list of names");
+                    throw DescError(where + ": controller " + cd.name +
+                                    ": \"pages\" must be a list of names");
                 }
-                for (const json& p : *pages) cd.pages.push_back(p.is_string() ? p.get<std::string>() : p.dump());
+                for (const json& p : *pages)
+                    cd.pages.push_back(p.is_string() ? p.get<std::string>() : p.dump());
                 cd.selected = static_cast<int>(number(cj, "selected", 0, where));
                 c->controllers.push_back(std::move(cd));
             }
@@ -408,17 +421,21 @@ private:
         return d;
     }
 
-    void readGears(const json& g, const ComponentDesc& owner, ChildDesc& d, const std::string& where) {
+    void readGears(const json& g, const ComponentDesc& owner, ChildDesc& d,
+                   const std::string& where) {
         if (const json* disp = field(g, "display")) {
-            d.displayController = controllerIndex(owner.controllers, text(*disp, "controller", where, true), where);
+            d.displayController =
+                controllerIndex(owner.controllers, text(*disp, "controller", where, true), where);
             const json* pages = field(*disp, "pages");
-            if (!pages || !pages->is_array()) throw DescError(where + ": display gear needs \"pages\"");
+            if (!pages || !pages->is_array())
+                throw DescError(where + ": display gear needs \"pages\"");
             for (const json& p : *pages) {
                 d.displayPages.push_back(pageOf(owner.controllers[d.displayController], p, where));
             }
         }
         if (const json* xy = field(g, "xy")) {
-            d.xyController = controllerIndex(owner.controllers, text(*xy, "controller", where, true), where);
+            d.xyController =
+                controllerIndex(owner.controllers, text(*xy, "controller", where, true), where);
             const json* pages = field(*xy, "pages");
             if (!pages || !pages->is_object()) {
                 throw DescError(where + ": position gear needs \"pages\": {page: [x, y]}");
@@ -427,7 +444,8 @@ private:
             for (const auto& [key, value] : pages->items()) {
                 const bool numeric = !key.empty() && std::all_of(key.begin(), key.end(), ::isdigit);
                 const int page = pageOf(c, numeric ? json(std::stoi(key)) : json(key), where);
-                if (!value.is_array() || value.size() != 2 || !value[0].is_number() || !value[1].is_number()) {
+                if (!value.is_array() || value.size() != 2 || !value[0].is_number() ||
+                    !value[1].is_number()) {
                     throw DescError(where + ": position gear page " + key + " must be [x, y]");
                 }
                 d.xyPages[page] = {value[0].get<float>(), value[1].get<float>()};
@@ -476,13 +494,17 @@ private:
     UIPackage* pkg_ = nullptr;
 };
 
-void UIPackage::setResolver(Resolver resolver) { registry().resolver = std::move(resolver); }
+void UIPackage::setResolver(Resolver resolver) {
+    registry().resolver = std::move(resolver);
+}
 
 void UIPackage::setBranch(std::string branch) {
     registry().branch = branch == "res" ? std::string() : std::move(branch);
 }
 
-const std::string& UIPackage::branch() { return registry().branch; }
+const std::string& UIPackage::branch() {
+    return registry().branch;
+}
 
 UIPackage* UIPackage::addPackage(const std::string& path) {
     std::unique_ptr<UIPackage> pkg = Loader(path).load();
@@ -530,7 +552,9 @@ void UIPackage::removePackage(const std::string& name) {
     std::erase_if(registry().packages, [&](const auto& p) { return p->name_ == name; });
 }
 
-void UIPackage::removeAllPackages() { registry().packages.clear(); }
+void UIPackage::removeAllPackages() {
+    registry().packages.clear();
+}
 
 const PackageItem* UIPackage::item(const std::string& name) const {
     for (const auto& i : items_) {

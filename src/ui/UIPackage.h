@@ -21,10 +21,11 @@ namespace acre {
 class GObject;
 
 class UIPackage {
-public:
+  public:
     // Maps a resource-relative path ("ui/Common/package.json", a folder too) to an existing
     // file; nothing when there is none. The default tries the path as given, then under "res/".
-    using Resolver = std::function<std::optional<std::filesystem::path>(const std::string& relative)>;
+    using Resolver =
+        std::function<std::optional<std::filesystem::path>(const std::string& relative)>;
     static void setResolver(Resolver resolver);
     // The branch folder looked up inside each package before the plain files ("" or "res":
     // none).
@@ -65,7 +66,7 @@ public:
     // An item named from inside this package: an item name here, or an address.
     const PackageItem* resolveRef(const std::string& ref) const;
 
-private:
+  private:
     class Loader;
 
     std::string name_, id_, path_;

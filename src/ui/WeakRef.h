@@ -9,9 +9,10 @@ namespace acre {
 
 template <class T>
 class WeakRef {
-public:
+  public:
     WeakRef() = default;
-    WeakRef(T* object, std::weak_ptr<const void> token) : object_(object), token_(std::move(token)) {}
+    WeakRef(T* object, std::weak_ptr<const void> token)
+        : object_(object), token_(std::move(token)) {}
 
     T* get() const { return token_.expired() ? nullptr : object_; }
     explicit operator bool() const { return get() != nullptr; }
@@ -21,7 +22,7 @@ public:
         token_.reset();
     }
 
-private:
+  private:
     T* object_ = nullptr;
     std::weak_ptr<const void> token_;
 };

@@ -14,7 +14,8 @@ TEST(SchedulerTest, RepeatingTimerStepsEveryIntervalAndCanRunItsFirstStepAtOnce)
     auto owner = std::make_shared<int>(0);
     int plain = 0, eager = 0;
     s.every(owner, 1.0, [&] { ++plain; });
-    s.every(owner, 1.0, [&] { ++eager; }, true);
+    s.every(
+        owner, 1.0, [&] { ++eager; }, true);
     EXPECT_EQ(plain, 0);
     EXPECT_EQ(eager, 1);  // inside the call
     s.update(0.5);

@@ -7,7 +7,7 @@ namespace acre::test {
 namespace {
 
 class ControllerTransitionTest : public UiTest {
-protected:
+  protected:
     // A panel on the stage whose child n1 has a transition "t" moving it to (50, 60).
     Transition& moveN1(double duration) {
         auto& panel = root->addChild<GComponent>();
@@ -23,7 +23,8 @@ protected:
 
 TEST_F(ControllerTransitionTest, GearsFollowThePageAndListenersCanBeSilenced) {
     auto& panel = root->addChild<GComponent>();
-    auto& c1 = panel.addController(std::make_unique<Controller>("c1", std::vector<std::string>{"a", "b", "c"}));
+    auto& c1 = panel.addController(
+        std::make_unique<Controller>("c1", std::vector<std::string>{"a", "b", "c"}));
     auto& onB = panel.addChild<GGraph>();
     auto& mover = panel.addChild<GGraph>();
     mover.setPosition(5, 5);

@@ -11,7 +11,7 @@ namespace {
 
 // A 400 x 300 list at (100, 100) of 100 x 50 rows with 10 between them: six rows in view.
 class ListTest : public UiTest {
-protected:
+  protected:
     ListTest() : list(root->addChild<GList>()) {
         list.setPosition(100, 100);
         list.setSize(400, 300);
@@ -26,7 +26,8 @@ protected:
         list.setLayout(GList::Layout::Column, 1, 10);
         list.setItemRenderer([this](int index, GObject& item) {
             ++rendered[index];
-            static_cast<GComponent&>(item).getChild<GTextField>("label")->setText(std::to_string(index));
+            static_cast<GComponent&>(item).getChild<GTextField>("label")->setText(
+                std::to_string(index));
         });
     }
 

@@ -11,12 +11,12 @@ namespace {
 
 // A component that records its stage hooks.
 class Watched : public GComponent {
-public:
+  public:
     explicit Watched(std::vector<std::string>* log) : log_(log) {}
     void onAddToStage() override { log_->push_back("add " + name()); }
     void onRemoveFromeStage() override { log_->push_back("remove " + name()); }
 
-private:
+  private:
     std::vector<std::string>* log_;
 };
 
@@ -37,7 +37,7 @@ TEST_F(ObjectTreeTest, HitTestFindsTheTopmostTouchableShownObjectThroughNesting)
     auto& back = box(panel, "back", 0, 0, 300, 300);
     auto& inner = panel.addChild<GComponent>();
     inner.setPosition(50, 50);
-    auto& deep = box(inner, "deep", 10, 10, 40, 40);  // stage 160..200
+    auto& deep = box(inner, "deep", 10, 10, 40, 40);    // stage 160..200
     auto& cover = box(panel, "cover", 0, 0, 100, 100);  // above deep, stage 100..200
 
     struct Case {
@@ -49,10 +49,13 @@ TEST_F(ObjectTreeTest, HitTestFindsTheTopmostTouchableShownObjectThroughNesting)
     const std::vector<Case> cases = {
         {"topmost wins", [] {}, 170, 170, &cover},
         {"hidden cover is skipped", [&] { cover.setVisible(false); }, 170, 170, &deep},
-        {"untouchable cover is skipped", [&] { cover.setVisible(true), cover.setTouchable(false); }, 170, 170, &deep},
+        {"untouchable cover is skipped", [&] { cover.setVisible(true), cover.setTouchable(false); },
+         170, 170, &deep},
         {"outside the deep box falls to the back", [] {}, 250, 250, &back},
-        {"a hidden container hides its children", [&] { inner.setVisible(false); }, 170, 170, &back},
-        {"an untouchable container hides its children", [&] { inner.setVisible(true), inner.setTouchable(false); }, 170, 170, &back},
+        {"a hidden container hides its children", [&] { inner.setVisible(false); }, 170, 170,
+         &back},
+        {"an untouchable container hides its children",
+         [&] { inner.setVisible(true), inner.setTouchable(false); }, 170, 170, &back},
         {"outside everything", [] {}, 50, 50, nullptr},
     };
     for (const auto& c : cases) {
@@ -66,7 +69,7 @@ TEST_F(ObjectTreeTest, HitTestAndCoordinatesFollowScaleAndRotation) {
     holder.setPosition(100, 100);
     holder.setSize(100, 100);
     holder.setPivot(0.5f, 0.5f);
-    holder.setRotation(90);  // about (150, 150) on the stage
+    holder.setRotation(90);                     // about (150, 150) on the stage
     auto& g = box(holder, "g", 0, 0, 100, 20);  // a band along the top, turned to the right edge
     EXPECT_EQ(root->pick({190, 150}), &g);
     EXPECT_EQ(root->pick({150, 110}), nullptr);
@@ -160,7 +163,8 @@ TEST_F(ObjectTreeTest, StageHooksRunOnEveryEntryAndLeaveAndEndTimers) {
     EXPECT_EQ(ticks, 1);
 
     h->removeChild(&outer);
-    EXPECT_EQ(log, (std::vector<std::string>{"add outer", "add inner", "remove inner", "remove outer"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"add outer", "add inner", "remove inner", "remove outer"}));
     EXPECT_EQ(Service<Scheduler>::get().pendingFor(inner.token()), 0u);
     frame(0.1);
     EXPECT_EQ(ticks, 1) << "timers end when their object leaves the stage";

@@ -23,7 +23,7 @@ void write(const std::filesystem::path& file, const std::string& content) {
 }
 
 class PackageTest : public UiTest {
-protected:
+  protected:
     UIPackage* loadSample() { return UIPackage::addPackage(samplePackagePath()); }
 };
 
@@ -76,7 +76,8 @@ TEST_F(PackageTest, ImagesComeFromTheImgFolderAndDrawWithTheirOwnSize) {
     const PackageItem* coin = UIPackage::getItemByURL("ui://Sample/coin");
     ASSERT_NE(coin, nullptr);
     EXPECT_EQ(coin->type, PackageItem::Type::Image);
-    EXPECT_EQ(UIPackage::getItemByURL("ui://smp1a2b3coin"), coin) << "a found picture's id is its name";
+    EXPECT_EQ(UIPackage::getItemByURL("ui://smp1a2b3coin"), coin)
+        << "a found picture's id is its name";
     EXPECT_TRUE(std::filesystem::exists(coin->file));
 
     auto main = UIPackage::createObject("Sample", "Main");
@@ -116,7 +117,8 @@ TEST_F(PackageTest, ControllerGearsFromThePackageApplyWhenThePageChanges) {
 
 TEST_F(PackageTest, PackageTransitionPlaysAndReportsItsEnd) {
     loadSample();
-    auto& main = static_cast<GComponent&>(root->addChild(UIPackage::createObject("Sample", "Main")));
+    auto& main =
+        static_cast<GComponent&>(root->addChild(UIPackage::createObject("Sample", "Main")));
     Transition* t0 = main.getTransition("t0");
     bool ended = false;
     t0->play([&] { ended = true; });
@@ -131,9 +133,11 @@ TEST_F(PackageTest, PackageTransitionPlaysAndReportsItsEnd) {
 
 // A bound class, as the framework's view bases are.
 class BoundRow : public GComponent {
-public:
+  public:
     static inline std::vector<std::string> log;
-    void onConstruct() override { log.push_back("construct children=" + std::to_string(numChildren())); }
+    void onConstruct() override {
+        log.push_back("construct children=" + std::to_string(numChildren()));
+    }
     void onAddToStage() override { log.push_back("add"); }
     void onRemoveFromeStage() override { log.push_back("remove"); }
 };
@@ -143,13 +147,13 @@ TEST_F(PackageTest, BindingHookIsAskedForEveryComponentAndItsClassIsUsed) {
     loadSample();
     BoundRow::log.clear();
     std::vector<std::string> asked;
-    UIObjectFactory::setExtensionCreator(
-        [&](const std::string& pkg, const std::string& item, ObjectKind kind) -> std::unique_ptr<GComponent> {
-            asked.push_back(pkg + "/" + item + (kind == ObjectKind::Button ? " button" : ""));
-            if (item == "Row") return std::make_unique<BoundRow>();
-            if (item == "Button1") return std::make_unique<BoundButton>();
-            return nullptr;
-        });
+    UIObjectFactory::setExtensionCreator([&](const std::string& pkg, const std::string& item,
+                                             ObjectKind kind) -> std::unique_ptr<GComponent> {
+        asked.push_back(pkg + "/" + item + (kind == ObjectKind::Button ? " button" : ""));
+        if (item == "Row") return std::make_unique<BoundRow>();
+        if (item == "Button1") return std::make_unique<BoundButton>();
+        return nullptr;
+    });
     auto obj = UIPackage::createObject("Sample", "Row");
     ASSERT_NE(dynamic_cast<BoundRow*>(obj.get()), nullptr);
     EXPECT_EQ(asked, (std::vector<std::string>{"Sample/Row", "Sample/Button1 button"}))
@@ -163,13 +167,15 @@ TEST_F(PackageTest, BindingHookIsAskedForEveryComponentAndItsClassIsUsed) {
     root->addChild(std::move(obj));
     row->removeFromParent();
     root->addChild(row);
-    EXPECT_EQ(BoundRow::log, (std::vector<std::string>{"construct children=3", "add", "remove", "add"}));
+    EXPECT_EQ(BoundRow::log,
+              (std::vector<std::string>{"construct children=3", "add", "remove", "add"}));
 
     // A class of the wrong kind is refused and the plain one is used.
     LogCapture capture;
-    UIObjectFactory::setExtensionCreator([](const std::string&, const std::string& item, ObjectKind) {
-        return item == "Button1" ? std::make_unique<GComponent>() : nullptr;
-    });
+    UIObjectFactory::setExtensionCreator(
+        [](const std::string&, const std::string& item, ObjectKind) {
+            return item == "Button1" ? std::make_unique<GComponent>() : nullptr;
+        });
     auto plain = UIPackage::createObject("Sample", "Button1");
     EXPECT_NE(dynamic_cast<GButton*>(plain.get()), nullptr);
     EXPECT_TRUE(capture.contains("not a button"));
@@ -177,7 +183,8 @@ TEST_F(PackageTest, BindingHookIsAskedForEveryComponentAndItsClassIsUsed) {
 
 TEST_F(PackageTest, LoaderHoldingAComponentMakesItsChildrenReachableAndClickable) {
     loadSample();
-    auto& main = static_cast<GComponent&>(root->addChild(UIPackage::createObject("Sample", "Main")));
+    auto& main =
+        static_cast<GComponent&>(root->addChild(UIPackage::createObject("Sample", "Main")));
     auto* loader = main.getChild<GLoader>("n8");
     ASSERT_NE(loader, nullptr);
     ASSERT_NE(loader->component(), nullptr);
@@ -249,10 +256,11 @@ TEST_F(PackageTest, AsyncLoadingCompletesOnALaterFrameWithTheWholeList) {
     LogCapture log;
     std::vector<std::string> got;
     int calls = 0;
-    UIPackage::addPackagesAsync("ui/packages/Sample;ui/Extra;ui/Missing;", [&](const std::vector<UIPackage*>& pkgs) {
-        ++calls;
-        for (auto* p : pkgs) got.push_back(p->name());
-    });
+    UIPackage::addPackagesAsync("ui/packages/Sample;ui/Extra;ui/Missing;",
+                                [&](const std::vector<UIPackage*>& pkgs) {
+                                    ++calls;
+                                    for (auto* p : pkgs) got.push_back(p->name());
+                                });
     EXPECT_EQ(calls, 0);
     EXPECT_EQ(UIPackage::getByName("Sample"), nullptr);
     frame();

@@ -27,9 +27,13 @@ SizeF RecordingCanvas::measureText(const std::string& utf8, const TextStyle& sty
     return {static_cast<float>(utf8.size()) * style.size * 0.5f, style.size};
 }
 
-void RecordingCanvas::pushClip(const DrawBox& box) { calls_.push_back({"clip", "", box, 1}); }
+void RecordingCanvas::pushClip(const DrawBox& box) {
+    calls_.push_back({"clip", "", box, 1});
+}
 
-void RecordingCanvas::popClip() { calls_.push_back({"unclip", "", {}, 1}); }
+void RecordingCanvas::popClip() {
+    calls_.push_back({"unclip", "", {}, 1});
+}
 
 const RecordingCanvas::Call* RecordingCanvas::find(const std::string& what) const {
     for (const auto& c : calls_) {

@@ -10,7 +10,7 @@
 namespace acre::test {
 
 class RecordingCanvas : public Canvas {
-public:
+  public:
     struct Call {
         std::string op;    // image, rect, text, clip, unclip
         std::string what;  // image path or text
@@ -34,7 +34,7 @@ public:
     const Call* find(const std::string& what) const;
     void clear() { calls_.clear(); }
 
-private:
+  private:
     std::vector<Call> calls_;
 };
 

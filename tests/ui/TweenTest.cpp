@@ -21,7 +21,9 @@ double elasticOut(double t, double amp, double period) {
     }
     return amp * std::pow(2, -10 * t) * std::sin((t - s) * 2 * M_PI / period) + 1;
 }
-double elasticIn(double t, double amp, double period) { return 1 - elasticOut(1 - t, amp, period); }
+double elasticIn(double t, double amp, double period) {
+    return 1 - elasticOut(1 - t, amp, period);
+}
 
 TEST(EasingTest, ElasticValuesAtChosenPoints) {
     struct Case {
@@ -79,7 +81,9 @@ TEST_F(TweenTest, TweenWaitsForItsDelayThenRunsItsCallbacksInOrder) {
         .setDelay(0.5)
         .setEase(EaseType::Linear)
         .onStart([&] { events.push_back("start"); })
-        .onUpdate([&] { if (events.back() != "update") events.push_back("update"); })
+        .onUpdate([&] {
+            if (events.back() != "update") events.push_back("update");
+        })
         .onComplete([&] { events.push_back("complete"); });
     EXPECT_TRUE(tweens.isTweening(g, TweenProp::Position));
     EXPECT_FALSE(tweens.isTweening(g, TweenProp::Alpha));
@@ -141,7 +145,9 @@ TEST_F(TweenTest, SizeProgressAndShakeTweens) {
 TEST_F(TweenTest, TweenOfADestroyedObjectIsDroppedWithoutCallbacks) {
     auto& g = root->addChild<GGraph>();
     bool completed = false;
-    Service<TweenManager>::get().to(g, TweenProp::X, 10.f, 0.5).onComplete([&] { completed = true; });
+    Service<TweenManager>::get().to(g, TweenProp::X, 10.f, 0.5).onComplete([&] {
+        completed = true;
+    });
     g.removeFromParent();
     frame();
     frames(60);
@@ -154,11 +160,11 @@ TEST_F(TweenTest, ActionSequenceRunsStepsInOrderAndRemovesItself) {
     auto& g = root->addChild<GGraph>();
     g.setAlpha(0);
     std::vector<std::string> log;
-    Action::run(g, Action::sequence({Action::fadeIn(0.5), Action::moveBy(0.5, 100, 0),
-                                     Action::delay(0.5),
-                                     Action::callFunc([&] { log.push_back("called"); }),
-                                     Action::sequence({Action::scaleTo(0.5, 2), Action::moveTo(0, 7, 8)}),
-                                     Action::removeSelf()}));
+    Action::run(
+        g, Action::sequence({Action::fadeIn(0.5), Action::moveBy(0.5, 100, 0), Action::delay(0.5),
+                             Action::callFunc([&] { log.push_back("called"); }),
+                             Action::sequence({Action::scaleTo(0.5, 2), Action::moveTo(0, 7, 8)}),
+                             Action::removeSelf()}));
     frame(0.25);
     EXPECT_NEAR(g.alpha(), 0.5, 1e-3);
     frame(0.5);  // fade done, a quarter second into the move

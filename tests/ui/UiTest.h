@@ -17,10 +17,12 @@
 
 namespace acre::test {
 
-inline std::string samplePackagePath() { return std::string(ACRE_SOURCE_DIR) + "/tests/ui/packages/Sample"; }
+inline std::string samplePackagePath() {
+    return std::string(ACRE_SOURCE_DIR) + "/tests/ui/packages/Sample";
+}
 
 class UiTest : public ::testing::Test {
-protected:
+  protected:
     UiTest() {
         resetWorld();
         root = std::make_unique<GRoot>(SizeF{640, 1136});
