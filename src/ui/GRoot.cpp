@@ -164,6 +164,15 @@ void GRoot::click(GObject* pressed, GObject* released, const PointerEvent& e) {
     }
 }
 
+int GRoot::addTouchEndListener(int tag, std::function<void(EventContext&)> fn, GObject* owner) {
+    if (!owner) return touchEnd_.add(std::move(fn), tag);
+    return touchEnd_.add(
+        [ref = owner->weak(), fn = std::move(fn)](EventContext& e) {
+            if (ref) fn(e);
+        },
+        tag);
+}
+
 void GRoot::dispatch(const KeyEvent& event) {
     keys_.emit(event);
 }

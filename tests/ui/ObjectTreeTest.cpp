@@ -253,11 +253,17 @@ TEST_F(ObjectTreeTest, TouchEndListenersHearEveryTouchAndGoByTag) {
         EXPECT_FLOAT_EQ(e.position.x, 5);
     });
     root->addTouchEndListener(2, [&](EventContext&) { ++b; });
+    int owned = 0;
+    auto& layer = root->addChild<GComponent>();
+    root->addTouchEndListener(3, [&](EventContext&) { ++owned; }, &layer);
     tap(5, 5);  // on nothing at all
     root->removeTouchEndListener(1);
+    layer.removeFromParent();
+    frame();  // the owner is destroyed without removing its listener
     tap(5, 5);
     EXPECT_EQ(a, 1);
     EXPECT_EQ(b, 2);
+    EXPECT_EQ(owned, 1);
 }
 
 TEST_F(ObjectTreeTest, ModalWaitCoversEverythingAndStaysOnTop) {
