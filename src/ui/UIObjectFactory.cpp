@@ -94,8 +94,8 @@ std::unique_ptr<GObject> UIObjectFactory::createChild(const ChildDesc& d,
                                                       const PackageItem& owner) {
     std::unique_ptr<GObject> obj;
     auto missing = [&](const std::string& what) {
-        Log::error("UI package {}: component {}: child {}: {} {} not found", owner.owner->name(),
-                   owner.name, d.name, what, d.src);
+        Log::error("UI package {} ({}): component {}: child {}: {} {} not found",
+                   owner.owner->name(), owner.owner->file(), owner.name, d.name, what, d.src);
     };
     switch (d.kind) {
         case ObjectKind::Image: {

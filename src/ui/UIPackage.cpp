@@ -218,7 +218,7 @@ class UIPackage::Loader {
     std::unique_ptr<UIPackage> build(const json& doc) {
         if (!doc.is_object()) throw DescError("the description must be a JSON object");
         auto pkg = std::make_unique<UIPackage>();
-        pkg->path_ = path_;
+        pkg->file_ = file_;
         pkg->name_ = text(doc, "name", "package", true);
         pkg->id_ = text(doc, "id", "package", true);
         const bool idOk =

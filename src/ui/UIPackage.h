@@ -58,6 +58,8 @@ class UIPackage {
 
     const std::string& name() const { return name_; }
     const std::string& id() const { return id_; }
+    // The description file it was read from, for messages.
+    const std::string& file() const { return file_; }
     const std::vector<std::unique_ptr<PackageItem>>& items() const { return items_; }
     const PackageItem* item(const std::string& name) const;
     const PackageItem* itemById(const std::string& id) const;
@@ -69,7 +71,7 @@ class UIPackage {
   private:
     class Loader;
 
-    std::string name_, id_, path_;
+    std::string name_, id_, file_;
     std::vector<std::unique_ptr<PackageItem>> items_;
 };
 
