@@ -30,6 +30,14 @@ TEST(SchedulerTest, RepeatingTimerStepsEveryIntervalAndCanRunItsFirstStepAtOnce)
     EXPECT_EQ(s.pending(), 2u);
 }
 
+TEST(SchedulerTest, ZeroIntervalStepsOnceAFrame) {
+    Scheduler s;
+    int steps = 0;
+    s.every({}, 0, [&] { ++steps; });
+    for (int i = 0; i < 5; ++i) s.update(kFrame);
+    EXPECT_EQ(steps, 5);
+}
+
 TEST(SchedulerTest, OneShotRunsOnceAfterItsDelay) {
     Scheduler s;
     int runs = 0;
