@@ -1,0 +1,95 @@
+// One frame of the UI toolkit (timers, tweens, transitions, then drawing) for a scene of about
+// 300 objects: the sample screen, pictures and texts, a list showing 20 rows and two running
+// transitions, drawn into a canvas that only counts calls.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "engine/Scheduler.h"
+#include "platform/Service.h"
+#include "ui/GImage.h"
+#include "ui/GList.h"
+#include "ui/GRoot.h"
+#include "ui/GTextField.h"
+#include "ui/Transition.h"
+#include "ui/TweenManager.h"
+#include "ui/UIPackage.h"
+
+namespace acre {
+namespace {
+
+class CountingCanvas : public Canvas {
+  public:
+    SizeF designSize() const override { return {640, 1136}; }
+    void drawImage(const std::string&, const DrawBox&, float) override { ++calls; }
+    std::optional<SizeF> imageSize(const std::string&) override { return SizeF{64, 64}; }
+    void fillRect(const DrawBox&, Color, float) override { ++calls; }
+    void drawText(const std::string&, const TextStyle&, const DrawBox&, float) override { ++calls; }
+    SizeF measureText(const std::string& s, const TextStyle& st, float) override {
+        return {s.size() * st.size * 0.5f, st.size};
+    }
+    void pushClip(const DrawBox&) override { ++calls; }
+    void popClip() override {}
+    std::string captureBlurred(float) override { return {}; }
+    long calls = 0;
+};
+
+void BM_UiFrame(benchmark::State& state) {
+    UIPackage::addPackage(std::string(ACRE_SOURCE_DIR) + "/tests/ui/packages/Sample");
+    {
+        GRoot root({640, 1136});
+        auto& screen =
+            static_cast<GComponent&>(root.addChild(UIPackage::createObject("Sample", "Main")));
+        auto* list = screen.getChild<GList>("n7");
+        list->setSize(400, 20 * 90 - 10);  // 20 rows of 80 with gaps of 10 in view
+        list->setItemRenderer([](int i, GObject& item) {
+            static_cast<GComponent&>(item).getChild<GTextField>("n1")->setText(
+                "第" + std::to_string(i) + "行");
+        });
+        list->setNumItems(50);
+
+        auto& field = root.addChild<GComponent>();
+        field.setName("field");
+        field.setSize(640, 1136);
+        const std::string coin = UIPackage::getItemByURL("ui://Sample/coin")->file;
+        while (GObject::liveCount() < 300) {
+            const int i = static_cast<int>(GObject::liveCount());
+            if (i % 3 == 0) {
+                auto& t = field.addChild<GTextField>();
+                t.setText("金币 " + std::to_string(i));
+                t.setPosition(static_cast<float>(i % 8) * 80, static_cast<float>(i / 8) * 30);
+                t.setSize(80, 30);
+            } else {
+                auto& p = field.addChild<GImage>();
+                p.setImage(coin);
+                p.setPosition(static_cast<float>(i % 8) * 80, static_cast<float>(i / 8) * 30);
+                p.setSize(80, 60);
+                p.setAlpha(0.8f);
+            }
+        }
+        field.getChildAt(0)->setName("a");
+        Transition::Item sway;
+        sway.target = "a";
+        sway.duration = 1;
+        sway.to = {300.f, 300.f};
+        field.addTransition(std::make_unique<Transition>(field, "sway", std::vector{sway}))
+            .play({}, -1);
+        screen.getTransition("t0")->play({}, -1);
+
+        CountingCanvas canvas;
+        for (auto _ : state) {
+            Service<Scheduler>::get().update(1.0 / 60);
+            root.update(1.0 / 60);
+            root.draw(canvas);
+        }
+        state.counters["objects"] = static_cast<double>(GObject::liveCount());
+        state.counters["drawCallsPerFrame"] =
+            static_cast<double>(canvas.calls) / static_cast<double>(state.iterations());
+    }
+    UIPackage::removeAllPackages();
+    Service<TweenManager>::reset();
+}
+BENCHMARK(BM_UiFrame)->Unit(benchmark::kMicrosecond)->Repetitions(7)->ReportAggregatesOnly(true);
+
+}  // namespace
+}  // namespace acre

@@ -1,0 +1,139 @@
+#include "ui/GObject.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/Log.h"
+#include "platform/Service.h"
+#include "ui/GComponent.h"
+#include "ui/GRoot.h"
+
+namespace acre {
+namespace {
+
+size_t& liveObjects() {
+    static size_t n = 0;
+    return n;
+}
+
+}  // namespace
+
+GObject::GObject() : token_(std::make_shared<int>(0)) {
+    ++liveObjects();
+}
+
+GObject::~GObject() {
+    --liveObjects();
+}
+
+size_t GObject::liveCount() {
+    return liveObjects();
+}
+
+void GObject::destroyRemoved() {
+    GComponent::destroyRemovedChildren();
+}
+
+std::string GObject::describe() const {
+    if (!name_.empty()) return name_;
+    if (!resourceURL_.empty()) return resourceURL_;
+    return "(unnamed)";
+}
+
+void GObject::setPosition(float x, float y) {
+    x_ = x;
+    y_ = y;
+}
+
+void GObject::setSize(float w, float h) {
+    w = std::max(w, 0.f);
+    h = std::max(h, 0.f);
+    if (w == width_ && h == height_) return;
+    width_ = w;
+    height_ = h;
+    onSizeChanged();
+}
+
+void GObject::setPivot(float px, float py) {
+    pivotX_ = px;
+    pivotY_ = py;
+}
+
+void GObject::setScale(float sx, float sy) {
+    scaleX_ = sx;
+    scaleY_ = sy;
+}
+
+void GObject::setRotation(float degrees) {
+    rotation_ = degrees;
+}
+
+void GObject::setAlpha(float alpha) {
+    alpha_ = std::clamp(alpha, 0.f, 1.f);
+}
+
+void GObject::removeFromParent() {
+    if (parent_) parent_->removeChild(this);
+}
+
+GRoot* GObject::root() const {
+    if (!onStage_) return nullptr;
+    const GObject* o = this;
+    while (o->parent_) o = o->parent_;
+    return o->kind() == ObjectKind::Root ? const_cast<GRoot*>(static_cast<const GRoot*>(o))
+                                         : nullptr;
+}
+
+Affine GObject::localTransform() const {
+    Affine m = Affine::translate(x_, y_);
+    if (scaleX_ == 1 && scaleY_ == 1 && rotation_ == 0) return m;
+    const float px = pivotX_ * width_, py = pivotY_ * height_;
+    return m * Affine::translate(px, py) * Affine::rotate(rotation_) *
+           Affine::scale(scaleX_, scaleY_) * Affine::translate(-px, -py);
+}
+
+Affine GObject::globalTransform() const {
+    Affine m = localTransform();
+    for (const GObject* p = parent_; p; p = p->parent_) m = p->localTransform() * m;
+    return m;
+}
+
+int GObject::addClickListener(std::function<void(EventContext&)> fn, int tag) {
+    return clickListeners_.add(std::move(fn), tag);
+}
+
+void GObject::render(Canvas& canvas, const Affine& parent, float parentAlpha) {
+    if (!shown()) return;
+    const float a = parentAlpha * alpha_;
+    if (a <= 0.f) return;
+    draw(canvas, parent * localTransform(), a);
+}
+
+GObject* GObject::pick(PointF p) {
+    if (!shown() || !touchable_) return nullptr;
+    return hitTest(localTransform().inverse().apply(p));
+}
+
+void GObject::draw(Canvas&, const Affine&, float) {}
+
+GObject* GObject::hitTest(PointF p) {
+    return contains(p) ? this : nullptr;
+}
+
+void GObject::dispatchClick(EventContext& ctx) {
+    clickListeners_.emit(ctx);
+}
+
+void GObject::enterStage() {
+    onStage_ = true;
+    onAddToStage();
+}
+
+void GObject::leaveStage() {
+    onStage_ = false;
+    // Timers end when their object leaves the stage; tweens and actions keep running.
+    Service<Scheduler>::get().cancelOwner(token_);
+    onRemoveFromeStage();
+}
+
+}  // namespace acre
