@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <unordered_set>
 
 #include "platform/Log.h"
@@ -36,8 +35,15 @@ std::unique_ptr<TableReader> TableReader::open(const std::string& path, std::str
     if (!in) {
         why = "table " + path + ": cannot open the file";
     } else {
-        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (in.bad()) {
+        std::string bytes;
+        in.seekg(0, std::ios::end);
+        const std::streamoff size = in.tellg();
+        in.seekg(0, std::ios::beg);
+        if (size > 0) {
+            bytes.resize(static_cast<std::size_t>(size));
+            in.read(bytes.data(), size);
+        }
+        if (size < 0 || !in) {
             why = "table " + path + ": read error";
         } else {
             reader = fromBytes(std::move(bytes), path, &why);
@@ -88,16 +94,25 @@ std::unique_ptr<TableReader> TableReader::fromBytes(std::string bytes, std::stri
         return fail("corrupt: " + std::to_string(size - expected) + " bytes after the end");
     }
     const auto crc = crc32_z(0, reinterpret_cast<const Bytef*>(data + kHeaderSize),
-                           static_cast<std::size_t>(size - kHeaderSize));
+                             static_cast<std::size_t>(size - kHeaderSize));
     if (crc != getU32(data + 24)) return fail("corrupt: checksum mismatch");
 
-    // A text in the pool, or nullopt-like false when its bounds or bytes are bad.
+    // The pool is checked as UTF-8 once; a text is then valid when it starts and ends on
+    // character boundaries.
+    const std::string_view pool(data + poolStart, poolSize);
+    if (!isValidUtf8(pool)) return fail("corrupt: the text pool is not UTF-8");
+    auto boundary = [&](std::uint64_t at) {
+        return at == poolSize || (static_cast<unsigned char>(pool[at]) & 0xC0) != 0x80;
+    };
+    // A text of the pool; false when its bounds are bad.
     auto poolText = [&](const char* entry, std::string_view* out) {
         const std::uint64_t offset = getU32(entry);
         const std::uint64_t length = getU32(entry + 4);
-        if (offset + length > poolSize) return false;
-        *out = std::string_view(data + poolStart + offset, length);
-        return isValidUtf8(*out);
+        if (offset + length > poolSize || !boundary(offset) || !boundary(offset + length)) {
+            return false;
+        }
+        *out = pool.substr(offset, length);
+        return true;
     };
 
     std::unique_ptr<TableReader> reader(new TableReader());
@@ -106,8 +121,9 @@ std::unique_ptr<TableReader> TableReader::fromBytes(std::string bytes, std::stri
         const char* entry = data + columnsStart + i * kColumnEntrySize;
         const auto kind = static_cast<unsigned char>(entry[0]);
         std::string_view columnName;
-        if (kind > 1) return fail("corrupt: column " + std::to_string(i) + " has kind " +
-                                  std::to_string(kind));
+        if (kind > 1)
+            return fail("corrupt: column " + std::to_string(i) + " has kind " +
+                        std::to_string(kind));
         if (!poolText(entry + 1, &columnName) || columnName.empty()) {
             return fail("corrupt: bad name of column " + std::to_string(i));
         }
@@ -120,7 +136,8 @@ std::unique_ptr<TableReader> TableReader::fromBytes(std::string bytes, std::stri
         return fail("corrupt: the key column " + reader->columns_[0].name + " is not a number");
     }
     reader->keys_.reserve(rowCount);
-    for (std::uint64_t r = 0; r < rowCount; ++r) reader->keys_.push_back(getI64(data + keysStart + r * 8));
+    for (std::uint64_t r = 0; r < rowCount; ++r)
+        reader->keys_.push_back(getI64(data + keysStart + r * 8));
     reader->byKey_.reserve(rowCount);
     for (std::uint64_t i = 0; i < rowCount; ++i) {
         const std::uint32_t row = getU32(data + indexStart + i * 4);
@@ -171,8 +188,8 @@ const char* TableReader::nextCell(ColumnKind kind) {
         ++column_;
         return nullptr;
     }
-    const char* cell =
-        bytes_.data() + cellsStart_ + (row_ * (columns_.size() - 1) + column_ - 1) * table_format::kCellSize;
+    const char* cell = bytes_.data() + cellsStart_ +
+                       (row_ * (columns_.size() - 1) + column_ - 1) * table_format::kCellSize;
     ++column_;
     return cell;
 }

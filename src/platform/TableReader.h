@@ -15,7 +15,7 @@
 namespace acre {
 
 class TableReader {
-public:
+  public:
     // Opens and checks `path`. Returns nullptr when the file is missing, truncated or corrupt;
     // the reason, with the path, is logged and, when `error` is given, stored there.
     static std::unique_ptr<TableReader> open(const std::string& path, std::string* error = nullptr);
@@ -39,7 +39,7 @@ public:
     std::string_view readText();
     TableNumber readNumber();
 
-private:
+  private:
     TableReader() = default;
     // Position of the next cell to read, or nullptr with no position.
     const char* nextCell(ColumnKind kind);

@@ -23,7 +23,7 @@ void putI64(std::string& out, TableNumber v) {
 
 // Text pool with identical texts stored once.
 class Pool {
-public:
+  public:
     std::pair<std::uint32_t, std::uint32_t> add(const std::string& text) {
         auto [it, fresh] = offsets_.try_emplace(text, static_cast<std::uint32_t>(bytes_.size()));
         if (fresh) bytes_ += text;
@@ -31,7 +31,7 @@ public:
     }
     const std::string& bytes() const { return bytes_; }
 
-private:
+  private:
     std::unordered_map<std::string, std::uint32_t> offsets_;
     std::string bytes_;
 };
@@ -47,8 +47,8 @@ bool TableWriter::addRow(TableNumber key, std::vector<TableValue> values, std::s
     };
     if (keySet_.count(key)) return fail("duplicate key " + std::to_string(key));
     if (values.size() + 1 != columns_.size()) {
-        return fail("expected " + std::to_string(columns_.size() - 1) + " values after the key, got " +
-                    std::to_string(values.size()));
+        return fail("expected " + std::to_string(columns_.size() - 1) +
+                    " values after the key, got " + std::to_string(values.size()));
     }
     for (std::size_t i = 0; i < values.size(); ++i) {
         const auto& column = columns_[i + 1];

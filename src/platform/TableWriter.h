@@ -12,7 +12,7 @@
 namespace acre {
 
 class TableWriter {
-public:
+  public:
     // `columns[0]` is the key column; it must be a number column.
     explicit TableWriter(std::vector<TableColumn> columns);
 
@@ -25,7 +25,7 @@ public:
     // Writes bytes() to `path`, replacing the file; false with `error` set when that fails.
     bool writeFile(const std::string& path, std::string* error) const;
 
-private:
+  private:
     std::vector<TableColumn> columns_;
     std::vector<TableNumber> keys_;
     std::unordered_set<TableNumber> keySet_;

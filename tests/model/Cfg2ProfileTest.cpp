@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 
 // A resource folder of the test's own in front of the build's compiled tables.
 class Cfg2ProfileTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         resetGameConfig();
         Service<TableFiles>::install(std::make_unique<TableFiles>(
@@ -38,7 +38,8 @@ protected:
                     const std::vector<std::pair<TableNumber, std::vector<TableValue>>>& rows) {
         TableWriter writer(columns);
         std::string error;
-        for (const auto& [key, values] : rows) ASSERT_TRUE(writer.addRow(key, values, &error)) << error;
+        for (const auto& [key, values] : rows)
+            ASSERT_TRUE(writer.addRow(key, values, &error)) << error;
         writeBytes(relative, writer.bytes());
     }
     void writeBytes(const std::string& relative, const std::string& bytes) {
@@ -72,8 +73,12 @@ TEST_F(Cfg2ProfileTest, RowsAreConvertedOnceIntoRecordsWithEveryColumn) {
     EXPECT_TRUE(orders.getAllData().empty());
     const nlohmann::json* first = orders.getRowData(20001);
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(*first, (nlohmann::json{{"key", 20001}, {"DutyID", 20001}, {"Dutyname", "新手第一单"},
-                                      {"Level", 1}, {"Plant", "10001"}, {"Numbers", "1"},
+    EXPECT_EQ(*first, (nlohmann::json{{"key", 20001},
+                                      {"DutyID", 20001},
+                                      {"Dutyname", "新手第一单"},
+                                      {"Level", 1},
+                                      {"Plant", "10001"},
+                                      {"Numbers", "1"},
                                       {"Rewards", 3}}));
     EXPECT_EQ(orders.getRowData(20001), first);  // the cached record
     EXPECT_EQ(orders.getLevel(20002), 2);        // a getter converts its row too
@@ -95,8 +100,7 @@ TEST_F(Cfg2ProfileTest, RegistryOpensEachTableOnceByNameOrType) {
 }
 
 TEST_F(Cfg2ProfileTest, BadTableFilesReadAsEmptyTablesAndAreNamed) {
-    const std::string shipped =
-        (fs::path(ACRE_BINARY_DIR) / "res/config/Farm_Coin.bin").string();
+    const std::string shipped = (fs::path(ACRE_BINARY_DIR) / "res/config/Farm_Coin.bin").string();
     std::ifstream in(shipped, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::string corrupt = bytes;
@@ -130,8 +134,9 @@ TEST_F(Cfg2ProfileTest, ColumnMismatchIsExplained) {
                {{1, {std::string("8")}}});
     LogCapture log;
     EXPECT_EQ(tables().table<Cfg2Profile_Farm_Time>().getTime(1), 0);
-    EXPECT_TRUE(log.contains("has the columns [ID:number, Time:text], the game reads "
-                             "[ID:number, Time:number, TimePer:number]"));
+    EXPECT_TRUE(
+        log.contains("has the columns [ID:number, Time:text], the game reads "
+                     "[ID:number, Time:number, TimePer:number]"));
 }
 
 TEST_F(Cfg2ProfileTest, BranchReadsTheTablesItsOverrideListNames) {
@@ -174,8 +179,8 @@ TEST_F(Cfg2ProfileTest, LangFormatsPlaceholdersByPosition) {
     };
     const Case cases[] = {
         {"{1}-{0}-{1}", {"x", "y"}, "y-x-y"},
-        {"a{0}b{1}", {"1"}, "a1b{1}"},         // no argument: the placeholder stays
-        {"{0}{1}", {"{1}", "2"}, "{1}2"},       // arguments are plain text, not scanned again
+        {"a{0}b{1}", {"1"}, "a1b{1}"},     // no argument: the placeholder stays
+        {"{0}{1}", {"{1}", "2"}, "{1}2"},  // arguments are plain text, not scanned again
         {"{}{x}{0", {"1"}, "{}{x}{0"},
         {"{00}{10}", {"a"}, "a{10}"},
         {"%s%n{0}", {"%d"}, "%s%n%d"},

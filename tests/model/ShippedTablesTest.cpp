@@ -25,7 +25,7 @@ std::vector<TableNumber> splitNumbers(const std::string& text) {
 }
 
 class ShippedTables : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Service<TableFiles>::install(std::make_unique<TableFiles>(
             std::vector<std::filesystem::path>{std::filesystem::path(ACRE_BINARY_DIR) / "res"}));
@@ -40,7 +40,8 @@ protected:
 TEST_F(ShippedTables, NinePlacesGrowTheirPlantsWithTheirPictures) {
     auto& places = cfgTable<Cfg2Profile_Farm2_plant>();
     auto& plants = cfgTable<Cfg2Profile_Farm_Plant>();
-    const char* names[] = {"白菜", "胡萝卜", "玉米", "番茄", "茄子", "南瓜", "草莓", "西瓜", "葡萄"};
+    const char* names[] = {"白菜", "胡萝卜", "玉米", "番茄", "茄子",
+                           "南瓜", "草莓",   "西瓜", "葡萄"};
     const auto& keys = places.getKeyList();
     ASSERT_EQ(keys.size(), 9u);
     TableNumber lastTime = 0, lastCost = -1;
@@ -72,7 +73,8 @@ TEST_F(ShippedTables, NinePlacesGrowTheirPlantsWithTheirPictures) {
 
 TEST_F(ShippedTables, DailyQuestsAreSixWithOneCountInEachDescription) {
     auto& quests = cfgTable<Cfg2Profile_Farm_Coin>();
-    ASSERT_EQ(quests.getKeyList(), (std::vector<TableNumber>{40001, 40002, 40003, 40004, 40005, 40006}));
+    ASSERT_EQ(quests.getKeyList(),
+              (std::vector<TableNumber>{40001, 40002, 40003, 40004, 40005, 40006}));
     for (TableNumber id : quests.getKeyList()) {
         EXPECT_EQ(quests.getType(id), id - 40000);
         EXPECT_GT(quests.getNumbers(id), 0);

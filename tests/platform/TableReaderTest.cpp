@@ -2,8 +2,8 @@
 #include <zlib.h>
 
 #include <cstring>
-#include <functional>
 #include <fstream>
+#include <functional>
 
 #include "platform/Log.h"
 #include "platform/TableFormat.h"
@@ -35,8 +35,9 @@ std::unique_ptr<TableReader> parse(std::string bytes, std::string* error) {
 // Recomputes the checksum after a deliberate change, so that the structural checks are what
 // refuses the file.
 void resign(std::string& bytes) {
-    const auto crc = crc32_z(0, reinterpret_cast<const Bytef*>(bytes.data()) + table_format::kHeaderSize,
-                             bytes.size() - table_format::kHeaderSize);
+    const auto crc =
+        crc32_z(0, reinterpret_cast<const Bytef*>(bytes.data()) + table_format::kHeaderSize,
+                bytes.size() - table_format::kHeaderSize);
     for (int i = 0; i < 4; ++i) bytes[24 + i] = static_cast<char>((crc >> (8 * i)) & 0xFF);
 }
 
@@ -72,7 +73,7 @@ TEST(TableReader, ReadsOutsideTheRowGiveFallbacksAndAreLogged) {
     EXPECT_EQ(reader->readNumber(), 10003);
     EXPECT_EQ(reader->readNumber(), 0);  // past the row's end
     EXPECT_FALSE(reader->seek(1));
-    EXPECT_EQ(reader->readText(), "");   // a failed seek clears the position
+    EXPECT_EQ(reader->readText(), "");  // a failed seek clears the position
     EXPECT_TRUE(log.contains("table t.bin: column Name is a text, read as a number"));
     EXPECT_EQ(log.lines().size(), 4u);
 }
@@ -139,7 +140,8 @@ TEST(TableReader, InconsistentFilesAreRefused) {
          "corrupt: bad name of column 0"},
         {"same name twice",
          [&](std::string& b) {
-             std::memcpy(&b[columns + 2 * kColumnEntrySize + 1], &b[columns + kColumnEntrySize + 1], 8);
+             std::memcpy(&b[columns + 2 * kColumnEntrySize + 1], &b[columns + kColumnEntrySize + 1],
+                         8);
          },
          "corrupt: column Name appears twice"},
         {"index out of range", [&](std::string& b) { putU32(b, index, 3); },
@@ -148,9 +150,13 @@ TEST(TableReader, InconsistentFilesAreRefused) {
          "corrupt: key index not in key order"},
         {"text outside the pool", [&](std::string& b) { putU32(b, cells + 4, 1000); },
          "corrupt: bad text in row 1, column Name"},
-        {"text not UTF-8",
-         [&](std::string& b) { b[b.size() - 1] = static_cast<char>(0xFF); },
-         "corrupt: bad text in row"},
+        {"text not UTF-8", [&](std::string& b) { b[b.size() - 1] = static_cast<char>(0xFF); },
+         "corrupt: the text pool is not UTF-8"},
+        // The pool starts with the column names (18 bytes), then "玉米地".
+        {"text starting inside a character", [&](std::string& b) { putU32(b, cells, 19); },
+         "corrupt: bad text in row 1, column Name"},
+        {"text ending inside a character", [&](std::string& b) { putU32(b, cells + 4, 4); },
+         "corrupt: bad text in row 1, column Name"},
     };
     for (const auto& c : cases) {
         std::string bytes = sampleTable();
@@ -210,12 +216,12 @@ TEST(Utf8, ValidPrefix) {
     const Case cases[] = {
         {"abc", 3},
         {"白菜", 6},
-        {"a\xF0\x9F\x8C\xBD", 5},      // U+1F33D
-        {"a\xC0\xAF", 1},              // overlong '/'
-        {"a\xED\xA0\x80", 1},          // surrogate
-        {"a\xF4\x90\x80\x80", 1},      // above U+10FFFF
-        {"\xE7\x99", 0},               // cut in the middle
-        {"ab\x80", 2},                 // lone continuation byte
+        {"a\xF0\x9F\x8C\xBD", 5},  // U+1F33D
+        {"a\xC0\xAF", 1},          // overlong '/'
+        {"a\xED\xA0\x80", 1},      // surrogate
+        {"a\xF4\x90\x80\x80", 1},  // above U+10FFFF
+        {"\xE7\x99", 0},           // cut in the middle
+        {"ab\x80", 2},             // lone continuation byte
     };
     for (const auto& c : cases) EXPECT_EQ(validUtf8Prefix(c.text), c.valid) << c.text;
 }

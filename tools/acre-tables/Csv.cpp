@@ -4,7 +4,7 @@ namespace acre::tables {
 namespace {
 
 class Parser {
-public:
+  public:
     explicit Parser(std::string_view text) : text_(text) {}
 
     CsvResult run() {
@@ -30,7 +30,7 @@ public:
         return result;
     }
 
-private:
+  private:
     static std::string at(int line, int column, const std::string& what) {
         return std::to_string(line) + ":" + std::to_string(column) + ": " + what;
     }
@@ -76,8 +76,9 @@ private:
             const char c = text_[pos_];
             if (c == ',' || c == '\n' || text_.substr(pos_, 2) == "\r\n") break;
             if (c == '"' || c == '\r') {
-                error = at(line_, field.column,
-                           c == '"' ? "a quote inside an unquoted field" : "a stray carriage return");
+                error =
+                    at(line_, field.column,
+                       c == '"' ? "a quote inside an unquoted field" : "a stray carriage return");
                 return false;
             }
             field.text += c;
@@ -93,7 +94,9 @@ private:
 
 }  // namespace
 
-CsvResult parseCsv(std::string_view text) { return Parser(text).run(); }
+CsvResult parseCsv(std::string_view text) {
+    return Parser(text).run();
+}
 
 std::string csvField(std::string_view text) {
     if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);

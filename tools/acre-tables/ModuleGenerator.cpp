@@ -27,9 +27,10 @@ std::string moduleHeader(const TableSchema& table, std::string* error) {
             *error = "table " + table.name + ": two columns have the getter " + getter;
         }
         if (i == 0) {
-            getters += fmt::format("    // The key itself, whether or not the row exists.\n"
-                                   "    TableNumber {}(TableNumber key) const {{ return key; }}\n",
-                                   getter);
+            getters += fmt::format(
+                "    // The key itself, whether or not the row exists.\n"
+                "    TableNumber {}(TableNumber key) const {{ return key; }}\n",
+                getter);
         } else if (text) {
             getters += fmt::format(
                 "    const std::string& {}(TableNumber key) {{ return text(key, \"{}\"); }}\n",
@@ -68,9 +69,11 @@ GeneratedModules generateModules(const std::vector<TableSchema>& tables) {
     std::string includes, cases;
     for (const auto& table : tables) {
         out.files["Cfg2Profile_" + table.name + ".h"] = moduleHeader(table, &out.error);
-        includes += fmt::format("#include \"model/cfg2profile/auto/Cfg2Profile_{}.h\"\n", table.name);
+        includes +=
+            fmt::format("#include \"model/cfg2profile/auto/Cfg2Profile_{}.h\"\n", table.name);
         cases += fmt::format(
-            "    if (name == Cfg2Profile_{0}::kTableName) return std::make_unique<Cfg2Profile_{0}>();\n",
+            "    if (name == Cfg2Profile_{0}::kTableName) return "
+            "std::make_unique<Cfg2Profile_{0}>();\n",
             table.name);
     }
     out.files["TableModules.h"] =

@@ -13,7 +13,9 @@ namespace acre::tables {
 namespace {
 
 bool isIdentifier(std::string_view name) {
-    auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; };
+    auto letter = [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+    };
     if (name.empty() || !letter(name[0])) return false;
     for (char c : name) {
         if (!letter(c) && !(c >= '0' && c <= '9')) return false;
@@ -34,8 +36,8 @@ bool parseNumber(std::string_view text, TableNumber* out) {
 CompileResult compileTable(std::string_view csv, const std::string& sourceName) {
     CompileResult result;
     auto fail = [&](int line, int column, const std::string& what) {
-        result.error = sourceName + ":" + std::to_string(line) + ":" + std::to_string(column) +
-                       ": " + what;
+        result.error =
+            sourceName + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " + what;
         result.columns.clear();
         return result;
     };
@@ -64,8 +66,9 @@ CompileResult compileTable(std::string_view csv, const std::string& sourceName) 
     }
     const auto& kinds = records[1];
     if (kinds.fields.size() != result.columns.size()) {
-        return fail(kinds.line, 1, "expected " + std::to_string(result.columns.size()) +
-                                       " kinds, found " + std::to_string(kinds.fields.size()));
+        return fail(kinds.line, 1,
+                    "expected " + std::to_string(result.columns.size()) + " kinds, found " +
+                        std::to_string(kinds.fields.size()));
     }
     for (std::size_t i = 0; i < kinds.fields.size(); ++i) {
         const auto& field = kinds.fields[i];
@@ -77,7 +80,8 @@ CompileResult compileTable(std::string_view csv, const std::string& sourceName) 
         }
     }
     if (result.columns[0].kind != ColumnKind::Number) {
-        return fail(kinds.line, 1, "the key column " + result.columns[0].name + " must be a number");
+        return fail(kinds.line, 1,
+                    "the key column " + result.columns[0].name + " must be a number");
     }
 
     TableWriter writer(result.columns);
@@ -85,7 +89,8 @@ CompileResult compileTable(std::string_view csv, const std::string& sourceName) 
     for (std::size_t r = 2; r < records.size(); ++r) {
         const auto& record = records[r];
         if (record.fields.size() != result.columns.size()) {
-            const int column = static_cast<int>(std::min(record.fields.size(), result.columns.size())) + 1;
+            const int column =
+                static_cast<int>(std::min(record.fields.size(), result.columns.size())) + 1;
             return fail(record.line, column,
                         "expected " + std::to_string(result.columns.size()) + " fields, found " +
                             std::to_string(record.fields.size()));
@@ -101,8 +106,9 @@ CompileResult compileTable(std::string_view csv, const std::string& sourceName) 
             }
             TableNumber number = 0;
             if (!parseNumber(field.text, &number)) {
-                return fail(field.line, field.column,
-                            "column " + column.name + " holds whole numbers, found \"" + field.text + "\"");
+                return fail(
+                    field.line, field.column,
+                    "column " + column.name + " holds whole numbers, found \"" + field.text + "\"");
             }
             if (c == 0) {
                 key = number;

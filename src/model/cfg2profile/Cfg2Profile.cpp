@@ -46,9 +46,8 @@ TableModule* Cfg2Profile::getTable(const std::string& name) {
 
 TableModule& Cfg2Profile::open(std::unique_ptr<TableModule> module) {
     const std::string name = module->tableName();
-    const std::string relative = isOverridden(name)
-                                     ? "config/" + branch_ + "/" + name + ".bin"
-                                     : "config/" + name + ".bin";
+    const std::string relative =
+        isOverridden(name) ? "config/" + branch_ + "/" + name + ".bin" : "config/" + name + ".bin";
     const std::string path = Service<TableFiles>::get().findFile(relative);
     if (path.empty()) {
         Log::error("tables: {} is in no resource folder", relative);

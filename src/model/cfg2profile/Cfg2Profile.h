@@ -15,7 +15,7 @@
 namespace acre {
 
 class Cfg2Profile {
-public:
+  public:
     // Decides the branch overrides once, from BRANCH of the game configuration and the table
     // files (Service<TableFiles>).
     Cfg2Profile();
@@ -37,7 +37,7 @@ public:
     // True when the branch replaces the table `name`.
     bool isOverridden(const std::string& name) const { return overrides_.count(name) > 0; }
 
-private:
+  private:
     TableModule& open(std::unique_ptr<TableModule> module);
 
     std::string branch_;

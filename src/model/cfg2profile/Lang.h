@@ -18,7 +18,7 @@
 namespace acre {
 
 class Lang {
-public:
+  public:
     static std::unique_ptr<Lang> makeDefault() { return std::make_unique<Lang>(); }
 
     // The text of `key`, or `key` itself when the table has none.
@@ -39,13 +39,15 @@ public:
     // Columns of a text table.
     static const std::vector<TableColumn>& tableColumns();
 
-private:
+  private:
     void load();
 
     std::optional<std::map<std::string, std::string>> texts_;
 };
 
 // The global text lookup (Service<Lang>).
-inline Lang& lang() { return Service<Lang>::get(); }
+inline Lang& lang() {
+    return Service<Lang>::get();
+}
 
 }  // namespace acre

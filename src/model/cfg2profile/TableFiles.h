@@ -10,7 +10,7 @@
 namespace acre {
 
 class TableFiles {
-public:
+  public:
     explicit TableFiles(std::vector<std::filesystem::path> searchPaths);
     // The folder "res" below the working folder.
     static std::unique_ptr<TableFiles> makeDefault();
@@ -21,7 +21,7 @@ public:
     // True when some search folder has the folder `relative`.
     bool hasFolder(const std::string& relative) const;
 
-private:
+  private:
     std::vector<std::filesystem::path> searchPaths_;
 };
 

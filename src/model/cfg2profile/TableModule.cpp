@@ -13,10 +13,10 @@ bool TableModule::initData(std::unique_ptr<TableReader> reader) {
         return false;
     }
     if (reader->columns() != columns_) {
-        Log::error("table {}: file {} has the columns [{}], the game reads [{}]; the table reads "
-                   "as empty",
-                   name_, reader->name(), describeColumns(reader->columns()),
-                   describeColumns(columns_));
+        Log::error(
+            "table {}: file {} has the columns [{}], the game reads [{}]; the table reads "
+            "as empty",
+            name_, reader->name(), describeColumns(reader->columns()), describeColumns(columns_));
         return false;
     }
     reader_ = std::move(reader);
@@ -36,7 +36,7 @@ const nlohmann::json* TableModule::getRowData(TableNumber key) {
     record[columns_[0].name] = key;
     for (std::size_t i = 1; i < columns_.size(); ++i) {
         if (columns_[i].kind == ColumnKind::Text) {
-            record[columns_[i].name] = std::string(reader_->readText());
+            record[columns_[i].name] = reader_->readText();
         } else {
             record[columns_[i].name] = reader_->readNumber();
         }

@@ -16,7 +16,7 @@
 namespace acre {
 
 class TableModule {
-public:
+  public:
     TableModule(std::string tableName, const std::vector<TableColumn>& columns);
     virtual ~TableModule() = default;
     TableModule(const TableModule&) = delete;
@@ -37,12 +37,12 @@ public:
     // The rows converted so far, by key (empty before the first conversion).
     const std::map<TableNumber, nlohmann::json>& getAllData() const { return rows_; }
 
-protected:
+  protected:
     // A column of the row `key`; "" or 0 when the row is missing.
     const std::string& text(TableNumber key, const char* column);
     TableNumber number(TableNumber key, const char* column);
 
-private:
+  private:
     std::string name_;
     const std::vector<TableColumn>& columns_;
     std::unique_ptr<TableReader> reader_;

@@ -34,7 +34,8 @@ TEST(TableCompiler, BadSourcesNameFileLineAndColumn) {
     const Case cases[] = {
         {"K,A\nnumber,text\n1,x\n2,y,z\n", "t.csv:4:3: expected 2 fields, found 3"},
         {"K,A,B\nnumber,text,text\n1,x,y\n2,y\n", "t.csv:4:3: expected 3 fields, found 2"},
-        {"K,N\nnumber,number\n1,5\n2,abc\n", "t.csv:4:2: column N holds whole numbers, found \"abc\""},
+        {"K,N\nnumber,number\n1,5\n2,abc\n",
+         "t.csv:4:2: column N holds whole numbers, found \"abc\""},
         {"K,N\nnumber,number\n1,\n", "t.csv:3:2: column N holds whole numbers, found \"\""},
         {"K,N\nnumber,number\n1,007\n", "t.csv:3:2: column N holds whole numbers, found \"007\""},
         {"K,N\nnumber,number\n1,1.5\n", "t.csv:3:2: column N holds whole numbers, found \"1.5\""},
@@ -93,9 +94,8 @@ TEST(TableCompiler, EveryShippedTableDumpsToItsSource) {
 }
 
 TEST(ModuleGenerator, RefusesTwoColumnsWithOneGetter) {
-    const TableSchema table{"T", {{"ID", ColumnKind::Number},
-                                  {"name", ColumnKind::Text},
-                                  {"Name", ColumnKind::Text}}};
+    const TableSchema table{
+        "T", {{"ID", ColumnKind::Number}, {"name", ColumnKind::Text}, {"Name", ColumnKind::Text}}};
     EXPECT_EQ(generateModules({table}).error, "table T: two columns have the getter getName");
 }
 
