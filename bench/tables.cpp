@@ -50,27 +50,34 @@ void BM_OpenAndReadEveryRow(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenAndReadEveryRow)->Unit(benchmark::kMicrosecond);
 
-void BM_CachedGetRowData(benchmark::State& state) {
-    Cfg2Profile_Farm_Duty orders;
-    orders.initData(TableReader::open(thousandRowTable()));
-    for (TableNumber key : orders.getKeyList()) orders.getRowData(key);
+// The table with every row converted, as it is once the game has looked at each.
+Cfg2Profile_Farm_Duty& convertedTable() {
+    static Cfg2Profile_Farm_Duty orders;
+    if (orders.getAllData().empty()) {
+        orders.initData(TableReader::open(thousandRowTable()));
+        for (TableNumber key : orders.getKeyList()) orders.getRowData(key);
+    }
+    return orders;
+}
+
+// Looks up each row in turn.
+template <class Lookup>
+void cachedLookups(benchmark::State& state, Lookup lookup) {
+    auto& orders = convertedTable();
     TableNumber key = 20001;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(orders.getRowData(key));
+        benchmark::DoNotOptimize(lookup(orders, key));
         key = key == 20000 + kRows ? 20001 : key + 1;
     }
+}
+
+void BM_CachedGetRowData(benchmark::State& state) {
+    cachedLookups(state, [](auto& orders, TableNumber key) { return orders.getRowData(key); });
 }
 BENCHMARK(BM_CachedGetRowData);
 
 void BM_CachedColumnGetter(benchmark::State& state) {
-    Cfg2Profile_Farm_Duty orders;
-    orders.initData(TableReader::open(thousandRowTable()));
-    for (TableNumber key : orders.getKeyList()) orders.getRowData(key);
-    TableNumber key = 20001;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(orders.getRewards(key));
-        key = key == 20000 + kRows ? 20001 : key + 1;
-    }
+    cachedLookups(state, [](auto& orders, TableNumber key) { return orders.getRewards(key); });
 }
 BENCHMARK(BM_CachedColumnGetter);
 
