@@ -23,12 +23,15 @@ TEST(Clock, ManualClockMovesOnlyWhenTold) {
 
 // Tests run with TZ=Asia/Shanghai (UTC+8, no daylight saving).
 TEST(Clock, LocalMidnightAndDayNumberFollowTheTimeZone) {
-    struct Case { double t; double midnight; };
+    struct Case {
+        double t;
+        double midnight;
+    };
     const Case cases[] = {
-        {1767196800.0, 1767196800.0},        // 2026-01-01 00:00 local
-        {1767196799.5, 1767110400.0},        // one half second earlier: the day before
-        {1767283199.0, 1767196800.0},        // 23:59:59 local
-        {1767225600.0, 1767196800.0},        // 08:00 local = 00:00 UTC
+        {1767196800.0, 1767196800.0},  // 2026-01-01 00:00 local
+        {1767196799.5, 1767110400.0},  // one half second earlier: the day before
+        {1767283199.0, 1767196800.0},  // 23:59:59 local
+        {1767225600.0, 1767196800.0},  // 08:00 local = 00:00 UTC
     };
     for (const auto& c : cases) {
         EXPECT_DOUBLE_EQ(localMidnight(c.t), c.midnight) << c.t;

@@ -1,0 +1,229 @@
+#include "platform/SqlitePreferences.h"
+
+#include <cstdio>
+#include <filesystem>
+
+#include "platform/Clock.h"
+#include "platform/FileSystem.h"
+#include "platform/Log.h"
+#include "platform/Service.h"
+
+namespace acre {
+namespace fs = std::filesystem;
+
+std::unique_ptr<Preferences> Preferences::makeDefault() {
+    return std::make_unique<SqlitePreferences>(SqlitePreferences::defaultPath());
+}
+
+std::string SqlitePreferences::defaultPath() {
+    return Service<FileSystem>::get().getWritablePath() + "preferences.db";
+}
+
+SqlitePreferences::SqlitePreferences(std::string path) : path_(std::move(path)) {
+    if (!open()) recover("cannot be opened or is damaged");
+}
+
+SqlitePreferences::~SqlitePreferences() {
+    close();
+}
+
+void SqlitePreferences::close() {
+    for (sqlite3_stmt** stmt : {&select_, &upsert_, &delete_}) {
+        sqlite3_finalize(*stmt);
+        *stmt = nullptr;
+    }
+    if (db_) sqlite3_close_v2(db_);
+    db_ = nullptr;
+}
+
+bool SqlitePreferences::open() {
+    return openFile(path_);
+}
+
+bool SqlitePreferences::openFile(const std::string& file) {
+    close();
+    int rc =
+        sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    auto check = [&](int code, const char* what) {
+        if (code == SQLITE_OK) return true;
+        Log::error("preferences {}: {} failed: {}", file, what,
+                   db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code));
+        return false;
+    };
+    if (!check(rc, "open")) return false;
+    sqlite3_busy_timeout(db_, 2000);
+    // WAL with NORMAL sync: a commit is atomic and survives a killed process; only a power
+    // cut may lose the last commits, and never tears one.
+    if (!check(sqlite3_exec(db_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr,
+                            nullptr, nullptr),
+               "journal setup"))
+        return false;
+    std::string verdict;
+    rc = sqlite3_exec(
+        db_, "PRAGMA quick_check;",
+        [](void* out, int, char** values, char**) {
+            if (static_cast<std::string*>(out)->empty() && values[0])
+                *static_cast<std::string*>(out) = values[0];
+            return 0;
+        },
+        &verdict, nullptr);
+    if (!check(rc, "integrity check")) return false;
+    if (verdict != "ok") {
+        Log::error("preferences {}: integrity check says: {}", file, verdict);
+        return false;
+    }
+    rc = sqlite3_exec(db_,
+                      "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, "
+                      "kind INTEGER NOT NULL, value) WITHOUT ROWID;",
+                      nullptr, nullptr, nullptr);
+    if (!check(rc, "table setup")) return false;
+    // Statements are prepared once: values are always bound, never spliced into SQL.
+    return check(sqlite3_prepare_v3(db_, "SELECT kind, value FROM prefs WHERE key = ?1", -1,
+                                    SQLITE_PREPARE_PERSISTENT, &select_, nullptr),
+                 "prepare") &&
+           check(sqlite3_prepare_v3(db_,
+                                    "INSERT OR REPLACE INTO prefs(key, kind, value) "
+                                    "VALUES (?1, ?2, ?3)",
+                                    -1, SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr),
+                 "prepare") &&
+           check(sqlite3_prepare_v3(db_, "DELETE FROM prefs WHERE key = ?1", -1,
+                                    SQLITE_PREPARE_PERSISTENT, &delete_, nullptr),
+                 "prepare");
+}
+
+void SqlitePreferences::recover(const char* why) {
+    close();
+    if (path_ != ":memory:") {
+        std::tm tm = localTime(Service<Clock>::get().now());
+        char stamp[32];
+        std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
+        std::string backup = path_ + ".broken-" + stamp;
+        std::error_code ec;
+        for (int n = 1; fs::exists(backup, ec); ++n)
+            backup = path_ + ".broken-" + stamp + "-" + std::to_string(n);
+        bool cleared = !fs::exists(path_, ec);
+        if (!cleared) {
+            fs::rename(path_, backup, ec);
+            cleared = !ec;
+            if (cleared) {
+                // The journal files belong to the broken database; they go with it.
+                for (const char* suffix : {"-wal", "-shm"})
+                    if (fs::exists(path_ + suffix, ec))
+                        fs::rename(path_ + suffix, backup + suffix, ec);
+                backupPath_ = backup;
+                Log::error("preferences {} {}: kept as {}, starting with empty preferences", path_,
+                           why, backup);
+            } else {
+                Log::error("preferences {} {}, and cannot be moved aside: {}", path_, why,
+                           ec.message());
+            }
+        }
+        if (cleared && openFile(path_)) return;
+    }
+    persistent_ = false;
+    Log::error("preferences {}: no usable store, values are kept in memory for this run", path_);
+    if (!openFile(":memory:")) Log::error("preferences: even an in-memory store failed");
+}
+
+bool SqlitePreferences::fail(int rc, const char* what, const std::string& key) {
+    Log::error("preferences {}: {} of \"{}\" failed: {}", path_, what, key,
+               db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
+    return false;
+}
+
+sqlite3_stmt* SqlitePreferences::readRow(const std::string& key) {
+    if (!select_) return nullptr;
+    sqlite3_reset(select_);
+    sqlite3_bind_text(select_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    int rc = sqlite3_step(select_);
+    if (rc == SQLITE_ROW) return select_;
+    if (rc != SQLITE_DONE) fail(rc, "read", key);
+    sqlite3_reset(select_);
+    return nullptr;
+}
+
+std::string SqlitePreferences::getString(const std::string& key, const std::string& fallback) {
+    sqlite3_stmt* row = readRow(key);
+    if (!row) return fallback;
+    std::string value = fallback;
+    if (sqlite3_column_int(row, 0) == static_cast<int>(Kind::Text)) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, 1));
+        value.assign(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(row, 1)));
+    }
+    sqlite3_reset(row);
+    return value;
+}
+
+int64_t SqlitePreferences::getInt(const std::string& key, int64_t fallback) {
+    sqlite3_stmt* row = readRow(key);
+    if (!row) return fallback;
+    int64_t value = sqlite3_column_int(row, 0) == static_cast<int>(Kind::Int)
+                        ? sqlite3_column_int64(row, 1)
+                        : fallback;
+    sqlite3_reset(row);
+    return value;
+}
+
+bool SqlitePreferences::getBool(const std::string& key, bool fallback) {
+    sqlite3_stmt* row = readRow(key);
+    if (!row) return fallback;
+    bool value = sqlite3_column_int(row, 0) == static_cast<int>(Kind::Bool)
+                     ? sqlite3_column_int64(row, 1) != 0
+                     : fallback;
+    sqlite3_reset(row);
+    return value;
+}
+
+bool SqlitePreferences::has(const std::string& key) {
+    sqlite3_stmt* row = readRow(key);
+    if (row) sqlite3_reset(row);
+    return row != nullptr;
+}
+
+bool SqlitePreferences::write(const std::string& key, Kind kind, const std::string* text,
+                              int64_t number) {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (!upsert_) return fail(SQLITE_MISUSE, "write", key);
+        sqlite3_reset(upsert_);
+        sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        sqlite3_bind_int(upsert_, 2, static_cast<int>(kind));
+        if (text)
+            sqlite3_bind_text(upsert_, 3, text->data(), static_cast<int>(text->size()),
+                              SQLITE_STATIC);
+        else
+            sqlite3_bind_int64(upsert_, 3, number);
+        int rc = sqlite3_step(upsert_);
+        sqlite3_reset(upsert_);
+        sqlite3_clear_bindings(upsert_);
+        if (rc == SQLITE_DONE) return true;
+        if ((rc != SQLITE_CORRUPT && rc != SQLITE_NOTADB) || attempt > 0)
+            return fail(rc, "write", key);
+        // Damaged under us: keep the broken file, start an empty store, write again.
+        fail(rc, "write", key);
+        recover("was found damaged");
+    }
+    return false;
+}
+
+bool SqlitePreferences::setString(const std::string& key, const std::string& value) {
+    return write(key, Kind::Text, &value, 0);
+}
+
+bool SqlitePreferences::setInt(const std::string& key, int64_t value) {
+    return write(key, Kind::Int, nullptr, value);
+}
+
+bool SqlitePreferences::setBool(const std::string& key, bool value) {
+    return write(key, Kind::Bool, nullptr, value ? 1 : 0);
+}
+
+bool SqlitePreferences::remove(const std::string& key) {
+    if (!delete_) return fail(SQLITE_MISUSE, "delete", key);
+    sqlite3_reset(delete_);
+    sqlite3_bind_text(delete_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    int rc = sqlite3_step(delete_);
+    sqlite3_reset(delete_);
+    return rc == SQLITE_DONE || fail(rc, "delete", key);
+}
+
+}  // namespace acre

@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/Clock.h"
+#include "platform/FileSystem.h"
+#include "platform/Log.h"
+#include "platform/Service.h"
+#include "platform/SqlitePreferences.h"
+#include "support/TempDir.h"
+
+namespace acre {
+namespace {
+namespace fs = std::filesystem;
+
+std::string slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+class PreferencesTest : public ::testing::Test {
+  protected:
+    void SetUp() override { Service<Clock>::install(std::make_unique<ManualClock>(1767225600.0)); }
+    void TearDown() override { Service<Clock>::reset(); }
+    std::string dbPath() const { return (dir / "preferences.db").string(); }
+    test::TempDir dir;
+};
+
+TEST_F(PreferencesTest, ValuesKeepTheirKindAndSurviveAReopen) {
+    {
+        SqlitePreferences prefs(dbPath());
+        EXPECT_EQ(prefs.getString("GameData", "none"), "none");
+        EXPECT_EQ(prefs.getInt("Diamonds", 7), 7);
+        EXPECT_TRUE(prefs.getBool("SoundSwitch", true));
+        EXPECT_FALSE(prefs.has("GameData"));
+        ASSERT_TRUE(prefs.setString("GameData", std::string("{\"a\":1}\0tail", 12)));
+        ASSERT_TRUE(prefs.setInt("Diamonds", -9000000000LL));
+        ASSERT_TRUE(prefs.setBool("SoundSwitch", false));
+        ASSERT_TRUE(prefs.setString("resversion", "1.0.0.1"));
+        ASSERT_TRUE(prefs.remove("resversion"));
+        ASSERT_TRUE(prefs.remove("never-there"));
+    }
+    SqlitePreferences prefs(dbPath());
+    EXPECT_TRUE(prefs.persistent());
+    EXPECT_TRUE(prefs.backupPath().empty());
+    EXPECT_EQ(prefs.getString("GameData"), std::string("{\"a\":1}\0tail", 12));
+    EXPECT_EQ(prefs.getInt("Diamonds"), -9000000000LL);
+    EXPECT_FALSE(prefs.getBool("SoundSwitch", true));
+    EXPECT_EQ(prefs.getString("resversion", "gone"), "gone");
+    // A value read as another kind gives the fallback.
+    EXPECT_EQ(prefs.getInt("GameData", 3), 3);
+    EXPECT_EQ(prefs.getString("Diamonds", "x"), "x");
+    EXPECT_TRUE(prefs.getBool("Diamonds", true));
+    // Keys are data, never SQL.
+    const std::string odd = "k'); DROP TABLE prefs; --";
+    ASSERT_TRUE(prefs.setString(odd, "v"));
+    EXPECT_EQ(prefs.getString(odd), "v");
+    EXPECT_EQ(prefs.getInt("Diamonds"), -9000000000LL);
+}
+
+TEST_F(PreferencesTest, DamagedStoreIsKeptAsideAndReplacedByAnEmptyOne) {
+    const std::string garbage =
+        "this is not a database, but somebody's data " + std::string(5000, 'x');
+    std::ofstream(dbPath(), std::ios::binary) << garbage;
+    LogCapture log;
+    SqlitePreferences prefs(dbPath());
+    EXPECT_TRUE(prefs.persistent());
+    ASSERT_FALSE(prefs.backupPath().empty());
+    EXPECT_EQ(prefs.backupPath(), dbPath() + ".broken-20260101-080000");
+    EXPECT_EQ(slurp(prefs.backupPath()), garbage);  // kept byte for byte
+    EXPECT_TRUE(log.contains("kept as"));
+    EXPECT_EQ(prefs.getString("GameData", "fresh"), "fresh");
+    ASSERT_TRUE(prefs.setString("GameData", "new"));
+    SqlitePreferences again(dbPath());
+    EXPECT_EQ(again.getString("GameData"), "new");
+}
+
+TEST_F(PreferencesTest, SecondDamageInTheSameSecondGetsItsOwnBackup) {
+    LogCapture log;
+    std::ofstream(dbPath(), std::ios::binary) << std::string(4096, '\x01');
+    std::string first = SqlitePreferences(dbPath()).backupPath();
+    std::ofstream(dbPath(), std::ios::binary | std::ios::trunc) << std::string(4096, '\x02');
+    std::string second = SqlitePreferences(dbPath()).backupPath();
+    EXPECT_NE(first, second);
+    EXPECT_EQ(slurp(first), std::string(4096, '\x01'));
+    EXPECT_EQ(slurp(second), std::string(4096, '\x02'));
+}
+
+TEST_F(PreferencesTest, UnusableFolderFallsBackToMemoryAndSaysSo) {
+    // The "folder" is a plain file, so no database can be made inside it, not even by root.
+    std::ofstream(dir / "not-a-folder") << "x";
+    LogCapture log;
+    SqlitePreferences prefs((dir / "not-a-folder" / "preferences.db").string());
+    EXPECT_FALSE(prefs.persistent());
+    EXPECT_TRUE(log.contains("kept in memory"));
+    EXPECT_TRUE(prefs.setInt("Diamonds", 4));
+    EXPECT_EQ(prefs.getInt("Diamonds"), 4);
+    EXPECT_EQ(slurp(dir / "not-a-folder"), "x");
+}
+
+TEST_F(PreferencesTest, DefaultStoreLivesInTheWritableFolder) {
+    Service<FileSystem>::install(std::make_unique<FileSystem>((dir / "data").string()));
+    auto prefs = Preferences::makeDefault();
+    ASSERT_TRUE(prefs->setBool("SoundSwitch", true));
+    EXPECT_TRUE(fs::exists(dir / "data" / "preferences.db"));
+    Service<FileSystem>::reset();
+}
+
+}  // namespace
+}  // namespace acre
