@@ -6,8 +6,8 @@
 #include "framework/GameConfig.h"
 #include "model/cfg2profile/Cfg2Profile.h"
 #include "model/cfg2profile/Lang.h"
-#include "model/cfg2profile/TableFiles.h"
 #include "model/cfg2profile/auto/TableModules.h"
+#include "platform/FileSystem.h"
 #include "platform/Log.h"
 #include "platform/TableWriter.h"
 #include "support/TempDir.h"
@@ -22,15 +22,15 @@ class Cfg2ProfileTest : public ::testing::Test {
   protected:
     void SetUp() override {
         resetGameConfig();
-        Service<TableFiles>::install(std::make_unique<TableFiles>(
-            std::vector<fs::path>{dir_.path(), fs::path(ACRE_BINARY_DIR) / "res"}));
+        Service<FileSystem>::install(std::make_unique<FileSystem>((dir_ / "writable").string()))
+            .setSearchPaths({dir_.str(), std::string(ACRE_BINARY_DIR) + "/res"});
         Service<Cfg2Profile>::reset();
         Service<Lang>::reset();
     }
     void TearDown() override {
         Service<Cfg2Profile>::reset();
         Service<Lang>::reset();
-        Service<TableFiles>::reset();
+        Service<FileSystem>::reset();
         resetGameConfig();
     }
 

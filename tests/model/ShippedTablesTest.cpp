@@ -2,13 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <map>
 #include <set>
 
 #include "model/cfg2profile/Cfg2Profile.h"
-#include "model/cfg2profile/TableFiles.h"
 #include "model/cfg2profile/auto/TableModules.h"
+#include "platform/FileSystem.h"
+#include "support/TempDir.h"
 
 namespace acre {
 namespace {
@@ -27,14 +27,16 @@ std::vector<TableNumber> splitNumbers(const std::string& text) {
 class ShippedTables : public ::testing::Test {
   protected:
     void SetUp() override {
-        Service<TableFiles>::install(std::make_unique<TableFiles>(
-            std::vector<std::filesystem::path>{std::filesystem::path(ACRE_BINARY_DIR) / "res"}));
+        Service<FileSystem>::install(std::make_unique<FileSystem>(dir_.str()))
+            .setSearchPaths({std::string(ACRE_BINARY_DIR) + "/res"});
         Service<Cfg2Profile>::reset();
     }
     void TearDown() override {
         Service<Cfg2Profile>::reset();
-        Service<TableFiles>::reset();
+        Service<FileSystem>::reset();
     }
+
+    test::TempDir dir_;  // the writable folder
 };
 
 TEST_F(ShippedTables, NinePlacesGrowTheirPlantsWithTheirPictures) {

@@ -1,7 +1,7 @@
 #include "model/cfg2profile/Cfg2Profile.h"
 
 #include "framework/GameConfig.h"
-#include "model/cfg2profile/TableFiles.h"
+#include "platform/FileSystem.h"
 #include "platform/Log.h"
 
 namespace acre {
@@ -13,10 +13,13 @@ const std::vector<TableColumn> kOverrideColumns = {{"ID", ColumnKind::Number},
 }  // namespace
 
 Cfg2Profile::Cfg2Profile() : branch_(configString("BRANCH", "res")) {
-    const auto& files = Service<TableFiles>::get();
-    if (branch_ == "res" || !files.hasFolder("config/" + branch_)) return;
+    const auto& files = Service<FileSystem>::get();
+    if (branch_ == "res" ||
+        !files.isDirectoryExist(files.fullPathForFilename("config/" + branch_))) {
+        return;
+    }
     const std::string relative = "config/" + branch_ + "/Cfg2Profile_All.bin";
-    const std::string path = files.findFile(relative);
+    const std::string path = files.fullPathForFilename(relative);
     if (path.empty()) {
         Log::error("tables: branch {} has a config folder but no {}", branch_, relative);
         return;
@@ -48,9 +51,9 @@ TableModule& Cfg2Profile::open(std::unique_ptr<TableModule> module) {
     const std::string name = module->tableName();
     const std::string relative =
         isOverridden(name) ? "config/" + branch_ + "/" + name + ".bin" : "config/" + name + ".bin";
-    const std::string path = Service<TableFiles>::get().findFile(relative);
+    const std::string path = Service<FileSystem>::get().fullPathForFilename(relative);
     if (path.empty()) {
-        Log::error("tables: {} is in no resource folder", relative);
+        Log::error("tables: {} is in no search path", relative);
     } else {
         module->initData(TableReader::open(path));
     }

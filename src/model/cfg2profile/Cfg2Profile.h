@@ -16,8 +16,8 @@ namespace acre {
 
 class Cfg2Profile {
   public:
-    // Decides the branch overrides once, from BRANCH of the game configuration and the table
-    // files (Service<TableFiles>).
+    // Decides the branch overrides once, from BRANCH of the game configuration. Table files
+    // are found through the search paths of Service<FileSystem>.
     Cfg2Profile();
     static std::unique_ptr<Cfg2Profile> makeDefault() { return std::make_unique<Cfg2Profile>(); }
 

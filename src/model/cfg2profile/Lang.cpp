@@ -1,7 +1,7 @@
 #include "model/cfg2profile/Lang.h"
 
 #include "framework/GameConfig.h"
-#include "model/cfg2profile/TableFiles.h"
+#include "platform/FileSystem.h"
 #include "platform/Log.h"
 #include "platform/TableReader.h"
 
@@ -19,9 +19,9 @@ void Lang::load() {
     const std::string table = "Lang_" + configString("LOCALETYPE", "zh_CN") + ".bin";
     const std::string relative =
         branch == "res" ? "config/" + table : "config/" + branch + "/" + table;
-    const std::string path = Service<TableFiles>::get().findFile(relative);
+    const std::string path = Service<FileSystem>::get().fullPathForFilename(relative);
     if (path.empty()) {
-        Log::error("lang: {} is in no resource folder; keys stand for themselves", relative);
+        Log::error("lang: {} is in no search path; keys stand for themselves", relative);
         return;
     }
     auto reader = TableReader::open(path);
