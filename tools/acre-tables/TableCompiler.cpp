@@ -59,6 +59,10 @@ CompileResult compileTable(std::string_view csv, const std::string& sourceName) 
             return fail(field.line, field.column,
                         "column name \"" + field.text + "\" is not letters, digits and _");
         }
+        if (field.text == "key") {
+            // Row records already carry the row key under that name.
+            return fail(field.line, field.column, "column name key is taken by the row key");
+        }
         if (!names.insert(field.text).second) {
             return fail(field.line, field.column, "column " + field.text + " appears twice");
         }

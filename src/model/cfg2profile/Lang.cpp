@@ -38,14 +38,14 @@ void Lang::load() {
     }
 }
 
-const std::string& Lang::getString(const std::string& key) {
+std::string Lang::getString(const std::string& key) {
     if (!texts_) load();
     auto it = texts_->find(key);
     return it != texts_->end() ? it->second : key;
 }
 
 std::string Lang::formatString(const std::string& key, const std::vector<std::string>& args) {
-    const std::string& text = getString(key);
+    const std::string text = getString(key);
     std::string out;
     std::size_t i = 0;
     while (i < text.size()) {

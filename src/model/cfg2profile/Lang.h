@@ -22,7 +22,7 @@ class Lang {
     static std::unique_ptr<Lang> makeDefault() { return std::make_unique<Lang>(); }
 
     // The text of `key`, or `key` itself when the table has none.
-    const std::string& getString(const std::string& key);
+    std::string getString(const std::string& key);
 
     // getString(key) with every "{n}" (n counted from 0) replaced by the n-th argument as
     // plain text; placeholders without an argument stay as they are.

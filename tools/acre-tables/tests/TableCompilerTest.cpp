@@ -50,6 +50,7 @@ TEST(TableCompiler, BadSourcesNameFileLineAndColumn) {
         {"K,T\nnumber\n", "t.csv:2:1: expected 2 kinds, found 1"},
         {"K,T\ntext,text\n", "t.csv:2:1: the key column K must be a number"},
         {"K,K\nnumber,text\n", "t.csv:1:2: column K appears twice"},
+        {"ID,key\nnumber,number\n", "t.csv:1:2: column name key is taken by the row key"},
         {"K,my col\nnumber,text\n", "t.csv:1:2: column name \"my col\" is not letters"},
         {"K,T\n", "t.csv:1:1: expected a row of column names and a row of kinds"},
         {"K,T\nnumber,text\n1,ok\n2,\xC3\x28\n", "t.csv:4:1: the text is not UTF-8"},
