@@ -42,7 +42,7 @@ class Cfg2Profile {
 
     std::string branch_;
     std::set<std::string> overrides_;
-    std::map<std::string, std::unique_ptr<TableModule>> modules_;
+    std::map<std::string, std::unique_ptr<TableModule>, std::less<>> modules_;
 };
 
 // The registry's table module of type T (Service<Cfg2Profile>).
