@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -77,6 +78,19 @@ TEST(TableCompiler, DumpGivesTheSourceBack) {
     EXPECT_EQ(roundTrip("\xEF\xBB\xBFID,A\r\nnumber,text\r\n1,x\r\n"), "ID,A\nnumber,text\n1,x\n");
 }
 
+// Output of `acre-tables dump FILE`, as the build's tool prints it.
+std::string dumpWithTheTool(const fs::path& file) {
+    const std::string command =
+        std::string("'") + ACRE_TABLES_TOOL + "' dump '" + file.string() + "'";
+    std::string out;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[4096];
+        while (std::size_t n = fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
+        EXPECT_EQ(pclose(pipe), 0) << command;
+    }
+    return out;
+}
+
 // Every shipped table as the build compiled it dumps back to its source, byte for byte.
 TEST(TableCompiler, EveryShippedTableDumpsToItsSource) {
     const fs::path sources = fs::path(ACRE_SOURCE_DIR) / "data/tables";
@@ -86,10 +100,7 @@ TEST(TableCompiler, EveryShippedTableDumpsToItsSource) {
         if (entry.path().extension() != ".csv") continue;
         ++tables;
         const fs::path bin = built / (entry.path().stem().string() + ".bin");
-        std::string error;
-        auto reader = TableReader::open(bin.string(), &error);
-        ASSERT_NE(reader, nullptr) << error;
-        EXPECT_EQ(dumpTable(*reader), readFile(entry.path())) << bin;
+        EXPECT_EQ(dumpWithTheTool(bin), readFile(entry.path())) << bin;
     }
     EXPECT_GE(tables, 13);
 }
