@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <fstream>
 #include <numeric>
+#include <unordered_map>
 
 #include "platform/TableFormat.h"
 #include "platform/Utf8.h"
