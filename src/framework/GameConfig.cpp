@@ -13,8 +13,11 @@ nlohmann::json defaultGameConfig() {
         // The bundled server list and resources, so a fresh machine starts with no network;
         // the launcher resolves "bundle://" against the resource folder it finds at start.
         {"resources", "bundle://server/resources"},
-        {"HOSTS", {"bundle://server/hosts/1", "bundle://server/hosts/2",
-                   "bundle://server/hosts/3", "bundle://server/hosts/4"}},
+        {"HOSTS",
+         {"bundle://server/hosts/1", "bundle://server/hosts/2", "bundle://server/hosts/3",
+          "bundle://server/hosts/4"}},
+        // Avatar shown until the host's profile gives one.
+        {"DefaultHeadUrl", "bundle://server/head/default.png"},
     };
 }
 
@@ -23,7 +26,9 @@ nlohmann::json& gameConfig() {
     return config;
 }
 
-void resetGameConfig() { gameConfig() = defaultGameConfig(); }
+void resetGameConfig() {
+    gameConfig() = defaultGameConfig();
+}
 
 bool configBool(const std::string& key) {
     const auto& config = gameConfig();

@@ -1,0 +1,473 @@
+#include "model/profile/ProfileGame.h"
+
+#include <cmath>
+#include <vector>
+
+#include "framework/GameConfig.h"
+#include "framework/manager/EventManager.h"
+#include "model/profile/IntKeyMap.h"
+#include "model/signal/SignalGamePlay.h"
+#include "platform/Clock.h"
+#include "platform/Log.h"
+#include "platform/Preferences.h"
+#include "platform/Service.h"
+
+namespace acre {
+using nlohmann::json;
+
+namespace {
+
+constexpr const char* kIntMaps[] = {"unlockPlaceTab", "placeDataList", "usePlantAdNumTab",
+                                    "warehouseList"};
+
+json item(int64_t id, int64_t num) {
+    return {{"id", id}, {"num", num}};
+}
+
+json freshWarehouse() {
+    return json::array({json::array(), json::array({item(80001, 3), item(80002, 3)}),
+                        json::array({item(4002, 5)})});
+}
+
+json freshQuestData() {
+    json list = json::array({{{"id", 40001}, {"state", 1}},
+                             {{"id", 40002}, {"state", 1}, {"count", 0}, {"finishTime", 0}}});
+    for (int id = 40003; id <= 40006; ++id)
+        list.push_back({{"id", id}, {"state", 0}, {"count", 0}});
+    return {{"time", 0}, {"list", list}};
+}
+
+const json& freshFields() {
+    static const json fields = {
+        {"dutyID", 0},
+        {"goldCoinNum", 50},
+        {"guide", 0},
+        {"redEnvelopes", 0},
+        {"saveTime", 0},
+        {"unlockPlaceTab", json::array()},
+        {"placeDataList", json::array()},
+        {"usePlantAdNumTab",
+         json::array({ProfileGame::freshAdCounter(), ProfileGame::freshAdCounter(),
+                      ProfileGame::freshAdCounter()})},
+        {"warehouseList", freshWarehouse()},
+        {"rotateTurntableCountData", {{"count", 5}, {"useTime", 0}}},
+        {"questData", freshQuestData()},
+    };
+    return fields;
+}
+
+const char* kindName(const json& value) {
+    return value.type_name();
+}
+
+// Drops `obj[key]` when present and failing `ok`; true when it is (still) there.
+template <class Ok>
+bool keepIf(json& obj, const char* key, Ok ok, const std::string& where, const char* wanted) {
+    auto it = obj.find(key);
+    if (it == obj.end()) return false;
+    if (ok(*it)) return true;
+    Log::warn("player record ({}): \"{}\" is {}, not {}; read as absent", where, key, kindName(*it),
+              wanted);
+    obj.erase(it);
+    return false;
+}
+
+bool isNumber(const json& v) {
+    return v.is_number();
+}
+
+// Keeps only the listed number fields of `obj` that really are numbers.
+void numberFields(json& obj, std::initializer_list<const char*> keys, const std::string& where) {
+    for (const char* key : keys) keepIf(obj, key, isNumber, where, "a number");
+}
+
+// Normalises the integer-keyed map `obj[key]`; entries failing `entryOk` become absent.
+template <class EntryOk>
+void intMapField(json& obj, const char* key, EntryOk entryOk, const std::string& where) {
+    auto it = obj.find(key);
+    if (it == obj.end()) return;
+    std::optional<json> map = IntKeyMap::fromStored(*it);
+    if (!map) {
+        Log::warn("player record ({}): \"{}\" is {}, not an integer-keyed map; read as absent",
+                  where, key, kindName(*it));
+        obj.erase(it);
+        return;
+    }
+    for (size_t i = 0; i < map->size(); ++i) {
+        json& entry = (*map)[i];
+        if (!entry.is_null() &&
+            !entryOk(entry, where + " " + key + "[" + std::to_string(i + 1) + "]")) {
+            Log::warn("player record ({}): entry {} of \"{}\" is unusable; read as absent", where,
+                      i + 1, key);
+            entry = nullptr;
+        }
+    }
+    IntKeyMap::trim(*map);
+    *it = std::move(*map);
+}
+
+bool objectWithNumbers(json& entry, std::initializer_list<const char*> keys,
+                       const std::string& where) {
+    if (!entry.is_object()) return false;
+    numberFields(entry, keys, where);
+    return true;
+}
+
+// A warehouse section: a list of {"id", "num"} items; items without both numbers, or with
+// nothing left in them, are dropped.
+bool warehouseSection(json& section, const std::string& where) {
+    std::optional<json> list = IntKeyMap::fromStored(section);
+    if (!list) return false;
+    json items = json::array();
+    for (auto& entry : *list) {
+        if (entry.is_null()) continue;
+        if (entry.is_object() && entry.value("id", json()).is_number() &&
+            entry.value("num", json()).is_number() && entry["num"].get<double>() > 0)
+            items.push_back(std::move(entry));
+        else
+            Log::warn("player record ({}): item {} dropped", where, entry.dump());
+    }
+    section = std::move(items);
+    return true;
+}
+
+}  // namespace
+
+ProfileGame::ProfileGame() : record_(freshRecord()), scratchList_(json::array()) {}
+
+double ProfileGame::now() {
+    return Service<Clock>::get().now();
+}
+
+int64_t ProfileGame::readInt(const json& value) {
+    return value.is_number() ? static_cast<int64_t>(std::llround(value.get<double>())) : 0;
+}
+
+int64_t ProfileGame::readInt(const json& object, const char* key) {
+    if (!object.is_object()) return 0;
+    auto it = object.find(key);
+    return it == object.end() ? 0 : readInt(*it);
+}
+
+json ProfileGame::freshAdCounter() {
+    return {{"count", 0}, {"useTime", 0}};
+}
+
+json ProfileGame::freshRecord(std::optional<std::string> headUrl,
+                              std::optional<std::string> nickName) {
+    json record = freshFields();
+    if (headUrl && !headUrl->empty()) record["headUrl"] = *headUrl;
+    if (nickName && !nickName->empty()) record["nickName"] = *nickName;
+    return record;
+}
+
+json& ProfileGame::lazyField(const std::string& name) {
+    auto it = record_.find(name);
+    if (it == record_.end()) it = record_.emplace(name, freshFields().value(name, json())).first;
+    return *it;
+}
+
+void ProfileGame::sanitize(json& record, const std::string& source) {
+    for (const char* key : {"dutyID", "goldCoinNum", "guide", "redEnvelopes", "saveTime"})
+        keepIf(record, key, isNumber, source, "a number");
+    for (const char* key : {"headUrl", "nickName"})
+        keepIf(
+            record, key, [](const json& v) { return v.is_string(); }, source, "a text");
+    intMapField(
+        record, "unlockPlaceTab", [](json& e, const std::string&) { return e.is_number(); },
+        source);
+    intMapField(
+        record, "placeDataList",
+        [](json& e, const std::string& where) {
+            return objectWithNumbers(e, {"state", "endTime"}, where);
+        },
+        source);
+    intMapField(
+        record, "usePlantAdNumTab",
+        [](json& e, const std::string& where) {
+            return objectWithNumbers(e, {"count", "useTime"}, where);
+        },
+        source);
+    intMapField(record, "warehouseList", warehouseSection, source);
+    if (keepIf(
+            record, "rotateTurntableCountData", [](const json& v) { return v.is_object(); }, source,
+            "an object"))
+        numberFields(record["rotateTurntableCountData"], {"count", "useTime"}, source);
+    if (keepIf(
+            record, "questData", [](const json& v) { return v.is_object(); }, source,
+            "an object")) {
+        json& quests = record["questData"];
+        numberFields(quests, {"time"}, source);
+        intMapField(
+            quests, "list",
+            [](json& e, const std::string& where) {
+                return objectWithNumbers(e, {"id", "state", "count", "finishTime"}, where);
+            },
+            source);
+    }
+}
+
+std::string ProfileGame::encodeRecord() {
+    // Empty maps are written "{}", as earlier runs and the host wrote them.
+    std::vector<json*> emptied;
+    auto mark = [&](json* map) {
+        if (map && map->is_array() && map->empty()) {
+            *map = json::object();
+            emptied.push_back(map);
+        }
+    };
+    for (const char* key : kIntMaps) {
+        auto it = record_.find(key);
+        if (it == record_.end()) continue;
+        if (std::string_view(key) == "warehouseList" && it->is_array())
+            for (auto& section : *it) mark(&section);
+        mark(&*it);
+    }
+    if (auto quests = record_.find("questData"); quests != record_.end() && quests->is_object())
+        if (auto list = quests->find("list"); list != quests->end()) mark(&*list);
+    std::string text = record_.dump(-1, ' ', false, json::error_handler_t::replace);
+    for (json* map : emptied) *map = json::array();
+    return text;
+}
+
+void ProfileGame::keepUnreadable(const std::string& text, const char* which, const char* why) {
+    Preferences& prefs = Service<Preferences>::get();
+    const std::string base = kBackupKeyPrefix + std::to_string(static_cast<int64_t>(now()));
+    std::string key = base;
+    for (int n = 1; prefs.has(key); ++n) key = base + "-" + std::to_string(n);
+    if (prefs.setString(key, text))
+        Log::error("player record: the {} copy {}; kept under \"{}\"", which, why, key);
+    else
+        Log::error("player record: the {} copy {} and could not be kept aside", which, why);
+}
+
+std::optional<json> ProfileGame::decode(const std::string& text, const char* which) {
+    json parsed = json::parse(text, nullptr, false);
+    if (parsed.is_discarded()) {
+        keepUnreadable(text, which, "is not valid JSON");
+        return std::nullopt;
+    }
+    if (!parsed.is_object()) {
+        keepUnreadable(text, which, "is not a JSON object");
+        return std::nullopt;
+    }
+    sanitize(parsed, std::string(which) + " copy");
+    return parsed;
+}
+
+void ProfileGame::InitGameData(const std::string& hostText) {
+    initialised_ = true;
+    const bool hostGiven = !hostText.empty();
+    if (hostGiven) lastUpload_ = now();  // the throttle counts from start-up
+    const std::string localText = Service<Preferences>::get().getString(kGameDataKey, "");
+    std::optional<json> local = localText.empty() ? std::nullopt : decode(localText, "local");
+    std::optional<json> host = hostGiven ? decode(hostText, "host") : std::nullopt;
+    auto saveTime = [](const json& r) { return r.value("saveTime", 0.0); };
+
+    if (local) {
+        // With no host copy at all the local one wins even when it carries no "saveTime":
+        // an empty host record must never replace the player's progress.
+        if (!host || saveTime(*local) > saveTime(*host)) {
+            record_ = std::move(*local);
+            Log::info("player record: the local copy wins");
+        } else {
+            record_ = std::move(*host);
+            Log::info("player record: the host copy wins");
+        }
+        return;
+    }
+    if (host) {
+        if (!host->contains("saveTime")) {
+            // Only the host's profile of a new player.
+            createRaw(host->value("headUrl", std::string()),
+                      host->value("nickName", std::string()));
+            Log::info("player record: new player from the host's profile");
+            UpdateGameData(true);
+        } else {
+            record_ = std::move(*host);
+            Log::info("player record: the host copy is used");
+        }
+        return;
+    }
+    createRaw();
+    Log::info("player record: new player");
+}
+
+void ProfileGame::createRaw(std::optional<std::string> headUrl,
+                            std::optional<std::string> nickName) {
+    record_ = freshRecord(std::move(headUrl), std::move(nickName));
+}
+
+void ProfileGame::upload(const std::string& text, double saveTime) {
+    if (!sendMessage_) {
+        // Nothing went out, so the next save may try again.
+        Log::debug("player record: no host upload installed; kept locally only");
+        return;
+    }
+    sendMessage_(text);
+    lastUpload_ = saveTime;
+}
+
+void ProfileGame::UpdateGameData(bool force) {
+    if (!initialised_) {
+        Log::error("player record: save before InitGameData refused; the stored record is kept");
+        return;
+    }
+    const double saveTime = now();
+    record_["saveTime"] = saveTime;
+    const std::string text = encodeRecord();
+    if (force || saveTime - lastUpload_ > kUploadInterval) upload(text, saveTime);
+    Service<Preferences>::get().setString(kGameDataKey, text);
+}
+
+int64_t ProfileGame::GetGoldCoinNum() {
+    return readInt(lazyField("goldCoinNum"));
+}
+
+void ProfileGame::UpdateGoldCoinNum(int64_t change) {
+    record_["goldCoinNum"] = GetGoldCoinNum() + change;
+    EventManager::get().emit(SignalGamePlay::get().RefreshGoldCoinNum);
+    UpdateGameData(true);
+}
+
+int64_t ProfileGame::GetRedEnvelopesNum() {
+    return readInt(lazyField("redEnvelopes"));
+}
+
+void ProfileGame::addToRedEnvelopes(int64_t change) {
+    record_["redEnvelopes"] = GetRedEnvelopesNum() + change;
+    EventManager::get().emit(SignalGamePlay::get().RefreshRedEnvelopesNum);
+}
+
+void ProfileGame::UpdateRedEnvelopesNum(int64_t change) {
+    addToRedEnvelopes(change);
+    UpdateGameData(true);
+}
+
+void ProfileGame::RefreshRedEnvelopesNum(int64_t change) {
+    addToRedEnvelopes(change);
+    UpdateGameData();
+}
+
+json& ProfileGame::GetWarehouseListByType(Enum::Warehouse section) {
+    const int key = Enum::value(section);
+    if (key < 1 || key > IntKeyMap::kMaxKey) {
+        Log::error("warehouse: no section {}", key);
+        scratchList_ = json::array();
+        return scratchList_;
+    }
+    json& warehouse = lazyField("warehouseList");
+    if (json* list = IntKeyMap::find(warehouse, key)) return *list;
+    return IntKeyMap::set(warehouse, key, json::array());
+}
+
+int64_t ProfileGame::GetNumInWarehouseListByTypeAndId(Enum::Warehouse section, int64_t id) {
+    const json& list = GetWarehouseListByType(section);
+    int64_t num = 0;
+    for (const auto& entry : list)
+        if (readInt(entry, "id") == id) num = readInt(entry, "num");
+    return num;
+}
+
+void ProfileGame::UpdateWarehouseList(Enum::Warehouse section, int64_t id, int64_t change) {
+    json& list = GetWarehouseListByType(section);
+    std::optional<size_t> last;
+    for (size_t i = 0; i < list.size(); ++i)
+        if (readInt(list[i], "id") == id) last = i;
+    if (!last) {
+        // An item never holds nothing or less: taking from an absent item stores nothing.
+        if (change > 0)
+            list.push_back(item(id, change));
+        else
+            Log::warn("warehouse {}: item {} is absent; change {} ignored", Enum::value(section),
+                      id, change);
+    } else {
+        const int64_t amount = readInt(list[*last], "num") + change;
+        if (amount > 0)
+            list[*last]["num"] = amount;
+        else
+            list.erase(*last);
+    }
+    UpdateGameData();
+}
+
+bool ProfileGame::IsHaveGuide() {
+    const int64_t guide = readInt(lazyField("guide"));
+    return guide >= 0 && guide <= 2;
+}
+
+int64_t ProfileGame::GetCurGuide() {
+    return readInt(record_, "guide");
+}
+
+void ProfileGame::UpdateCurGuide() {
+    record_["guide"] = GetCurGuide() + 1;
+    UpdateGameData();
+}
+
+std::string ProfileGame::GetHeadUrl() {
+    json& head = record_["headUrl"];
+    if (!head.is_string() || head.get_ref<const std::string&>().empty())
+        head = configString("DefaultHeadUrl", "bundle://server/head/default.png");
+    return head.get<std::string>();
+}
+
+void ProfileGame::httpGet(const std::string& url,
+                          std::function<void(std::optional<std::string>)> callback) {
+    if (!callback) return;
+    if (!httpGet_) {
+        Log::warn("httpGet {}: no HTTP client installed", url);
+        callback(std::nullopt);
+        return;
+    }
+    httpGet_(url, [callback = std::move(callback)](int status, const std::string& body) {
+        if (status >= 200 && status <= 206)
+            callback(body);
+        else
+            callback(std::nullopt);
+    });
+}
+
+void ProfileGame::ShowTips(const std::string& text) {
+    if (showTips_)
+        showTips_(text);
+    else
+        Log::info("tip: {}", text);
+}
+
+bool ProfileGame::Empty(const json& value) {
+    switch (value.type()) {
+        case json::value_t::null:
+            return true;
+        case json::value_t::boolean:
+            return !value.get<bool>();
+        case json::value_t::string:
+            return value.get_ref<const std::string&>().empty();
+        case json::value_t::number_integer:
+        case json::value_t::number_unsigned:
+        case json::value_t::number_float:
+            return value.get<double>() == 0;
+        case json::value_t::array:
+        case json::value_t::object:
+            return value.empty();
+        default:
+            return false;
+    }
+}
+
+bool ProfileGame::isTableEmpty(const json& value) {
+    return !value.is_structured() || value.empty();
+}
+
+std::optional<ProfileGame::LocalDate> ProfileGame::FormatUnixTime2Date(std::optional<double> time) {
+    if (!time || *time < 0) return std::nullopt;
+    const std::tm tm = localTime(*time);
+    return LocalDate{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
+                     tm.tm_hour,        tm.tm_min,     tm.tm_sec};
+}
+
+bool ProfileGame::CheckTwoTimeIsInDay(double a, double b) {
+    return localDayNumber(a) == localDayNumber(b);
+}
+
+}  // namespace acre

@@ -1,0 +1,16 @@
+// UTF-8 checks for text that comes from files.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+namespace acre {
+
+// Length in bytes of the longest well-formed UTF-8 prefix of `text` (no overlong forms, no
+// surrogates, nothing above U+10FFFF); equal to text.size() exactly when all of it is valid.
+std::size_t validUtf8Prefix(std::string_view text);
+inline bool isValidUtf8(std::string_view text) {
+    return validUtf8Prefix(text) == text.size();
+}
+
+}  // namespace acre

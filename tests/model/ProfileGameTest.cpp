@@ -1,0 +1,461 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "ProfileFixture.h"
+#include "model/profile/IntKeyMap.h"
+#include "model/signal/SignalGamePlay.h"
+#include "platform/Log.h"
+
+namespace acre {
+namespace {
+
+using Enum::Warehouse;
+using nlohmann::json;
+using test::ProfileFixture;
+
+class ProfileGameTest : public ProfileFixture {};
+
+// ---- Choosing the record at start -------------------------------------------------------
+
+TEST_F(ProfileGameTest, StartCasesPickTheRightCopy) {
+    const json local = {{"saveTime", 200}, {"marker", "local"}, {"goldCoinNum", 7}};
+    const json olderLocal = {{"saveTime", 100}, {"marker", "local"}};
+    const json host = {{"saveTime", 100}, {"marker", "host"}, {"goldCoinNum", 9}};
+    const json noTimeLocal = {{"marker", "local"}, {"goldCoinNum", 3}};
+    struct Case {
+        const char* name;
+        std::optional<json> local;
+        std::string host;
+        const char* marker;  // nullptr: a fresh record
+        bool savedNow;
+        size_t uploads;
+        double lastUpload;
+    };
+    const Case cases[] = {
+        {"neither copy: fresh, nothing saved", std::nullopt, "", nullptr, false, 0, 0},
+        {"equal saveTime: the host wins", json{{"saveTime", 100}, {"marker", "local"}}, host.dump(),
+         "host", false, 0, kStart},
+        {"local newer", local, host.dump(), "local", false, 0, kStart},
+        {"host newer", olderLocal, json{{"saveTime", 101}, {"marker", "host"}}.dump(), "host",
+         false, 0, kStart},
+        {"local, empty host text: local", local, "", "local", false, 0, 0},
+        {"local without saveTime, empty host text: still local", noTimeLocal, "", "local", false, 0,
+         0},
+        {"host with a saveTime, no local: host as is", std::nullopt, host.dump(), "host", false, 0,
+         kStart},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        if (c.local) prefs->setString(ProfileGame::kGameDataKey, c.local->dump());
+        game().InitGameData(c.host);
+        EXPECT_EQ(game().record().value("marker", json()), c.marker ? json(c.marker) : json());
+        if (!c.marker) EXPECT_EQ(game().record(), ProfileGame::freshRecord());
+        EXPECT_EQ(prefs->getString(ProfileGame::kGameDataKey) != (c.local ? c.local->dump() : ""),
+                  c.savedNow);
+        EXPECT_EQ(uploads.size(), c.uploads);
+        EXPECT_EQ(game().lastUploadTime(), c.lastUpload);
+    }
+}
+
+TEST_F(ProfileGameTest, HostCopyUsedAsItIsKeepsUnknownFields) {
+    const json host = {{"saveTime", 150.25},
+                       {"goldCoinNum", 9},
+                       {"futureField", {{"a", {1, nullptr}}}},
+                       {"placeDataList", {nullptr, {{"state", 2}, {"endTime", 9}}}}};
+    game().InitGameData(host.dump());
+    EXPECT_EQ(game().record(), host);
+}
+
+TEST_F(ProfileGameTest, HostProfileOfANewPlayerBuildsAFreshRecordSavedAndUploaded) {
+    game().InitGameData(R"({"headUrl":"https://example.invalid/a.png","nickName":"小明"})");
+    json expected = ProfileGame::freshRecord("https://example.invalid/a.png", "小明");
+    expected["saveTime"] = kStart;
+    EXPECT_EQ(game().record(), expected);
+    const json storedForm = json::parse(game().encodeRecord());
+    EXPECT_EQ(storedForm["placeDataList"], json::object());
+    EXPECT_EQ(stored(), storedForm);
+    ASSERT_EQ(uploads.size(), 1u);
+    EXPECT_EQ(json::parse(uploads[0]), storedForm);
+    EXPECT_EQ(game().GetHeadUrl(), "https://example.invalid/a.png");
+}
+
+TEST_F(ProfileGameTest, FreshStartUploadsAtTheFirstThrottledSave) {
+    game().InitGameData("");
+    EXPECT_FALSE(prefs->has(ProfileGame::kGameDataKey));
+    game().UpdateCurGuide();
+    EXPECT_EQ(uploads.size(), 1u);  // the last upload is still at 0
+    EXPECT_EQ(stored()["guide"], 1);
+}
+
+// ---- Bad input --------------------------------------------------------------------------
+
+TEST_F(ProfileGameTest, UnreadableCopyLosesToTheOtherAndIsKept) {
+    struct Case {
+        const char* name;
+        std::string local;
+        std::string host;
+        const char* marker;
+        std::vector<std::string> kept;  // in the order they are backed up: local, then host
+    };
+    const std::string goodLocal = json{{"saveTime", 5}, {"marker", "local"}}.dump();
+    const std::string goodHost = json{{"saveTime", 1}, {"marker", "host"}}.dump();
+    const Case cases[] = {
+        {"broken local, good host", "{\"saveTime\": 9, ", goodHost, "host", {"{\"saveTime\": 9, "}},
+        {"local not an object", "[1,2,3]", goodHost, "host", {"[1,2,3]"}},
+        {"good local, broken host", goodLocal, "<html>502</html>", "local", {"<html>502</html>"}},
+        {"good local, host not an object", goodLocal, "\"text\"", "local", {"\"text\""}},
+        {"both broken: fresh", "nul", "42", nullptr, {"nul", "42"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        prefs->setString(ProfileGame::kGameDataKey, c.local);
+        LogCapture log;
+        game().InitGameData(c.host);
+        EXPECT_EQ(game().record().value("marker", json()), c.marker ? json(c.marker) : json());
+        const std::string key = std::string(ProfileGame::kBackupKeyPrefix) + "1767225600";
+        for (size_t i = 0; i < c.kept.size(); ++i)
+            EXPECT_EQ(prefs->getString(i == 0 ? key : key + "-" + std::to_string(i)), c.kept[i]);
+        EXPECT_FALSE(prefs->has(key + "-" + std::to_string(c.kept.size())));
+        EXPECT_TRUE(log.contains("kept under"));
+        // Even after saving over "GameData", the unreadable text stays where it was put.
+        game().UpdateCurGuide();
+        EXPECT_EQ(prefs->getString(key), c.kept[0]);
+    }
+}
+
+TEST_F(ProfileGameTest, FieldsOfTheWrongTypeReadAsAbsent) {
+    const json local = {
+        {"saveTime", 5},
+        {"goldCoinNum", "lots"},
+        {"guide", {1}},
+        {"redEnvelopes", nullptr},
+        {"headUrl", 12},
+        {"placeDataList", "x"},
+        {"unlockPlaceTab", {{"one", 1}}},
+        {"usePlantAdNumTab", {{{"count", "2"}, {"useTime", 3}}, 7}},
+        {"warehouseList",
+         {{"1", 5}, {"2", {{{"id", 80001}, {"num", "3"}}, {{"id", 80002}, {"num", 2}}, "junk"}}}},
+        {"rotateTurntableCountData", 3},
+        {"questData", {{"time", "now"}, {"list", {{{"id", 40001}, {"state", 2}}, false}}}},
+    };
+    prefs->setString(ProfileGame::kGameDataKey, local.dump());
+    LogCapture log;
+    game().InitGameData("");
+    EXPECT_EQ(game().GetGoldCoinNum(), 50);
+    EXPECT_TRUE(game().IsHaveGuide());
+    EXPECT_EQ(game().GetRedEnvelopesNum(), 0);
+    EXPECT_EQ(game().GetHeadUrl(), "bundle://server/head/default.png");
+    EXPECT_EQ(game().lazyField("placeDataList"), json::array());
+    EXPECT_EQ(game().lazyField("unlockPlaceTab"), json::array());
+    EXPECT_EQ(game().lazyField("usePlantAdNumTab"), json::array({{{"useTime", 3}}}));
+    EXPECT_EQ(game().GetWarehouseListByType(Warehouse::Fruit), json::array());
+    EXPECT_EQ(game().GetWarehouseListByType(Warehouse::Seed),
+              json::array({{{"id", 80002}, {"num", 2}}}));
+    EXPECT_EQ(game().lazyField("rotateTurntableCountData"), json({{"count", 5}, {"useTime", 0}}));
+    EXPECT_EQ(game().lazyField("questData"), json({{"list", {{{"id", 40001}, {"state", 2}}}}}));
+    EXPECT_TRUE(log.contains("\"goldCoinNum\" is string, not a number"));
+}
+
+TEST_F(ProfileGameTest, UnknownFieldsSurviveALoadAndASave) {
+    const json local = {
+        {"saveTime", 5},
+        {"futureField", {{"a", {1, nullptr, json::object()}}, {"b", "文本"}}},
+        {"placeDataList", {nullptr, {{"state", 2}, {"endTime", 9}, {"extra", "keep"}}}},
+        {"warehouseList", {json::object(), {{{"id", 80001}, {"num", 3}, {"tag", 1}}}}},
+    };
+    prefs->setString(ProfileGame::kGameDataKey, local.dump());
+    game().InitGameData("");
+    game().UpdateWarehouseList(Warehouse::Seed, 80001, 1);
+    json saved = stored();
+    EXPECT_EQ(saved["futureField"], local["futureField"]);
+    EXPECT_EQ(saved["placeDataList"], local["placeDataList"]);
+    EXPECT_EQ(saved["warehouseList"], json::parse(R"([{}, [{"id":80001,"num":4,"tag":1}]])"));
+}
+
+TEST_F(ProfileGameTest, SaveBeforeInitGameDataLeavesTheStoredRecordAlone) {
+    prefs->setString(ProfileGame::kGameDataKey, R"({"saveTime":5,"goldCoinNum":900})");
+    LogCapture log;
+    game().UpdateCurGuide();
+    EXPECT_EQ(stored()["goldCoinNum"], 900);
+    EXPECT_TRUE(log.contains("refused"));
+    game().InitGameData("");
+    EXPECT_EQ(game().GetGoldCoinNum(), 900);
+}
+
+// ---- JSON form of the integer-keyed maps ------------------------------------------------
+
+TEST_F(ProfileGameTest, SparseMapsAreWrittenAsArraysWithNullsAndEmptyOnesAsObjects) {
+    game().InitGameData("");
+    const std::string fresh = game().encodeRecord();
+    EXPECT_NE(fresh.find(R"("unlockPlaceTab":{})"), std::string::npos) << fresh;
+    EXPECT_NE(fresh.find(R"("placeDataList":{})"), std::string::npos);
+    EXPECT_NE(fresh.find(R"("warehouseList":[{},[{"id":80001,"num":3},{"id":80002,"num":3}],)"
+                         R"([{"id":4002,"num":5}]])"),
+              std::string::npos);
+    json& plots = game().lazyField("placeDataList");
+    IntKeyMap::set(plots, 3, {{"state", 2}, {"endTime", 30}});
+    IntKeyMap::set(plots, 2, {{"state", 4}, {"endTime", 20}});
+    const std::string text = game().encodeRecord();
+    EXPECT_NE(
+        text.find(R"("placeDataList":[null,{"endTime":20,"state":4},{"endTime":30,"state":2}])"),
+        std::string::npos)
+        << text;
+    // Encoding leaves the live record in its in-memory form.
+    EXPECT_TRUE(game().lazyField("unlockPlaceTab").is_array());
+    // Emptied entry by entry, a map is "{}" again.
+    IntKeyMap::erase(plots, 3);
+    IntKeyMap::erase(plots, 2);
+    EXPECT_NE(game().encodeRecord().find(R"("placeDataList":{})"), std::string::npos);
+}
+
+TEST_F(ProfileGameTest, MapsFromOtherEncodersReadBack) {
+    // Object keys, nulls, "{}" and an empty list written "[]" all mean what they say.
+    const std::string local = R"({"saveTime":5,
+        "placeDataList":{"3":{"state":2,"endTime":30},"2":{"state":4,"endTime":20}},
+        "unlockPlaceTab":[null,2,null],
+        "usePlantAdNumTab":{},
+        "warehouseList":[[],{"1":{"id":80001,"num":3}},null],
+        "questData":{"time":0,"list":{}}})";
+    prefs->setString(ProfileGame::kGameDataKey, local);
+    game().InitGameData("");
+    json& plots = game().lazyField("placeDataList");
+    EXPECT_EQ(IntKeyMap::find(plots, 1), nullptr);  // plot 1 absent: Free
+    ASSERT_NE(IntKeyMap::find(plots, 2), nullptr);
+    EXPECT_EQ((*IntKeyMap::find(plots, 3))["endTime"], 30);
+    EXPECT_EQ(IntKeyMap::keys(game().lazyField("unlockPlaceTab")), std::vector<int64_t>{2});
+    EXPECT_EQ(game().GetNumInWarehouseListByTypeAndId(Warehouse::Seed, 80001), 3);
+    EXPECT_EQ(game().GetWarehouseListByType(Warehouse::Accelerator), json::array());
+    game().UpdateGameData();
+    json saved = stored();
+    EXPECT_EQ(saved["placeDataList"],
+              json::parse(R"([null,{"state":4,"endTime":20},{"state":2,"endTime":30}])"));
+    EXPECT_EQ(saved["unlockPlaceTab"], json::parse("[null,2]"));
+    EXPECT_EQ(saved["usePlantAdNumTab"], json::object());
+    EXPECT_EQ(saved["warehouseList"], json::parse(R"([{},[{"id":80001,"num":3}],{}])"));
+    EXPECT_EQ(saved["questData"]["list"], json::object());
+}
+
+TEST(IntKeyMap, StoredFormsAndGuards) {
+    EXPECT_EQ(IntKeyMap::fromStored(json::parse(R"({"2":"b","10":"j"})"))->size(), 10u);
+    EXPECT_EQ(IntKeyMap::fromStored(json::parse("[null,null]")), json::array());
+    EXPECT_EQ(IntKeyMap::fromStored(json::parse(R"({"x":1})")), std::nullopt);
+    EXPECT_EQ(IntKeyMap::fromStored(json::parse(R"({"2x":1})")), std::nullopt);
+    EXPECT_EQ(IntKeyMap::fromStored(json(5)), std::nullopt);
+    LogCapture log;
+    EXPECT_EQ(IntKeyMap::fromStored(json::parse(R"({"99999999":1,"1":"a"})")), json::array({"a"}));
+    json map = json::array();
+    IntKeyMap::set(map, 0, 1);
+    IntKeyMap::set(map, IntKeyMap::kMaxKey + 1, 1);
+    EXPECT_EQ(map, json::array());
+    EXPECT_TRUE(log.contains("outside"));
+}
+
+// ---- Saving and the upload throttle -----------------------------------------------------
+
+TEST_F(ProfileGameTest, ThrottledUploadNeedsMoreThan600Seconds) {
+    game().InitGameData(R"({"saveTime":1})");  // a host answer: the throttle starts now
+    EXPECT_EQ(game().lastUploadTime(), kStart);
+    clock->set(kStart + 600);
+    game().UpdateCurGuide();
+    EXPECT_TRUE(uploads.empty());
+    EXPECT_EQ(stored()["saveTime"], kStart + 600);  // saved all the same
+    clock->set(kStart + 600.25);
+    game().UpdateCurGuide();
+    ASSERT_EQ(uploads.size(), 1u);
+    EXPECT_EQ(json::parse(uploads[0]), stored());  // the full record
+    EXPECT_EQ(game().lastUploadTime(), kStart + 600.25);
+    clock->advance(1);
+    game().UpdateCurGuide();
+    EXPECT_EQ(uploads.size(), 1u);
+    game().UpdateGoldCoinNum(1);  // forced
+    EXPECT_EQ(uploads.size(), 2u);
+}
+
+TEST_F(ProfileGameTest, WithoutAnUploadHookSavesStayLocalAndTheNextHookGetsThem) {
+    game().setSendMessage(nullptr);
+    game().InitGameData("");
+    game().UpdateGoldCoinNum(5);
+    EXPECT_EQ(stored()["goldCoinNum"], 55);
+    EXPECT_EQ(game().lastUploadTime(), 0);
+    game().setSendMessage([this](const std::string& text) { uploads.push_back(text); });
+    clock->advance(1);
+    game().UpdateCurGuide();  // the last upload never happened, so this one goes out
+    EXPECT_EQ(uploads.size(), 1u);
+}
+
+// ---- Balances ---------------------------------------------------------------------------
+
+TEST_F(ProfileGameTest, BalanceChangesEmitAfterTheChangeAndBeforeTheSave) {
+    game().InitGameData("");
+    struct Seen {
+        int64_t value;
+        size_t uploads;
+        bool saved;
+    };
+    std::vector<Seen> coins, envelopes;
+    int key = 0;
+    EventManager::get().addSlot2Signal(
+        SignalGamePlay::get().RefreshGoldCoinNum, Slot::keyed(&key, [&](const json&) {
+            coins.push_back(
+                {game().GetGoldCoinNum(), uploads.size(), prefs->has(ProfileGame::kGameDataKey)});
+        }));
+    EventManager::get().addSlot2Signal(
+        SignalGamePlay::get().RefreshRedEnvelopesNum, Slot::keyed(&key, [&](const json&) {
+            envelopes.push_back({game().GetRedEnvelopesNum(), uploads.size(), false});
+        }));
+    game().UpdateGoldCoinNum(-20);
+    ASSERT_EQ(coins.size(), 1u);
+    EXPECT_EQ(coins[0].value, 30);
+    EXPECT_EQ(coins[0].uploads, 0u);
+    EXPECT_FALSE(coins[0].saved);
+    EXPECT_EQ(stored()["goldCoinNum"], 30);
+    EXPECT_EQ(uploads.size(), 1u);
+
+    game().UpdateRedEnvelopesNum(35);  // reward: forced upload
+    clock->advance(10);
+    game().RefreshRedEnvelopesNum(-30);  // cash-out: throttled
+    EXPECT_EQ(envelopes.size(), 2u);
+    EXPECT_EQ(envelopes[1].value, 5);
+    EXPECT_EQ(uploads.size(), 2u);
+    EXPECT_EQ(stored()["redEnvelopes"], 5);
+    game().UpdateGoldCoinNum(-100);  // nothing checks for a negative balance
+    EXPECT_EQ(game().GetGoldCoinNum(), -70);
+}
+
+TEST_F(ProfileGameTest, MissingBalancesAndGuideGetTheirFreshValues) {
+    prefs->setString(ProfileGame::kGameDataKey, R"({"saveTime":5,"guide":3})");
+    game().InitGameData("");
+    EXPECT_EQ(game().GetGoldCoinNum(), 50);
+    EXPECT_EQ(game().GetRedEnvelopesNum(), 0);
+    EXPECT_FALSE(game().IsHaveGuide());
+    EXPECT_EQ(game().GetCurGuide(), 3);
+    prefs->setString(ProfileGame::kGameDataKey, R"({"saveTime":5})");
+    game().InitGameData("");
+    EXPECT_EQ(game().GetCurGuide(), 0);
+    EXPECT_TRUE(game().IsHaveGuide());
+    game().UpdateCurGuide();
+    game().UpdateCurGuide();
+    EXPECT_TRUE(game().IsHaveGuide());
+    game().UpdateCurGuide();
+    EXPECT_FALSE(game().IsHaveGuide());
+    EXPECT_EQ(stored()["guide"], 3);
+}
+
+// ---- Warehouse --------------------------------------------------------------------------
+
+TEST_F(ProfileGameTest, WarehouseItemsAreAddedChangedAndRemovedAtZero) {
+    game().InitGameData("");
+    EXPECT_EQ(game().GetNumInWarehouseListByTypeAndId(Warehouse::Seed, 80001), 3);
+    EXPECT_EQ(game().GetNumInWarehouseListByTypeAndId(Warehouse::Accelerator, 4002), 5);
+    game().UpdateWarehouseList(Warehouse::Seed, 80001, -3);
+    EXPECT_EQ(game().GetWarehouseListByType(Warehouse::Seed),
+              json::array({{{"id", 80002}, {"num", 3}}}));
+    game().UpdateWarehouseList(Warehouse::Fruit, 80005, 2);
+    EXPECT_EQ(game().GetNumInWarehouseListByTypeAndId(Warehouse::Fruit, 80005), 2);
+    game().UpdateWarehouseList(Warehouse::Fruit, 80005, 1);
+    EXPECT_EQ(game().GetNumInWarehouseListByTypeAndId(Warehouse::Fruit, 80005), 3);
+    game().UpdateWarehouseList(Warehouse::Seed, 80002, -5);  // below zero: removed too
+    EXPECT_EQ(game().GetWarehouseListByType(Warehouse::Seed), json::array());
+    LogCapture log;
+    game().UpdateWarehouseList(Warehouse::Seed, 80009, -1);  // absent: nothing stored
+    EXPECT_EQ(game().GetWarehouseListByType(Warehouse::Seed), json::array());
+    EXPECT_EQ(stored()["warehouseList"],
+              json::parse(R"([[{"id":80005,"num":3}],{},[{"id":4002,"num":5}]])"));
+}
+
+TEST_F(ProfileGameTest, WarehouseCountsTheLastItemOfAnIdAndIsCreatedWhenMissing) {
+    prefs->setString(
+        ProfileGame::kGameDataKey,
+        R"({"saveTime":5,"warehouseList":[[{"id":80001,"num":1},{"id":80001,"num":4}]]})");
+    game().InitGameData("");
+    EXPECT_EQ(game().GetNumInWarehouseListByTypeAndId(Warehouse::Fruit, 80001), 4);
+    game().UpdateWarehouseList(Warehouse::Fruit, 80001, -4);  // the last one goes
+    EXPECT_EQ(game().GetNumInWarehouseListByTypeAndId(Warehouse::Fruit, 80001), 1);
+    EXPECT_EQ(game().GetWarehouseListByType(Warehouse::Accelerator), json::array());
+    game().record().erase("warehouseList");
+    EXPECT_EQ(game().GetNumInWarehouseListByTypeAndId(Warehouse::Seed, 80002), 3);  // fresh stock
+}
+
+// ---- Utilities and outward calls ---------------------------------------------------------
+
+TEST_F(ProfileGameTest, CalendarQuestionsUseLocalTime) {
+    const double midnight = 1767196800.0;  // 2026-01-01 00:00 in Asia/Shanghai
+    EXPECT_FALSE(ProfileGame::CheckTwoTimeIsInDay(midnight - 0.5, midnight + 0.5));
+    EXPECT_FALSE(ProfileGame::CheckTwoTimeIsInDay(midnight - 1, midnight));
+    EXPECT_TRUE(ProfileGame::CheckTwoTimeIsInDay(midnight, midnight + 86399.9));
+    EXPECT_FALSE(ProfileGame::CheckTwoTimeIsInDay(0, kStart));  // a stored 0 is never today
+    using D = ProfileGame::LocalDate;
+    EXPECT_EQ(ProfileGame::FormatUnixTime2Date(midnight), (D{2026, 1, 1, 0, 0, 0}));
+    EXPECT_EQ(ProfileGame::FormatUnixTime2Date(midnight - 0.1), (D{2025, 12, 31, 23, 59, 59}));
+    EXPECT_EQ(ProfileGame::FormatUnixTime2Date(0), (D{1970, 1, 1, 8, 0, 0}));
+    EXPECT_EQ(ProfileGame::FormatUnixTime2Date(-1), std::nullopt);
+    EXPECT_EQ(ProfileGame::FormatUnixTime2Date(std::nullopt), std::nullopt);
+}
+
+TEST(ProfileGameUtilities, EmptyAndIsTableEmpty) {
+    const std::pair<json, bool> cases[] = {
+        {json(), true},         {json(false), true},       {json(""), true},
+        {json(0), true},        {json(0.0), true},         {json::array(), true},
+        {json::object(), true}, {json(true), false},       {json("0"), false},
+        {json(-1), false},      {json::array({0}), false}, {json({{"a", nullptr}}), false},
+    };
+    for (const auto& [value, empty] : cases) EXPECT_EQ(ProfileGame::Empty(value), empty) << value;
+    EXPECT_TRUE(ProfileGame::isTableEmpty(json::object()));
+    EXPECT_FALSE(ProfileGame::isTableEmpty(json::array({nullptr})));
+}
+
+TEST_F(ProfileGameTest, HttpGetPassesTheBodyOnlyForSuccess) {
+    std::string asked;
+    int status = 0;
+    game().setHttpGet([&](const std::string& url, ProfileGame::HttpDone done) {
+        asked = url;
+        done(status, "body");
+    });
+    for (auto [code, ok] : {std::pair{199, false},
+                            {200, true},
+                            {206, true},
+                            {207, false},
+                            {404, false},
+                            {0, false}}) {
+        status = code;
+        int calls = 0;
+        std::optional<std::string> got;
+        game().httpGet("https://example.invalid/head.png", [&](std::optional<std::string> body) {
+            ++calls;
+            got = body;
+        });
+        EXPECT_EQ(calls, 1);
+        EXPECT_EQ(got.has_value(), ok) << code;
+    }
+    EXPECT_EQ(asked, "https://example.invalid/head.png");
+}
+
+TEST_F(ProfileGameTest, OutwardCallsWithoutHooksDoNotFail) {
+    LogCapture log;
+    std::optional<std::string> got = "unset";
+    game().httpGet("https://example.invalid/",
+                   [&](std::optional<std::string> body) { got = body; });
+    EXPECT_EQ(got, std::nullopt);
+    game().ShowTips("金币不足");
+    EXPECT_TRUE(log.contains("金币不足"));
+    std::vector<std::string> tips;
+    game().setShowTips([&](const std::string& text) { tips.push_back(text); });
+    game().ShowTips("种子不足");
+    EXPECT_EQ(tips, std::vector<std::string>{"种子不足"});
+}
+
+TEST_F(ProfileGameTest, HeadUrlFallsBackToTheDefaultAndIsSavedWithTheRecord) {
+    prefs->setString(ProfileGame::kGameDataKey, R"({"saveTime":5,"headUrl":""})");
+    game().InitGameData("");
+    EXPECT_EQ(game().GetHeadUrl(), "bundle://server/head/default.png");
+    game().UpdateGameData();
+    EXPECT_EQ(stored()["headUrl"], "bundle://server/head/default.png");
+}
+
+}  // namespace
+}  // namespace acre
