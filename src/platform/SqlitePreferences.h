@@ -1,7 +1,8 @@
 // Preferences kept in an SQLite database (WAL journal). Every write is a single statement in
 // its own transaction. A database that cannot be opened or fails its integrity check is moved
 // aside as "<file>.broken-<time>" (never deleted), reported in the log, and replaced by an
-// empty one; when even that fails the values live in memory for this run only.
+// empty one; when even that fails, or another process holds the store locked, the values
+// live in memory for this run only.
 #pragma once
 
 #include <sqlite3.h>
@@ -39,10 +40,10 @@ class SqlitePreferences final : public Preferences {
 
   private:
     enum class Kind { Text = 0, Int = 1, Bool = 2 };
-    bool open();
     bool openFile(const std::string& file);
     void close();
     void recover(const char* why);
+    void useMemory();
     sqlite3_stmt* readRow(const std::string& key);
     bool write(const std::string& key, Kind kind, const std::string* text, int64_t number);
     bool fail(int rc, const char* what, const std::string& key);
@@ -50,6 +51,7 @@ class SqlitePreferences final : public Preferences {
     std::string path_;
     std::string backupPath_;
     bool persistent_ = true;
+    int lastError_ = SQLITE_OK;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* select_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;

@@ -99,6 +99,28 @@ TEST_F(PreferencesTest, UnusableFolderFallsBackToMemoryAndSaysSo) {
     EXPECT_EQ(slurp(dir / "not-a-folder"), "x");
 }
 
+TEST_F(PreferencesTest, StoreLockedByAnotherProcessIsNotTakenForDamage) {
+    {
+        SqlitePreferences first(dbPath());
+        ASSERT_TRUE(first.setString("GameData", "kept"));
+    }
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(dbPath().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;", nullptr,
+                           nullptr, nullptr),
+              SQLITE_OK);
+    LogCapture log;
+    {
+        SqlitePreferences locked(dbPath());
+        EXPECT_FALSE(locked.persistent());
+        EXPECT_TRUE(locked.backupPath().empty());
+        EXPECT_TRUE(log.contains("in use by another process"));
+    }
+    sqlite3_exec(other, "COMMIT;", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_EQ(SqlitePreferences(dbPath()).getString("GameData"), "kept");
+}
+
 TEST_F(PreferencesTest, DefaultStoreLivesInTheWritableFolder) {
     Service<FileSystem>::install(std::make_unique<FileSystem>((dir / "data").string()));
     auto prefs = Preferences::makeDefault();
