@@ -42,54 +42,60 @@ void fillNinePlots(ProfileGame& game) {
     game.lazyField("questData");
 }
 
-void BM_UpdateGameData(benchmark::State& state) {
-    Log::setLevel(LogLevel::Warn);
-    char pattern[] = "/tmp/acre-bench-XXXXXX";
-    const std::string dir = mkdtemp(pattern);
-    auto& clock = Service<Clock>::install(std::make_unique<ManualClock>(1767225600.0));
-    Service<Preferences>::install(std::make_unique<SqlitePreferences>(dir + "/preferences.db"));
-    Profile::reset();
-    ProfileGame& game = Profile::Game();
-    size_t uploads = 0;
-    game.setSendMessage([&](const std::string&) { ++uploads; });
-    game.InitGameData("{\"saveTime\":1}");
-    fillNinePlots(game);
-    state.counters["record_bytes"] = static_cast<double>(game.encodeRecord().size());
-    for (auto _ : state) {
-        clock.advance(0.001);
-        game.UpdateGameData();
+// A temporary preferences database, a manual clock and a full record loaded as from a host
+// answer; everything is put back when it goes.
+struct FullRecordWorld {
+    FullRecordWorld() {
+        Log::setLevel(LogLevel::Warn);
+        char pattern[] = "/tmp/acre-bench-XXXXXX";
+        dir = mkdtemp(pattern);
+        clock = &Service<Clock>::install(std::make_unique<ManualClock>(1767225600.0));
+        prefs = &Service<Preferences>::install(
+            std::make_unique<SqlitePreferences>(dir + "/preferences.db"));
+        Profile::reset();
+        game = &Profile::Game();
+        game->setSendMessage([this](const std::string&) { ++uploads; });
+        game->InitGameData("{\"saveTime\":1}");
+        fillNinePlots(*game);
     }
-    state.counters["uploads"] = static_cast<double>(uploads);
-    Profile::reset();
-    Service<Preferences>::reset();
-    Service<Clock>::reset();
-    std::filesystem::remove_all(dir);
+    ~FullRecordWorld() {
+        Profile::reset();
+        Service<Preferences>::reset();
+        Service<Clock>::reset();
+        std::filesystem::remove_all(dir);
+    }
+    std::string dir;
+    ManualClock* clock;
+    Preferences* prefs;
+    ProfileGame* game;
+    size_t uploads = 0;
+};
+
+void BM_UpdateGameData(benchmark::State& state) {
+    FullRecordWorld world;
+    state.counters["record_bytes"] = static_cast<double>(world.game->encodeRecord().size());
+    for (auto _ : state) {
+        world.clock->advance(0.001);
+        world.game->UpdateGameData();
+    }
+    state.counters["uploads"] = static_cast<double>(world.uploads);
 }
 BENCHMARK(BM_UpdateGameData)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
-// The store alone: one preferences write of the same text, for comparison on a loaded machine.
+// The store alone: one preferences write of the record text, for comparison on a loaded
+// machine.
 void BM_StoreRecordOnly(benchmark::State& state) {
-    char pattern[] = "/tmp/acre-bench-XXXXXX";
-    const std::string dir = mkdtemp(pattern);
-    Profile::reset();
-    ProfileGame& game = Profile::Game();
-    game.InitGameData("");
-    fillNinePlots(game);
-    std::string text = game.encodeRecord();
-    {
-        SqlitePreferences prefs(dir + "/preferences.db");
-        size_t n = 0;
-        for (auto _ : state) {
-            // A changed text each time, as every real save has (SQLite skips identical writes).
-            text[text.size() / 2 + n++ % 64] ^= 1;
-            prefs.setString(ProfileGame::kGameDataKey, text);
-        }
+    FullRecordWorld world;
+    std::string text = world.game->encodeRecord();
+    size_t n = 0;
+    for (auto _ : state) {
+        // A changed text each time, as every real save has (SQLite skips identical writes).
+        text[text.size() / 2 + n++ % 64] ^= 1;
+        world.prefs->setString(ProfileGame::kGameDataKey, text);
     }
-    Profile::reset();
-    std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_StoreRecordOnly)
     ->Unit(benchmark::kMicrosecond)
@@ -97,12 +103,8 @@ BENCHMARK(BM_StoreRecordOnly)
     ->ReportAggregatesOnly(true);
 
 void BM_EncodeRecordOnly(benchmark::State& state) {
-    Profile::reset();
-    ProfileGame& game = Profile::Game();
-    game.InitGameData("");
-    fillNinePlots(game);
-    for (auto _ : state) benchmark::DoNotOptimize(game.encodeRecord());
-    Profile::reset();
+    FullRecordWorld world;
+    for (auto _ : state) benchmark::DoNotOptimize(world.game->encodeRecord());
 }
 BENCHMARK(BM_EncodeRecordOnly)->Unit(benchmark::kMicrosecond);
 

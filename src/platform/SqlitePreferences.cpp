@@ -165,24 +165,22 @@ std::string SqlitePreferences::getString(const std::string& key, const std::stri
     return value;
 }
 
-int64_t SqlitePreferences::getInt(const std::string& key, int64_t fallback) {
+std::optional<int64_t> SqlitePreferences::readNumber(const std::string& key, Kind kind) {
     sqlite3_stmt* row = readRow(key);
-    if (!row) return fallback;
-    int64_t value = sqlite3_column_int(row, 0) == static_cast<int>(Kind::Int)
-                        ? sqlite3_column_int64(row, 1)
-                        : fallback;
+    if (!row) return std::nullopt;
+    std::optional<int64_t> value;
+    if (sqlite3_column_int(row, 0) == static_cast<int>(kind)) value = sqlite3_column_int64(row, 1);
     sqlite3_reset(row);
     return value;
 }
 
+int64_t SqlitePreferences::getInt(const std::string& key, int64_t fallback) {
+    return readNumber(key, Kind::Int).value_or(fallback);
+}
+
 bool SqlitePreferences::getBool(const std::string& key, bool fallback) {
-    sqlite3_stmt* row = readRow(key);
-    if (!row) return fallback;
-    bool value = sqlite3_column_int(row, 0) == static_cast<int>(Kind::Bool)
-                     ? sqlite3_column_int64(row, 1) != 0
-                     : fallback;
-    sqlite3_reset(row);
-    return value;
+    const std::optional<int64_t> value = readNumber(key, Kind::Bool);
+    return value ? *value != 0 : fallback;
 }
 
 bool SqlitePreferences::has(const std::string& key) {

@@ -7,6 +7,8 @@
 
 #include <sqlite3.h>
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/Preferences.h"
@@ -45,6 +47,8 @@ class SqlitePreferences final : public Preferences {
     void recover(const char* why);
     void useMemory();
     sqlite3_stmt* readRow(const std::string& key);
+    // The number stored under `key` when it was written as `kind`.
+    std::optional<int64_t> readNumber(const std::string& key, Kind kind);
     bool write(const std::string& key, Kind kind, const std::string* text, int64_t number);
     bool fail(int rc, const char* what, const std::string& key);
 
