@@ -58,9 +58,13 @@ bool SqlitePreferences::openFile(const std::string& file) {
     if (!check(rc, "open")) return false;
     sqlite3_busy_timeout(db_, 2000);
     // WAL with NORMAL sync: a commit is atomic and survives a killed process; only a power
-    // cut may lose the last commits, and never tears one.
-    if (!check(sqlite3_exec(db_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr,
-                            nullptr, nullptr),
+    // cut may lose the last commits, and never tears one. The lock is held for the whole run:
+    // no file-lock calls per write, and a second game on the same folder cannot interleave
+    // its saves with ours.
+    if (!check(sqlite3_exec(db_,
+                            "PRAGMA locking_mode=EXCLUSIVE; PRAGMA journal_mode=WAL; PRAGMA "
+                            "synchronous=NORMAL;",
+                            nullptr, nullptr, nullptr),
                "journal setup"))
         return false;
     std::string verdict;

@@ -1,8 +1,8 @@
-// Preferences kept in an SQLite database (WAL journal). Every write is a single statement in
-// its own transaction. A database that cannot be opened or fails its integrity check is moved
-// aside as "<file>.broken-<time>" (never deleted), reported in the log, and replaced by an
-// empty one; when even that fails, or another process holds the store locked, the values
-// live in memory for this run only.
+// Preferences kept in an SQLite database (WAL journal, held exclusively while open). Every
+// write is a single statement in its own transaction. A database that cannot be opened or fails its
+// integrity check is moved aside as "<file>.broken-<time>" (never deleted), reported in the log,
+// and replaced by an empty one; when even that fails, or another process holds the store locked,
+// the values live in memory for this run only.
 #pragma once
 
 #include <sqlite3.h>
