@@ -1,0 +1,163 @@
+#include "engine/ImageCache.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+#include "platform/Log.h"
+
+namespace acre {
+namespace {
+
+bool hasSvgExtension(const std::string& path) {
+    std::string ext = std::filesystem::path(path).extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) {
+        return char(std::tolower(c));
+    });
+    return ext == ".svg";
+}
+
+// Rasters larger than this on a side would only waste memory.
+constexpr float kMaxRasterSide = 4096;
+
+}  // namespace
+
+ImageCache::ImageCache(SDL_Renderer* renderer) : renderer_(renderer) {
+    setPathResolver(nullptr);
+}
+
+void ImageCache::setPathResolver(PathResolver resolver) {
+    resolver_ = resolver ? std::move(resolver) : plainFileResolver();
+}
+
+TexturePtr ImageCache::makeTexture(SDL_Surface* surface, const std::string& what) {
+    TexturePtr texture(SDL_CreateTextureFromSurface(renderer_, surface));
+    if (!texture) {
+        Log::error("picture {}: cannot make a texture: {}", what, SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
+    return texture;
+}
+
+ImageCache::Entry& ImageCache::entry(const std::string& name) {
+    auto found = entries_.find(name);
+    if (found != entries_.end()) return found->second;
+    Entry& e = entries_[name];
+    e.path = resolver_(name);
+    if (e.path.empty()) {
+        Log::error("picture not found: {}", name);
+        e.failed = true;
+        return e;
+    }
+    e.svg = hasSvgExtension(e.path);
+    SurfacePtr surface(IMG_Load(e.path.c_str()));
+    ++fileLoads_;
+    if (!surface || surface->w <= 0 || surface->h <= 0) {
+        Log::error("picture {}: cannot read {}: {}", name, e.path, IMG_GetError());
+        e.failed = true;
+        return e;
+    }
+    // An SVG loaded without a size comes at its own width and height.
+    e.natural = {float(surface->w), float(surface->h)};
+    TexturePtr texture = makeTexture(surface.get(), e.path);
+    if (!texture) {
+        e.failed = true;
+        return e;
+    }
+    e.rasters[0] = Raster{std::move(texture), frame_};
+    return e;
+}
+
+SDL_Texture* ImageCache::svgRaster(Entry& e, float pixelW, float pixelH) {
+    const float want = std::max(pixelW / e.natural.w, pixelH / e.natural.h);
+    const float limit = kMaxRasterSide / std::max(e.natural.w, e.natural.h);
+    // Bucket b holds the raster at scale 2^(b/4); bucket 0 is the picture's own size.
+    int bucket = int(std::ceil(std::log2(std::clamp(want, 1e-3f, limit)) * 4.0f - 1e-4f));
+    auto found = e.rasters.find(bucket);
+    if (found != e.rasters.end()) {
+        found->second.lastUse = frame_;
+        return found->second.texture.get();
+    }
+    const float scale = std::exp2(float(bucket) / 4.0f);
+    const int w = std::max(1, int(std::ceil(e.natural.w * scale)));
+    const int h = std::max(1, int(std::ceil(e.natural.h * scale)));
+    SDL_RWops* file = SDL_RWFromFile(e.path.c_str(), "rb");
+    SurfacePtr surface(file ? IMG_LoadSizedSVG_RW(file, w, h) : nullptr);
+    if (file) SDL_RWclose(file);
+    ++fileLoads_;
+    if (!surface) {
+        Log::error("picture {}: cannot rasterise at {}x{}: {}", e.path, w, h, IMG_GetError());
+        e.failed = true;
+        return nullptr;
+    }
+    TexturePtr texture = makeTexture(surface.get(), e.path);
+    SDL_Texture* raw = texture.get();
+    if (texture) e.rasters[bucket] = Raster{std::move(texture), frame_};
+    return raw;
+}
+
+SDL_Texture* ImageCache::texture(const std::string& name, float pixelW, float pixelH) {
+    Entry& e = entry(name);
+    if (e.failed || pixelW <= 0 || pixelH <= 0) return nullptr;
+    if (e.svg) return svgRaster(e, pixelW, pixelH);
+    auto& raster = e.rasters[0];
+    if (!raster.texture) {
+        // Dropped while idle: read the file again.
+        SurfacePtr surface(IMG_Load(e.path.c_str()));
+        ++fileLoads_;
+        if (!surface) {
+            Log::error("picture {}: cannot read {}: {}", name, e.path, IMG_GetError());
+            e.failed = true;
+            return nullptr;
+        }
+        raster.texture = makeTexture(surface.get(), e.path);
+    }
+    raster.lastUse = frame_;
+    return raster.texture.get();
+}
+
+std::optional<SizeF> ImageCache::naturalSize(const std::string& name) {
+    const Entry& e = entry(name);
+    if (e.failed) return std::nullopt;
+    return e.natural;
+}
+
+void ImageCache::put(const std::string& key, TexturePtr texture, SizeF naturalSize) {
+    Entry e;
+    e.pinned = true;
+    e.natural = naturalSize;
+    e.rasters[0] = Raster{std::move(texture), frame_};
+    entries_[key] = std::move(e);
+}
+
+void ImageCache::remove(const std::string& key) { entries_.erase(key); }
+
+void ImageCache::endFrame() {
+    ++frame_;
+    if (frame_ % 60 != 0) return;  // a sweep a second is plenty
+    for (auto& [name, e] : entries_) {
+        if (e.pinned) continue;
+        for (auto it = e.rasters.begin(); it != e.rasters.end();) {
+            if (it->second.texture && frame_ - it->second.lastUse > kIdleFrames) {
+                it = e.rasters.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+}
+
+ImageCache::Stats ImageCache::stats() const {
+    Stats s;
+    s.fileLoads = fileLoads_;
+    for (const auto& [name, e] : entries_) {
+        for (const auto& [bucket, raster] : e.rasters) s.textures += raster.texture ? 1 : 0;
+    }
+    return s;
+}
+
+}  // namespace acre
