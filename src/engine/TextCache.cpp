@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/Log.h"
 
@@ -31,6 +32,23 @@ size_t utf8Offset(const std::string& s, size_t chars) {
 bool isWordByte(char c) {
     const auto u = static_cast<unsigned char>(c);
     return u < 0x80 && u > ' ';
+}
+
+// Punctuation that must not begin a line: it stays with the character before it.
+bool closesLine(const std::string& s, size_t at) {
+    static const char* const kClosing[] = {"，", "。", "！", "？", "、", "；", "：", "）", "》",
+                                           "」", "』", "】", "…", ",", ".", "!", "?", ";", ":", ")"};
+    for (const char* p : kClosing) {
+        if (s.compare(at, std::strlen(p), p) == 0) return true;
+    }
+    return false;
+}
+
+// Byte offset of the character before `at`.
+size_t utf8Previous(const std::string& s, size_t at) {
+    while (at > 0 && (static_cast<unsigned char>(s[--at]) & 0xC0) == 0x80) {
+    }
+    return at;
 }
 
 uint32_t packed(Color c) { return uint32_t(c.r) << 24 | uint32_t(c.g) << 16 | c.b << 8 | c.a; }
@@ -127,6 +145,9 @@ void TextCache::breakLines(TTF_Font* f, const std::string& text, int wrapWidth, 
                 if (isWordByte(rest[cut - 1]) && isWordByte(rest[cut])) {
                     const size_t space = rest.rfind(' ', cut - 1);
                     if (space != std::string::npos && space > 0) cut = space + 1;
+                } else if (closesLine(rest, cut)) {
+                    const size_t previous = utf8Previous(rest, cut);
+                    if (previous > 0) cut = previous;
                 }
                 std::string line = rest.substr(0, cut);
                 while (!line.empty() && line.back() == ' ') line.pop_back();
