@@ -33,6 +33,29 @@ void writeWav(const std::filesystem::path& path) {
     out << std::string(bytes, '\0');
 }
 
+// Sets an environment variable for one scope and puts the old value back.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        const char* old = std::getenv(name);
+        had_ = old != nullptr;
+        if (had_) old_ = old;
+        setenv(name, value, 1);
+    }
+    ~ScopedEnv() {
+        if (had_) {
+            setenv(name_, old_.c_str(), 1);
+        } else {
+            unsetenv(name_);
+        }
+    }
+
+private:
+    const char* name_;
+    bool had_ = false;
+    std::string old_;
+};
+
 int countLines(const LogCapture& log, const std::string& needle) {
     int n = 0;
     for (const auto& line : log.lines()) n += line.find(needle) != std::string::npos;
@@ -42,11 +65,9 @@ int countLines(const LogCapture& log, const std::string& needle) {
 TEST(SdlAudioPlayer, WithoutADeviceItIsSilentAndSaysSoOnce) {
     test::TempDir dir;
     writeWav(dir / "click.wav");
-    const char* previous = std::getenv("SDL_AUDIODRIVER");
-    const std::string saved = previous ? previous : "";
-    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     LogCapture log;
     {
+        ScopedEnv driver("SDL_AUDIODRIVER", "no-such-driver");
         SdlAudioPlayer player;
         EXPECT_FALSE(player.hasDevice());
         EXPECT_EQ(player.play((dir / "click.wav").string(), false), 0);
@@ -56,7 +77,6 @@ TEST(SdlAudioPlayer, WithoutADeviceItIsSilentAndSaysSoOnce) {
         player.setVolume(1, 0.5f);
         player.stopAll();
     }
-    if (previous) setenv("SDL_AUDIODRIVER", saved.c_str(), 1); else unsetenv("SDL_AUDIODRIVER");
     EXPECT_EQ(countLines(log, "sound is off"), 1);
 
     LogCapture headless;
@@ -66,12 +86,13 @@ TEST(SdlAudioPlayer, WithoutADeviceItIsSilentAndSaysSoOnce) {
     EXPECT_EQ(countLines(headless, "sound is off"), 1);
 }
 
-// CTest runs with SDL's dummy audio driver: a device that plays into nothing.
+// SDL's dummy audio driver: a device that plays into nothing.
 TEST(SdlAudioPlayer, PlaysStopsAndReplacesMusic) {
     test::TempDir dir;
     writeWav(dir / "music.wav");
+    ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
     SdlAudioPlayer player;
-    if (!player.hasDevice()) GTEST_SKIP() << "no audio driver at all";
+    ASSERT_TRUE(player.hasDevice());
     player.setPathResolver([&](const std::string& name) {
         return name == "missing.mp3" ? std::string() : (dir / name).string();
     });
