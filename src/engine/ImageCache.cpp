@@ -19,6 +19,19 @@ bool hasSvgExtension(const std::string& path) {
     return ext == ".svg";
 }
 
+bool isOpaque(SDL_Surface* s) {
+    if (!SDL_ISPIXELFORMAT_ALPHA(s->format->format)) return s->format->palette == nullptr;
+    SurfacePtr rgba(SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0));
+    if (!rgba) return false;
+    for (int y = 0; y < rgba->h; ++y) {
+        const auto* row = static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch;
+        for (int x = 0; x < rgba->w; ++x) {
+            if (row[x * 4 + 3] != 255) return false;
+        }
+    }
+    return true;
+}
+
 // Rasters larger than this on a side would only waste memory.
 constexpr float kMaxRasterSide = 4096;
 
@@ -63,6 +76,7 @@ ImageCache::Entry& ImageCache::entry(const std::string& name) {
     }
     // An SVG loaded without a size comes at its own width and height.
     e.natural = {float(surface->w), float(surface->h)};
+    e.opaque = isOpaque(surface.get());
     TexturePtr texture = makeTexture(surface.get(), e.path);
     if (!texture) {
         e.failed = true;
@@ -100,10 +114,10 @@ SDL_Texture* ImageCache::svgRaster(Entry& e, float pixelW, float pixelH) {
     return raw;
 }
 
-SDL_Texture* ImageCache::texture(const std::string& name, float pixelW, float pixelH) {
+ImageCache::Picture ImageCache::texture(const std::string& name, float pixelW, float pixelH) {
     Entry& e = entry(name);
-    if (e.failed || pixelW <= 0 || pixelH <= 0) return nullptr;
-    if (e.svg) return svgRaster(e, pixelW, pixelH);
+    if (e.failed || pixelW <= 0 || pixelH <= 0) return {};
+    if (e.svg) return {svgRaster(e, pixelW, pixelH), e.opaque};
     auto& raster = e.rasters[0];
     if (!raster.texture) {
         // Dropped while idle: read the file again.
@@ -112,12 +126,12 @@ SDL_Texture* ImageCache::texture(const std::string& name, float pixelW, float pi
         if (!surface) {
             Log::error("picture {}: cannot read {}: {}", name, e.path, IMG_GetError());
             e.failed = true;
-            return nullptr;
+            return {};
         }
         raster.texture = makeTexture(surface.get(), e.path);
     }
     raster.lastUse = frame_;
-    return raster.texture.get();
+    return {raster.texture.get(), e.opaque};
 }
 
 std::optional<SizeF> ImageCache::naturalSize(const std::string& name) {

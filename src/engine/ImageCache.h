@@ -29,8 +29,12 @@ public:
     // Null puts back the default, plainFileResolver().
     void setPathResolver(PathResolver resolver);
 
-    // A texture for drawing `name` about `pixelW` × `pixelH` pixels large, or null.
-    SDL_Texture* texture(const std::string& name, float pixelW, float pixelH);
+    struct Picture {
+        SDL_Texture* texture = nullptr;
+        bool opaque = false;  // no pixel is see-through: may be drawn without blending
+    };
+    // A texture for drawing `name` about `pixelW` × `pixelH` pixels large; null when missing.
+    Picture texture(const std::string& name, float pixelW, float pixelH);
     // The picture's own size (an SVG's width and height), or nothing.
     std::optional<SizeF> naturalSize(const std::string& name);
 
@@ -56,6 +60,7 @@ private:
         bool failed = false;
         bool svg = false;
         bool pinned = false;  // made in memory: never dropped, cannot be reloaded
+        bool opaque = false;
         std::string path;
         SizeF natural;
         std::map<int, Raster> rasters;  // by size bucket; PNG uses bucket 0 only

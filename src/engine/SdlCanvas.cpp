@@ -46,11 +46,23 @@ void SdlCanvas::drawImage(const std::string& image, const DrawBox& box, float al
     const ViewMapping& m = renderer_.pixelMapping();
     const SDL_FRect dst{m.toSurfaceX(box.x), m.toSurfaceY(box.y), box.w * m.scale,
                         box.h * m.scale};
-    SDL_Texture* texture = images_.texture(image, dst.w, dst.h);
-    if (!texture) return;
-    SDL_SetTextureAlphaMod(texture, alphaByte(alpha));
-    const SDL_FPoint pivot{box.cx * m.scale, box.cy * m.scale};
-    SDL_RenderCopyExF(renderer_.sdl(), texture, nullptr, &dst, box.angle, &pivot, SDL_FLIP_NONE);
+    const ImageCache::Picture picture = images_.texture(image, dst.w, dst.h);
+    if (!picture.texture) return;
+    const Uint8 a = alphaByte(alpha);
+    // Blending costs fill rate; a solid picture drawn solid (a background) does not need it.
+    SDL_SetTextureBlendMode(picture.texture,
+                            picture.opaque && a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureAlphaMod(picture.texture, a);
+    copy(picture.texture, dst, box.angle, {box.cx * m.scale, box.cy * m.scale});
+}
+
+void SdlCanvas::copy(SDL_Texture* texture, const SDL_FRect& dst, float angle, SDL_FPoint pivot) {
+    // The unrotated copy is the renderer's cheaper path.
+    if (angle == 0) {
+        SDL_RenderCopyF(renderer_.sdl(), texture, nullptr, &dst);
+    } else {
+        SDL_RenderCopyExF(renderer_.sdl(), texture, nullptr, &dst, angle, &pivot, SDL_FLIP_NONE);
+    }
 }
 
 std::optional<SizeF> SdlCanvas::imageSize(const std::string& image) {
@@ -93,10 +105,8 @@ void SdlCanvas::drawText(const std::string& utf8, const TextStyle& style, const 
     // Whole pixels keep glyphs crisp; the outline margin sits outside the text's own box.
     const SDL_FRect dst{std::round(x) - text.margin, std::round(y) - text.margin,
                         float(text.width + 2 * text.margin), float(text.height + 2 * text.margin)};
-    const SDL_FPoint pivot{bx + box.cx * m.scale - dst.x, by + box.cy * m.scale - dst.y};
     SDL_SetTextureAlphaMod(text.texture, alphaByte(alpha));
-    SDL_RenderCopyExF(renderer_.sdl(), text.texture, nullptr, &dst, box.angle, &pivot,
-                      SDL_FLIP_NONE);
+    copy(text.texture, dst, box.angle, {bx + box.cx * m.scale - dst.x, by + box.cy * m.scale - dst.y});
 }
 
 SizeF SdlCanvas::measureText(const std::string& utf8, const TextStyle& style, float maxWidth) {

@@ -47,6 +47,7 @@ public:
 
 private:
     void applyClip();
+    void copy(SDL_Texture* texture, const SDL_FRect& dst, float angle, SDL_FPoint pivot);
 
     Renderer& renderer_;
     ImageCache images_;
