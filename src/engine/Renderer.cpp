@@ -10,7 +10,10 @@ namespace acre {
 
 std::unique_ptr<Renderer> Renderer::create(const RendererOptions& options) {
     if (options.headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    const int started = SDL_InitSubSystem(SDL_INIT_VIDEO);
+    // The choice is for this start only; a later window takes the environment's driver again.
+    if (options.headless) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    if (started != 0) {
         Log::error("renderer: cannot start SDL video: {}", SDL_GetError());
         return nullptr;
     }
