@@ -10,31 +10,31 @@ constexpr float kGap = 20;
 constexpr float kButtonHeight = 80;
 constexpr size_t kButtonsInRow = 3;  // more buttons stack in a column
 
-TextStyle titleStyle() {
+// Centred text of the panel; the title is bold, the message wraps with some air between lines.
+TextStyle panelText(float size, Color color) {
     TextStyle s;
-    s.size = 34;
-    s.bold = true;
-    s.color = {51, 51, 51, 255};
+    s.size = size;
+    s.color = color;
     s.align = HAlign::Center;
     s.wrap = true;
     return s;
 }
 
+TextStyle titleStyle() {
+    TextStyle s = panelText(34, {51, 51, 51, 255});
+    s.bold = true;
+    return s;
+}
+
 TextStyle messageStyle() {
-    TextStyle s;
-    s.size = 28;
-    s.color = {85, 85, 85, 255};
-    s.align = HAlign::Center;
-    s.wrap = true;
+    TextStyle s = panelText(28, {85, 85, 85, 255});
     s.lineSpacing = 6;
     return s;
 }
 
 TextStyle labelStyle() {
-    TextStyle s;
-    s.size = 30;
-    s.color = {255, 255, 255, 255};
-    s.align = HAlign::Center;
+    TextStyle s = panelText(30, {255, 255, 255, 255});
+    s.wrap = false;
     s.valign = VAlign::Middle;
     return s;
 }
