@@ -7,6 +7,23 @@
 #include "platform/Log.h"
 
 namespace acre {
+namespace {
+
+// Sanitizer builds draw with the software renderer: Mesa's GL driver leaks when it is
+// unloaded, where LeakSanitizer cannot see into it, and those runs are about our own code.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitizerBuild = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitizerBuild = true;
+#else
+constexpr bool kSanitizerBuild = false;
+#endif
+#else
+constexpr bool kSanitizerBuild = false;
+#endif
+
+}  // namespace
 
 std::unique_ptr<Renderer> Renderer::create(const RendererOptions& options) {
     if (options.headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
@@ -29,11 +46,17 @@ std::unique_ptr<Renderer> Renderer::create(const RendererOptions& options) {
                    SDL_GetError());
         return nullptr;
     }
-    r->renderer_ = SDL_CreateRenderer(r->window_, -1,
-                                      SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
-    if (!r->renderer_) {
+    if (!kSanitizerBuild) {
+        r->renderer_ = SDL_CreateRenderer(r->window_, -1,
+                                          SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    }
+    if (!r->renderer_ && !kSanitizerBuild) {
         Log::warn("renderer: no accelerated renderer ({}), using the software renderer",
                   SDL_GetError());
+    }
+    if (!r->renderer_) {
+        // SDL may present the software renderer's surface through GL; not in sanitizer builds.
+        if (kSanitizerBuild) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         r->renderer_ = SDL_CreateRenderer(r->window_, -1, SDL_RENDERER_SOFTWARE);
     }
     if (!r->renderer_) {
