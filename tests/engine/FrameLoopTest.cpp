@@ -94,5 +94,48 @@ TEST_F(FrameLoopTest, SteppingWithoutAManualClockWarnsOnce) {
     EXPECT_EQ(warnings, 1);
 }
 
+TEST_F(FrameLoopTest, SdlEventsReachTheUiInDesignUnitsAndQuitEndsTheRun) {
+    std::vector<PointerEvent> pointers;
+    int backs = 0;
+    loop->setPointerHandler([&](const PointerEvent& e) { pointers.push_back(e); });
+    loop->setKeyHandler([&](const KeyEvent& e) { backs += e.key == KeyEvent::Key::Back; });
+    SDL_Event down{};
+    down.type = SDL_MOUSEBUTTONDOWN;
+    down.button.button = SDL_BUTTON_LEFT;
+    down.button.x = 100;  // the 320-point window shows the design at half size
+    down.button.y = 200;
+    SDL_PushEvent(&down);
+    SDL_Event escape{};
+    escape.type = SDL_KEYDOWN;
+    escape.key.keysym.sym = SDLK_ESCAPE;
+    SDL_PushEvent(&escape);
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+
+    loop->run();  // one real-time frame takes all three and stops
+    EXPECT_TRUE(loop->quitting());
+    EXPECT_EQ(updates, 1);
+    ASSERT_EQ(pointers.size(), 1u);
+    EXPECT_FLOAT_EQ(pointers[0].x, 200);
+    EXPECT_FLOAT_EQ(pointers[0].y, 400);
+    EXPECT_EQ(backs, 1);
+}
+
+// A window (here on SDL's offscreen driver) is drawn every frame, stepping or not.
+TEST(FrameLoopWindow, AWindowIsDrawnEveryFrame) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    auto renderer = Renderer::create({false, 320, 568, "window"});
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    ASSERT_TRUE(renderer);
+    EXPECT_FALSE(renderer->headless());
+    SdlCanvas canvas(*renderer);
+    FrameLoop loop(*renderer, canvas);
+    int draws = 0;
+    loop.setDraw([&](Canvas&) { ++draws; });
+    loop.step(3);
+    EXPECT_EQ(draws, 3);
+}
+
 }  // namespace
 }  // namespace acre
