@@ -53,15 +53,16 @@ void SdlCanvas::drawImage(const std::string& image, const DrawBox& box, float al
     SDL_SetTextureBlendMode(picture.texture,
                             picture.opaque && a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetTextureAlphaMod(picture.texture, a);
-    copy(picture.texture, dst, box.angle, {box.cx * m.scale, box.cy * m.scale});
+    copy(picture.texture, nullptr, dst, box.angle, {box.cx * m.scale, box.cy * m.scale});
 }
 
-void SdlCanvas::copy(SDL_Texture* texture, const SDL_FRect& dst, float angle, SDL_FPoint pivot) {
+void SdlCanvas::copy(SDL_Texture* texture, const SDL_Rect* source, const SDL_FRect& dst,
+                     float angle, SDL_FPoint pivot) {
     // The unrotated copy is the renderer's cheaper path.
     if (angle == 0) {
-        SDL_RenderCopyF(renderer_.sdl(), texture, nullptr, &dst);
+        SDL_RenderCopyF(renderer_.sdl(), texture, source, &dst);
     } else {
-        SDL_RenderCopyExF(renderer_.sdl(), texture, nullptr, &dst, angle, &pivot, SDL_FLIP_NONE);
+        SDL_RenderCopyExF(renderer_.sdl(), texture, source, &dst, angle, &pivot, SDL_FLIP_NONE);
     }
 }
 
@@ -106,7 +107,7 @@ void SdlCanvas::drawText(const std::string& utf8, const TextStyle& style, const 
     const SDL_FRect dst{std::round(x) - text.margin, std::round(y) - text.margin,
                         float(text.width + 2 * text.margin), float(text.height + 2 * text.margin)};
     SDL_SetTextureAlphaMod(text.texture, alphaByte(alpha));
-    copy(text.texture, dst, box.angle, {bx + box.cx * m.scale - dst.x, by + box.cy * m.scale - dst.y});
+    copy(text.texture, &text.source, dst, box.angle, {bx + box.cx * m.scale - dst.x, by + box.cy * m.scale - dst.y});
 }
 
 SizeF SdlCanvas::measureText(const std::string& utf8, const TextStyle& style, float maxWidth) {

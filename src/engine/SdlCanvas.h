@@ -48,7 +48,8 @@ public:
 
 private:
     void applyClip();
-    void copy(SDL_Texture* texture, const SDL_FRect& dst, float angle, SDL_FPoint pivot);
+    void copy(SDL_Texture* texture, const SDL_Rect* source, const SDL_FRect& dst, float angle,
+              SDL_FPoint pivot);
 
     Renderer& renderer_;
     ImageCache images_;

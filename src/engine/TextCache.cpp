@@ -81,8 +81,8 @@ std::string TextCache::findDefaultFont() {
     return file;
 }
 
-TextCache::TextCache(SDL_Renderer* renderer, std::string fontFile)
-    : renderer_(renderer), fontFile_(std::move(fontFile)) {
+TextCache::TextCache(SDL_Renderer* renderer, std::string fontFile, int atlasSize)
+    : renderer_(renderer), fontFile_(std::move(fontFile)), atlasSize_(atlasSize) {
     if (fontFile_.empty()) {
         if (const char* env = std::getenv("ACRE_FONT"); env && *env) fontFile_ = env;
     }
@@ -194,17 +194,51 @@ TextCache::Entry& TextCache::layout(const std::string& utf8, const TextStyle& st
     return e;
 }
 
+std::optional<SDL_Rect> TextCache::allocate(int w, int h) {
+    if (w > atlasSize_ / 2 || h > atlasSize_ / 4) return std::nullopt;
+    if (!atlas_) {
+        atlas_.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                       SDL_TEXTUREACCESS_STATIC, atlasSize_, atlasSize_));
+        if (!atlas_) {
+            Log::error("text: cannot make the {} px atlas: {}", atlasSize_, SDL_GetError());
+            atlasSize_ = 0;  // every text gets a texture of its own from now on
+            return std::nullopt;
+        }
+        SDL_SetTextureBlendMode(atlas_.get(), SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(atlas_.get(), SDL_ScaleModeLinear);
+    }
+    for (Shelf& shelf : shelves_) {
+        // A shelf takes texts up to a quarter lower than itself, so little height is lost.
+        if (shelf.height >= h && shelf.height <= h + h / 4 + 2 && shelf.used + w <= atlasSize_) {
+            const SDL_Rect slot{shelf.used, shelf.y, w, h};
+            shelf.used += w;
+            return slot;
+        }
+    }
+    const int top = shelves_.empty() ? 0 : shelves_.back().y + shelves_.back().height;
+    if (top + h > atlasSize_) {
+        // Full: start empty. Texts drawn earlier this frame are already on their way.
+        shelves_.clear();
+        ++generation_;
+        ++atlasResets_;
+        return allocate(w, h);
+    }
+    shelves_.push_back({top, h, w});
+    return SDL_Rect{0, top, w, h};
+}
+
 void TextCache::rasterise(Entry& e, const TextStyle& style, float scale) {
     const int px = std::max(1, int(std::lround(style.size * scale)));
     const int spacing = int(std::lround(style.lineSpacing * scale));
     TTF_Font* fill = font(px, style.bold, 0);
     TTF_Font* stroke = e.margin > 0 ? font(px, style.bold, e.margin) : nullptr;
     if (!fill || e.width <= 0) return;
-    const int m = e.margin;
-    SurfacePtr canvas(SDL_CreateRGBSurfaceWithFormat(0, e.width + 2 * m, e.height + 2 * m, 32,
-                                                     SDL_PIXELFORMAT_ARGB8888));
+    // One transparent pixel around the raster keeps filtering from reaching its neighbours.
+    const int m = e.margin, border = 1;
+    const int w = e.width + 2 * m + 2 * border, h = e.height + 2 * m + 2 * border;
+    SurfacePtr canvas(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
     if (!canvas) {
-        Log::error("text: cannot make a {}x{} surface: {}", e.width, e.height, SDL_GetError());
+        Log::error("text: cannot make a {}x{} surface: {}", w, h, SDL_GetError());
         return;
     }
     // Transparent in the colour drawn first, so blending at glyph edges does not darken them.
@@ -214,8 +248,10 @@ void TextCache::rasterise(Entry& e, const TextStyle& style, float scale) {
     for (size_t i = 0; i < e.lines.size(); ++i) {
         if (e.lines[i].empty()) continue;
         const int free = e.width - e.lineWidths[i];
-        const int x = style.align == HAlign::Left ? 0 : style.align == HAlign::Center ? free / 2 : free;
-        const int y = int(i) * (skip + spacing);
+        const int x = border + (style.align == HAlign::Left     ? 0
+                                : style.align == HAlign::Center ? free / 2
+                                                                : free);
+        const int y = border + int(i) * (skip + spacing);
         if (stroke) {
             const Color c = style.outlineColor;
             SurfacePtr s(TTF_RenderUTF8_Blended(stroke, e.lines[i].c_str(), {c.r, c.g, c.b, c.a}));
@@ -227,27 +263,40 @@ void TextCache::rasterise(Entry& e, const TextStyle& style, float scale) {
         SDL_Rect at{x + m, y + m, 0, 0};
         if (s) SDL_BlitSurface(s.get(), nullptr, canvas.get(), &at);
     }
-    e.texture.reset(SDL_CreateTextureFromSurface(renderer_, canvas.get()));
-    if (!e.texture) {
+    const SDL_Rect inner{border, border, w - 2 * border, h - 2 * border};
+    if (const auto slot = allocate(w, h)) {
+        if (SDL_UpdateTexture(atlas_.get(), &*slot, canvas->pixels, canvas->pitch) != 0) {
+            Log::error("text: cannot fill the atlas: {}", SDL_GetError());
+            return;
+        }
+        e.slot = {slot->x + border, slot->y + border, inner.w, inner.h};
+        e.generation = generation_;
+        ++rasterised_;
+        return;
+    }
+    e.own.reset(SDL_CreateTextureFromSurface(renderer_, canvas.get()));
+    if (!e.own) {
         Log::error("text: cannot make a texture: {}", SDL_GetError());
         return;
     }
-    SDL_SetTextureBlendMode(e.texture.get(), SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(e.texture.get(), SDL_ScaleModeLinear);
+    SDL_SetTextureBlendMode(e.own.get(), SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(e.own.get(), SDL_ScaleModeLinear);
+    e.slot = inner;
     ++rasterised_;
 }
 
 TextCache::Image TextCache::get(const std::string& utf8, const TextStyle& style, float scale,
                                 float wrapWidth) {
     Entry& e = layout(utf8, style, scale, wrapWidth);
-    if (!e.texture && e.width > 0) rasterise(e, style, scale);
-    return {e.texture.get(), e.width, e.height, e.margin};
+    if (!rasterised(e) && e.width > 0) rasterise(e, style, scale);
+    if (!rasterised(e)) return {nullptr, {}, e.width, e.height, e.margin};
+    return {e.own ? e.own.get() : atlas_.get(), e.slot, e.width, e.height, e.margin};
 }
 
 TextCache::Image TextCache::measure(const std::string& utf8, const TextStyle& style, float scale,
                                     float wrapWidth) {
     const Entry& e = layout(utf8, style, scale, wrapWidth);
-    return {nullptr, e.width, e.height, e.margin};
+    return {nullptr, {}, e.width, e.height, e.margin};
 }
 
 void TextCache::endFrame() {
@@ -258,6 +307,8 @@ void TextCache::endFrame() {
     });
 }
 
-TextCache::Stats TextCache::stats() const { return {rasterised_, int(entries_.size())}; }
+TextCache::Stats TextCache::stats() const {
+    return {rasterised_, int(entries_.size()), atlasResets_};
+}
 
 }  // namespace acre

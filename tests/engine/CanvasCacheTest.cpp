@@ -42,6 +42,32 @@ TEST_F(CanvasCacheTest, TextIsRasterisedOnceAndDroppedWhenIdle) {
     EXPECT_EQ(texts.stats().entries, 0);
 }
 
+TEST_F(CanvasCacheTest, TextsShareOneAtlasThatStartsAgainWhenFull) {
+    TextCache texts(screen.renderer->sdl(), "", 256);
+    style.size = 20;
+    const TextCache::Image a = texts.get("种子", style, 1, 0);
+    const TextCache::Image b = texts.get("果实", style, 1, 0);
+    ASSERT_TRUE(a.texture);
+    EXPECT_EQ(a.texture, b.texture);
+    EXPECT_FALSE(SDL_HasIntersection(&a.source, &b.source));
+    EXPECT_EQ(a.source.w, a.width);
+    style.size = 90;  // taller than a quarter of the atlas: a texture of its own
+    EXPECT_NE(texts.get("大", style, 1, 0).texture, a.texture);
+
+    style.size = 20;
+    int made = texts.stats().rasterised;
+    for (int i = 0; texts.stats().atlasResets == 0 && i < 1000; ++i) {
+        texts.get("第" + std::to_string(i) + "行", style, 1, 0);
+    }
+    ASSERT_EQ(texts.stats().atlasResets, 1);
+    made = texts.stats().rasterised;
+    const TextCache::Image again = texts.get("种子", style, 1, 0);  // its old place is gone
+    EXPECT_EQ(texts.stats().rasterised, made + 1);
+    EXPECT_EQ(again.texture, a.texture);
+    EXPECT_EQ(texts.get("种子", style, 1, 0).source.x, again.source.x);  // and now kept
+    EXPECT_EQ(texts.stats().rasterised, made + 1);
+}
+
 TEST_F(CanvasCacheTest, MeasuresWrapsAndBreaksLines) {
     style.size = 30;
     const SizeF one = screen.canvas->measureText("种", style);
