@@ -37,7 +37,8 @@ constexpr float kMaxRasterSide = 4096;
 
 }  // namespace
 
-ImageCache::ImageCache(SDL_Renderer* renderer) : renderer_(renderer) {
+ImageCache::ImageCache(SDL_Renderer* renderer, TextureAtlas& atlas)
+    : renderer_(renderer), atlas_(atlas) {
     setPathResolver(nullptr);
 }
 
@@ -45,15 +46,29 @@ void ImageCache::setPathResolver(PathResolver resolver) {
     resolver_ = resolver ? std::move(resolver) : plainFileResolver();
 }
 
-TexturePtr ImageCache::makeTexture(SDL_Surface* surface, const std::string& what) {
-    TexturePtr texture(SDL_CreateTextureFromSurface(renderer_, surface));
-    if (!texture) {
-        Log::error("picture {}: cannot make a texture: {}", what, SDL_GetError());
-        return nullptr;
+std::optional<ImageCache::Raster> ImageCache::makeRaster(SDL_Surface* surface,
+                                                         const std::string& what) {
+    Raster r;
+    r.lastUse = frame_;
+    if (const auto slot = atlas_.add(surface)) {
+        r.slot = *slot;
+        r.generation = atlas_.generation();
+        return r;
     }
-    SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
-    return texture;
+    r.own.reset(SDL_CreateTextureFromSurface(renderer_, surface));
+    if (!r.own) {
+        Log::error("picture {}: cannot make a texture: {}", what, SDL_GetError());
+        return std::nullopt;
+    }
+    SDL_SetTextureBlendMode(r.own.get(), SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(r.own.get(), SDL_ScaleModeLinear);
+    r.slot = {0, 0, surface->w, surface->h};
+    return r;
+}
+
+ImageCache::Picture ImageCache::picture(Raster& r, const Entry& e) {
+    r.lastUse = frame_;
+    return {r.own ? r.own.get() : atlas_.texture(), r.slot, e.opaque};
 }
 
 ImageCache::Entry& ImageCache::entry(const std::string& name) {
@@ -77,25 +92,22 @@ ImageCache::Entry& ImageCache::entry(const std::string& name) {
     // An SVG loaded without a size comes at its own width and height.
     e.natural = {float(surface->w), float(surface->h)};
     e.opaque = isOpaque(surface.get());
-    TexturePtr texture = makeTexture(surface.get(), e.path);
-    if (!texture) {
+    auto raster = makeRaster(surface.get(), e.path);
+    if (!raster) {
         e.failed = true;
         return e;
     }
-    e.rasters[0] = Raster{std::move(texture), frame_};
+    e.rasters[0] = std::move(*raster);
     return e;
 }
 
-SDL_Texture* ImageCache::svgRaster(Entry& e, float pixelW, float pixelH) {
+ImageCache::Picture ImageCache::svgRaster(Entry& e, float pixelW, float pixelH) {
     const float want = std::max(pixelW / e.natural.w, pixelH / e.natural.h);
     const float limit = kMaxRasterSide / std::max(e.natural.w, e.natural.h);
     // Bucket b holds the raster at scale 2^(b/4); bucket 0 is the picture's own size.
-    int bucket = int(std::ceil(std::log2(std::clamp(want, 1e-3f, limit)) * 4.0f - 1e-4f));
+    const int bucket = int(std::ceil(std::log2(std::clamp(want, 1e-3f, limit)) * 4.0f - 1e-4f));
     auto found = e.rasters.find(bucket);
-    if (found != e.rasters.end()) {
-        found->second.lastUse = frame_;
-        return found->second.texture.get();
-    }
+    if (found != e.rasters.end() && valid(found->second)) return picture(found->second, e);
     const float scale = std::exp2(float(bucket) / 4.0f);
     const int w = std::max(1, int(std::ceil(e.natural.w * scale)));
     const int h = std::max(1, int(std::ceil(e.natural.h * scale)));
@@ -106,32 +118,31 @@ SDL_Texture* ImageCache::svgRaster(Entry& e, float pixelW, float pixelH) {
     if (!surface) {
         Log::error("picture {}: cannot rasterise at {}x{}: {}", e.path, w, h, IMG_GetError());
         e.failed = true;
-        return nullptr;
+        return {};
     }
-    TexturePtr texture = makeTexture(surface.get(), e.path);
-    SDL_Texture* raw = texture.get();
-    if (texture) e.rasters[bucket] = Raster{std::move(texture), frame_};
-    return raw;
+    auto raster = makeRaster(surface.get(), e.path);
+    if (!raster) return {};
+    return picture(e.rasters[bucket] = std::move(*raster), e);
 }
 
 ImageCache::Picture ImageCache::texture(const std::string& name, float pixelW, float pixelH) {
     Entry& e = entry(name);
     if (e.failed || pixelW <= 0 || pixelH <= 0) return {};
-    if (e.svg) return {svgRaster(e, pixelW, pixelH), e.opaque};
-    auto& raster = e.rasters[0];
-    if (!raster.texture) {
-        // Dropped while idle: read the file again.
-        SurfacePtr surface(IMG_Load(e.path.c_str()));
-        ++fileLoads_;
-        if (!surface) {
-            Log::error("picture {}: cannot read {}: {}", name, e.path, IMG_GetError());
-            e.failed = true;
-            return {};
-        }
-        raster.texture = makeTexture(surface.get(), e.path);
+    if (e.svg) return svgRaster(e, pixelW, pixelH);
+    auto found = e.rasters.find(0);
+    if (found != e.rasters.end() && valid(found->second)) return picture(found->second, e);
+    if (e.pinned) return {};
+    // Dropped while idle, or its atlas place was given up: read the file again.
+    SurfacePtr surface(IMG_Load(e.path.c_str()));
+    ++fileLoads_;
+    if (!surface) {
+        Log::error("picture {}: cannot read {}: {}", name, e.path, IMG_GetError());
+        e.failed = true;
+        return {};
     }
-    raster.lastUse = frame_;
-    return {raster.texture.get(), e.opaque};
+    auto raster = makeRaster(surface.get(), e.path);
+    if (!raster) return {};
+    return picture(e.rasters[0] = std::move(*raster), e);
 }
 
 std::optional<SizeF> ImageCache::naturalSize(const std::string& name) {
@@ -144,7 +155,13 @@ void ImageCache::put(const std::string& key, TexturePtr texture, SizeF naturalSi
     Entry e;
     e.pinned = true;
     e.natural = naturalSize;
-    e.rasters[0] = Raster{std::move(texture), frame_};
+    int w = 0, h = 0;
+    SDL_QueryTexture(texture.get(), nullptr, nullptr, &w, &h);
+    Raster r;
+    r.own = std::move(texture);
+    r.slot = {0, 0, w, h};
+    r.lastUse = frame_;
+    e.rasters[0] = std::move(r);
     entries_[key] = std::move(e);
 }
 
@@ -155,22 +172,16 @@ void ImageCache::endFrame() {
     if (frame_ % 60 != 0) return;  // a sweep a second is plenty
     for (auto& [name, e] : entries_) {
         if (e.pinned) continue;
-        for (auto it = e.rasters.begin(); it != e.rasters.end();) {
-            if (it->second.texture && frame_ - it->second.lastUse > kIdleFrames) {
-                it = e.rasters.erase(it);
-            } else {
-                ++it;
-            }
-        }
+        std::erase_if(e.rasters, [this](const auto& item) {
+            return frame_ - item.second.lastUse > kIdleFrames || !valid(item.second);
+        });
     }
 }
 
 ImageCache::Stats ImageCache::stats() const {
     Stats s;
     s.fileLoads = fileLoads_;
-    for (const auto& [name, e] : entries_) {
-        for (const auto& [bucket, raster] : e.rasters) s.textures += raster.texture ? 1 : 0;
-    }
+    for (const auto& [name, e] : entries_) s.textures += int(e.rasters.size());
     return s;
 }
 

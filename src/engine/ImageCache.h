@@ -3,7 +3,8 @@
 // (steps of about 19 %), so it stays sharp at any window size while a slowly scaling picture
 // does not rasterise again every frame. Names are resolved to files by an injectable resolver
 // (the search paths). A name that cannot be found or read is logged once and then stays
-// missing. Textures not drawn for a while are dropped and made again when needed.
+// missing. Small rasters go into the shared atlas, larger ones get a texture of their own.
+// Rasters not drawn for a while, or whose atlas place was given up, are made again when needed.
 #pragma once
 
 #include <SDL.h>
@@ -16,6 +17,7 @@
 #include "engine/Canvas.h"
 #include "engine/PathResolver.h"
 #include "engine/SdlHandles.h"
+#include "engine/TextureAtlas.h"
 
 namespace acre {
 
@@ -24,14 +26,16 @@ public:
     // Frames a texture may go undrawn before it is dropped.
     static constexpr uint64_t kIdleFrames = 600;
 
-    explicit ImageCache(SDL_Renderer* renderer);
+    // The atlas must outlive the cache.
+    ImageCache(SDL_Renderer* renderer, TextureAtlas& atlas);
 
     // Null puts back the default, plainFileResolver().
     void setPathResolver(PathResolver resolver);
 
     struct Picture {
         SDL_Texture* texture = nullptr;
-        bool opaque = false;  // no pixel is see-through: may be drawn without blending
+        SDL_Rect source{0, 0, 0, 0};  // the picture's part of `texture`
+        bool opaque = false;          // no pixel is see-through: may be drawn without blending
     };
     // A texture for drawing `name` about `pixelW` × `pixelH` pixels large; null when missing.
     Picture texture(const std::string& name, float pixelW, float pixelH);
@@ -47,13 +51,15 @@ public:
 
     struct Stats {
         int fileLoads = 0;    // files decoded (an SVG counts once per size rasterised)
-        int textures = 0;     // textures held now
+        int textures = 0;     // rasters held now (own textures and atlas places)
     };
     Stats stats() const;
 
 private:
     struct Raster {
-        TexturePtr texture;
+        TexturePtr own;               // or a place in the atlas:
+        SDL_Rect slot{0, 0, 0, 0};
+        uint64_t generation = 0;
         uint64_t lastUse = 0;
     };
     struct Entry {
@@ -67,10 +73,14 @@ private:
     };
 
     Entry& entry(const std::string& name);
-    TexturePtr makeTexture(SDL_Surface* surface, const std::string& what);
-    SDL_Texture* svgRaster(Entry& e, float pixelW, float pixelH);
+    // The raster of `surface`: in the atlas when it takes it, else a texture of its own.
+    std::optional<Raster> makeRaster(SDL_Surface* surface, const std::string& what);
+    bool valid(const Raster& r) const { return r.own || r.generation == atlas_.generation(); }
+    Picture picture(Raster& r, const Entry& e);
+    Picture svgRaster(Entry& e, float pixelW, float pixelH);
 
     SDL_Renderer* renderer_;
+    TextureAtlas& atlas_;
     PathResolver resolver_;
     std::unordered_map<std::string, Entry> entries_;
     uint64_t frame_ = 0;

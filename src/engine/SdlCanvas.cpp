@@ -18,7 +18,10 @@ Uint8 alphaByte(float alpha, Uint8 base = 255) {
 }  // namespace
 
 SdlCanvas::SdlCanvas(Renderer& renderer, std::string fontFile)
-    : renderer_(renderer), images_(renderer.sdl()), texts_(renderer.sdl(), std::move(fontFile)) {}
+    : renderer_(renderer),
+      atlas_(renderer.sdl(), kAtlasSize, kAtlasMaxSide),
+      images_(renderer.sdl(), atlas_),
+      texts_(renderer.sdl(), atlas_, std::move(fontFile)) {}
 
 void SdlCanvas::setPathResolver(PathResolver resolver) {
     images_.setPathResolver(std::move(resolver));
@@ -37,6 +40,7 @@ void SdlCanvas::endFrame() {
     }
     images_.endFrame();
     texts_.endFrame();
+    atlas_.endFrame();
 }
 
 SizeF SdlCanvas::designSize() const { return renderer_.designSize(); }
@@ -53,7 +57,7 @@ void SdlCanvas::drawImage(const std::string& image, const DrawBox& box, float al
     SDL_SetTextureBlendMode(picture.texture,
                             picture.opaque && a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetTextureAlphaMod(picture.texture, a);
-    copy(picture.texture, nullptr, dst, box.angle, {box.cx * m.scale, box.cy * m.scale});
+    copy(picture.texture, &picture.source, dst, box.angle, {box.cx * m.scale, box.cy * m.scale});
 }
 
 void SdlCanvas::copy(SDL_Texture* texture, const SDL_Rect* source, const SDL_FRect& dst,
@@ -106,6 +110,7 @@ void SdlCanvas::drawText(const std::string& utf8, const TextStyle& style, const 
     // Whole pixels keep glyphs crisp; the outline margin sits outside the text's own box.
     const SDL_FRect dst{std::round(x) - text.margin, std::round(y) - text.margin,
                         float(text.width + 2 * text.margin), float(text.height + 2 * text.margin)};
+    SDL_SetTextureBlendMode(text.texture, SDL_BLENDMODE_BLEND);  // the atlas is shared
     SDL_SetTextureAlphaMod(text.texture, alphaByte(alpha));
     copy(text.texture, &text.source, dst, box.angle, {bx + box.cx * m.scale - dst.x, by + box.cy * m.scale - dst.y});
 }

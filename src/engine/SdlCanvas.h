@@ -12,6 +12,7 @@
 #include "engine/ImageCache.h"
 #include "engine/Renderer.h"
 #include "engine/TextCache.h"
+#include "engine/TextureAtlas.h"
 
 namespace acre {
 
@@ -30,6 +31,7 @@ public:
 
     ImageCache& images() { return images_; }
     TextCache& texts() { return texts_; }
+    TextureAtlas& atlas() { return atlas_; }
 
     SizeF designSize() const override;
     void drawImage(const std::string& image, const DrawBox& box, float alpha) override;
@@ -45,6 +47,9 @@ public:
     std::string captureBlurred(float radius) override;
 
     static constexpr size_t kKeptCaptures = 4;
+    // The atlas that pictures and texts share, and the largest raster side it takes.
+    static constexpr int kAtlasSize = 2048;
+    static constexpr int kAtlasMaxSide = 512;
 
 private:
     void applyClip();
@@ -52,6 +57,7 @@ private:
               SDL_FPoint pivot);
 
     Renderer& renderer_;
+    TextureAtlas atlas_;
     ImageCache images_;
     TextCache texts_;
     std::vector<SDL_Rect> clips_;

@@ -81,8 +81,8 @@ std::string TextCache::findDefaultFont() {
     return file;
 }
 
-TextCache::TextCache(SDL_Renderer* renderer, std::string fontFile, int atlasSize)
-    : renderer_(renderer), fontFile_(std::move(fontFile)), atlasSize_(atlasSize) {
+TextCache::TextCache(SDL_Renderer* renderer, TextureAtlas& atlas, std::string fontFile)
+    : renderer_(renderer), fontFile_(std::move(fontFile)), atlas_(atlas) {
     if (fontFile_.empty()) {
         if (const char* env = std::getenv("ACRE_FONT"); env && *env) fontFile_ = env;
     }
@@ -194,48 +194,14 @@ TextCache::Entry& TextCache::layout(const std::string& utf8, const TextStyle& st
     return e;
 }
 
-std::optional<SDL_Rect> TextCache::allocate(int w, int h) {
-    if (w > atlasSize_ / 2 || h > atlasSize_ / 4) return std::nullopt;
-    if (!atlas_) {
-        atlas_.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                       SDL_TEXTUREACCESS_STATIC, atlasSize_, atlasSize_));
-        if (!atlas_) {
-            Log::error("text: cannot make the {} px atlas: {}", atlasSize_, SDL_GetError());
-            atlasSize_ = 0;  // every text gets a texture of its own from now on
-            return std::nullopt;
-        }
-        SDL_SetTextureBlendMode(atlas_.get(), SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(atlas_.get(), SDL_ScaleModeLinear);
-    }
-    for (Shelf& shelf : shelves_) {
-        // A shelf takes texts up to a quarter lower than itself, so little height is lost.
-        if (shelf.height >= h && shelf.height <= h + h / 4 + 2 && shelf.used + w <= atlasSize_) {
-            const SDL_Rect slot{shelf.used, shelf.y, w, h};
-            shelf.used += w;
-            return slot;
-        }
-    }
-    const int top = shelves_.empty() ? 0 : shelves_.back().y + shelves_.back().height;
-    if (top + h > atlasSize_) {
-        // Full: start empty. Texts drawn earlier this frame are already on their way.
-        shelves_.clear();
-        ++generation_;
-        ++atlasResets_;
-        return allocate(w, h);
-    }
-    shelves_.push_back({top, h, w});
-    return SDL_Rect{0, top, w, h};
-}
-
 void TextCache::rasterise(Entry& e, const TextStyle& style, float scale) {
     const int px = std::max(1, int(std::lround(style.size * scale)));
     const int spacing = int(std::lround(style.lineSpacing * scale));
     TTF_Font* fill = font(px, style.bold, 0);
     TTF_Font* stroke = e.margin > 0 ? font(px, style.bold, e.margin) : nullptr;
     if (!fill || e.width <= 0) return;
-    // One transparent pixel around the raster keeps filtering from reaching its neighbours.
-    const int m = e.margin, border = 1;
-    const int w = e.width + 2 * m + 2 * border, h = e.height + 2 * m + 2 * border;
+    const int m = e.margin;
+    const int w = e.width + 2 * m, h = e.height + 2 * m;
     SurfacePtr canvas(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
     if (!canvas) {
         Log::error("text: cannot make a {}x{} surface: {}", w, h, SDL_GetError());
@@ -248,10 +214,8 @@ void TextCache::rasterise(Entry& e, const TextStyle& style, float scale) {
     for (size_t i = 0; i < e.lines.size(); ++i) {
         if (e.lines[i].empty()) continue;
         const int free = e.width - e.lineWidths[i];
-        const int x = border + (style.align == HAlign::Left     ? 0
-                                : style.align == HAlign::Center ? free / 2
-                                                                : free);
-        const int y = border + int(i) * (skip + spacing);
+        const int x = style.align == HAlign::Left ? 0 : style.align == HAlign::Center ? free / 2 : free;
+        const int y = int(i) * (skip + spacing);
         if (stroke) {
             const Color c = style.outlineColor;
             SurfacePtr s(TTF_RenderUTF8_Blended(stroke, e.lines[i].c_str(), {c.r, c.g, c.b, c.a}));
@@ -263,15 +227,10 @@ void TextCache::rasterise(Entry& e, const TextStyle& style, float scale) {
         SDL_Rect at{x + m, y + m, 0, 0};
         if (s) SDL_BlitSurface(s.get(), nullptr, canvas.get(), &at);
     }
-    const SDL_Rect inner{border, border, w - 2 * border, h - 2 * border};
-    if (const auto slot = allocate(w, h)) {
-        if (SDL_UpdateTexture(atlas_.get(), &*slot, canvas->pixels, canvas->pitch) != 0) {
-            Log::error("text: cannot fill the atlas: {}", SDL_GetError());
-            return;
-        }
-        e.slot = {slot->x + border, slot->y + border, inner.w, inner.h};
-        e.generation = generation_;
-        ++rasterised_;
+    ++rasterised_;
+    if (const auto slot = atlas_.add(canvas.get())) {
+        e.slot = *slot;
+        e.generation = atlas_.generation();
         return;
     }
     e.own.reset(SDL_CreateTextureFromSurface(renderer_, canvas.get()));
@@ -281,8 +240,7 @@ void TextCache::rasterise(Entry& e, const TextStyle& style, float scale) {
     }
     SDL_SetTextureBlendMode(e.own.get(), SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(e.own.get(), SDL_ScaleModeLinear);
-    e.slot = inner;
-    ++rasterised_;
+    e.slot = {0, 0, w, h};
 }
 
 TextCache::Image TextCache::get(const std::string& utf8, const TextStyle& style, float scale,
@@ -290,7 +248,7 @@ TextCache::Image TextCache::get(const std::string& utf8, const TextStyle& style,
     Entry& e = layout(utf8, style, scale, wrapWidth);
     if (!rasterised(e) && e.width > 0) rasterise(e, style, scale);
     if (!rasterised(e)) return {nullptr, {}, e.width, e.height, e.margin};
-    return {e.own ? e.own.get() : atlas_.get(), e.slot, e.width, e.height, e.margin};
+    return {e.own ? e.own.get() : atlas_.texture(), e.slot, e.width, e.height, e.margin};
 }
 
 TextCache::Image TextCache::measure(const std::string& utf8, const TextStyle& style, float scale,
@@ -307,8 +265,6 @@ void TextCache::endFrame() {
     });
 }
 
-TextCache::Stats TextCache::stats() const {
-    return {rasterised_, int(entries_.size()), atlasResets_};
-}
+TextCache::Stats TextCache::stats() const { return {rasterised_, int(entries_.size())}; }
 
 }  // namespace acre

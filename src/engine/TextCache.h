@@ -1,18 +1,16 @@
 // Text as textures: UTF-8 laid out in lines (explicit breaks, and wrapping at a width, between
 // any two Chinese characters or at spaces between words), aligned, optionally outlined, and
-// rasterised with SDL2_ttf once per distinct text and style. Rasters share one atlas texture
-// (rows of shelves), because switching textures costs the renderer more than the drawing
-// itself; when the atlas is full it starts empty again and texts are rasterised anew as they
-// are drawn. A text too large for a shelf gets a texture of its own. The font is WenQuanYi
-// Micro Hei, found by fontconfig, unless a font file is given (the caller's setting, else
-// ACRE_FONT). Entries not drawn or measured for a while are dropped.
+// rasterised with SDL2_ttf once per distinct text and style, into the shared atlas (a text the
+// atlas does not take gets a texture of its own; a text whose place the atlas gave up is
+// rasterised again when drawn). The font is WenQuanYi Micro Hei, found by fontconfig, unless
+// a font file is given (the caller's setting, else ACRE_FONT). Entries not drawn or measured
+// for a while are dropped.
 #pragma once
 
 #include <SDL.h>
 #include <SDL_ttf.h>
 
 #include <map>
-#include <optional>
 #include <string>
 #include <tuple>
 #include <unordered_map>
@@ -20,17 +18,17 @@
 
 #include "engine/Canvas.h"
 #include "engine/SdlHandles.h"
+#include "engine/TextureAtlas.h"
 
 namespace acre {
 
 class TextCache {
 public:
     static constexpr uint64_t kIdleFrames = 300;
-    static constexpr int kAtlasSize = 2048;
 
     // `fontFile` empty: the ACRE_FONT variable, else fontconfig's WenQuanYi Micro Hei.
-    // `atlasSize`: the side of the shared texture in pixels.
-    TextCache(SDL_Renderer* renderer, std::string fontFile = "", int atlasSize = kAtlasSize);
+    // The atlas must outlive the cache.
+    TextCache(SDL_Renderer* renderer, TextureAtlas& atlas, std::string fontFile = "");
     ~TextCache();
     TextCache(const TextCache&) = delete;
     TextCache& operator=(const TextCache&) = delete;
@@ -53,9 +51,8 @@ public:
     void endFrame();
 
     struct Stats {
-        int rasterised = 0;   // rasters made since creation
-        int entries = 0;      // texts held now
-        int atlasResets = 0;  // times the full atlas started empty again
+        int rasterised = 0;  // rasters made since creation
+        int entries = 0;     // texts held now
     };
     Stats stats() const;
 
@@ -65,7 +62,7 @@ public:
 private:
     struct Entry {
         TexturePtr own;               // a text too large for the atlas
-        SDL_Rect slot{0, 0, 0, 0};    // its place in the atlas, valid in atlas generation `generation`
+        SDL_Rect slot{0, 0, 0, 0};    // its place in `own` or in the atlas of `generation`
         uint64_t generation = 0;
         std::vector<std::string> lines;
         std::vector<int> lineWidths;
@@ -76,24 +73,17 @@ private:
     Entry& layout(const std::string& utf8, const TextStyle& style, float scale, float wrapWidth);
     void breakLines(TTF_Font* font, const std::string& text, int wrapWidth, Entry& e);
     void rasterise(Entry& e, const TextStyle& style, float scale);
-    bool rasterised(const Entry& e) const { return e.own || (e.generation == generation_ && e.slot.w > 0); }
-    // A free place of w × h in the atlas, starting it empty again when it is full.
-    std::optional<SDL_Rect> allocate(int w, int h);
+    bool rasterised(const Entry& e) const {
+        return e.own || (e.generation == atlas_.generation() && e.slot.w > 0);
+    }
 
     SDL_Renderer* renderer_;
     std::string fontFile_;
     std::map<std::tuple<int, bool, int>, TTF_Font*> fonts_;
     std::unordered_map<std::string, Entry> entries_;
-    TexturePtr atlas_;
-    int atlasSize_;
-    uint64_t generation_ = 1;
-    struct Shelf {
-        int y = 0, height = 0, used = 0;
-    };
-    std::vector<Shelf> shelves_;
+    TextureAtlas& atlas_;
     uint64_t frame_ = 0;
     int rasterised_ = 0;
-    int atlasResets_ = 0;
     bool ttfReady_ = false;
 };
 

@@ -42,8 +42,9 @@ TEST_F(CanvasCacheTest, TextIsRasterisedOnceAndDroppedWhenIdle) {
     EXPECT_EQ(texts.stats().entries, 0);
 }
 
-TEST_F(CanvasCacheTest, TextsShareOneAtlasThatStartsAgainWhenFull) {
-    TextCache texts(screen.renderer->sdl(), "", 256);
+TEST_F(CanvasCacheTest, TextsShareTheAtlasThatStartsAgainWhenFull) {
+    TextureAtlas atlas(screen.renderer->sdl(), 256, 64);
+    TextCache texts(screen.renderer->sdl(), atlas);
     style.size = 20;
     const TextCache::Image a = texts.get("种子", style, 1, 0);
     const TextCache::Image b = texts.get("果实", style, 1, 0);
@@ -56,10 +57,10 @@ TEST_F(CanvasCacheTest, TextsShareOneAtlasThatStartsAgainWhenFull) {
 
     style.size = 20;
     int made = texts.stats().rasterised;
-    for (int i = 0; texts.stats().atlasResets == 0 && i < 1000; ++i) {
+    for (int i = 0; atlas.resets() == 0 && i < 1000; ++i) {
         texts.get("第" + std::to_string(i) + "行", style, 1, 0);
     }
-    ASSERT_EQ(texts.stats().atlasResets, 1);
+    ASSERT_EQ(atlas.resets(), 1);
     made = texts.stats().rasterised;
     const TextCache::Image again = texts.get("种子", style, 1, 0);  // its old place is gone
     EXPECT_EQ(texts.stats().rasterised, made + 1);
