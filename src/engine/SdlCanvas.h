@@ -1,5 +1,5 @@
 // The Canvas on an SDL renderer: maps design units to the renderer's pixels, draws pictures
-// and text from their caches, fills (rotated) rectangles, keeps the clip stack and makes
+// and text from their caches (which share one texture atlas), fills (rotated) rectangles, keeps the clip stack and makes
 // blurred captures of the frame. beginFrame/endFrame bracket every drawn frame. The canvas holds
 // the renderer's textures: it must go before the renderer does.
 #pragma once
