@@ -45,8 +45,23 @@ void SdlCanvas::endFrame() {
 
 SizeF SdlCanvas::designSize() const { return renderer_.designSize(); }
 
-void SdlCanvas::drawImage(const std::string& image, const DrawBox& box, float alpha) {
-    if (alpha <= 0 || box.w <= 0 || box.h <= 0) return;
+void SdlCanvas::drawImage(const std::string& image, const DrawBox& mirrored, float alpha) {
+    if (alpha <= 0 || mirrored.w == 0 || mirrored.h == 0) return;
+    // A negative side mirrors the picture: the same box, counted from its other edge.
+    DrawBox box = mirrored;
+    int flip = SDL_FLIP_NONE;
+    if (box.w < 0) {
+        box.x += box.w;
+        box.cx -= box.w;
+        box.w = -box.w;
+        flip |= SDL_FLIP_HORIZONTAL;
+    }
+    if (box.h < 0) {
+        box.y += box.h;
+        box.cy -= box.h;
+        box.h = -box.h;
+        flip |= SDL_FLIP_VERTICAL;
+    }
     const ViewMapping& m = renderer_.pixelMapping();
     const SDL_FRect dst{m.toSurfaceX(box.x), m.toSurfaceY(box.y), box.w * m.scale,
                         box.h * m.scale};
@@ -57,16 +72,17 @@ void SdlCanvas::drawImage(const std::string& image, const DrawBox& box, float al
     SDL_SetTextureBlendMode(picture.texture,
                             picture.opaque && a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetTextureAlphaMod(picture.texture, a);
-    copy(picture.texture, &picture.source, dst, box.angle, {box.cx * m.scale, box.cy * m.scale});
+    copy(picture.texture, &picture.source, dst, box.angle, {box.cx * m.scale, box.cy * m.scale},
+         SDL_RendererFlip(flip));
 }
 
 void SdlCanvas::copy(SDL_Texture* texture, const SDL_Rect* source, const SDL_FRect& dst,
-                     float angle, SDL_FPoint pivot) {
-    // The unrotated copy is the renderer's cheaper path.
-    if (angle == 0) {
+                     float angle, SDL_FPoint pivot, SDL_RendererFlip flip) {
+    // The unrotated, unmirrored copy is the renderer's cheaper path.
+    if (angle == 0 && flip == SDL_FLIP_NONE) {
         SDL_RenderCopyF(renderer_.sdl(), texture, source, &dst);
     } else {
-        SDL_RenderCopyExF(renderer_.sdl(), texture, source, &dst, angle, &pivot, SDL_FLIP_NONE);
+        SDL_RenderCopyExF(renderer_.sdl(), texture, source, &dst, angle, &pivot, flip);
     }
 }
 
@@ -75,7 +91,7 @@ std::optional<SizeF> SdlCanvas::imageSize(const std::string& image) {
 }
 
 void SdlCanvas::fillRect(const DrawBox& box, Color color, float alpha) {
-    if (alpha <= 0 || box.w <= 0 || box.h <= 0) return;
+    if (alpha <= 0 || box.w == 0 || box.h == 0) return;  // negative sides: the box mirrored
     const ViewMapping& m = renderer_.pixelMapping();
     const float rad = box.angle * kPi / 180.0f;
     const float cs = std::cos(rad), sn = std::sin(rad);

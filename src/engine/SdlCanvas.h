@@ -54,7 +54,7 @@ public:
 private:
     void applyClip();
     void copy(SDL_Texture* texture, const SDL_Rect* source, const SDL_FRect& dst, float angle,
-              SDL_FPoint pivot);
+              SDL_FPoint pivot, SDL_RendererFlip flip = SDL_FLIP_NONE);
 
     Renderer& renderer_;
     TextureAtlas atlas_;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "HeadlessScreen.h"
+#include "support/TempDir.h"
 
 namespace acre {
 namespace {
@@ -114,6 +115,28 @@ TEST(RenderReference, PrimitivesLandWhereTheirDesignBoxesSay) {
     // The turned square's corner region is empty; its centre is filled.
     EXPECT_TRUE(near(screen.pixelAt(484, 44), 240, 236, 220));
     EXPECT_TRUE(near(screen.pixelAt(530, 90), 90, 60, 160));
+}
+
+TEST(RenderReference, ANegativeSideMirrorsThePicture) {
+    test::TempDir dir;
+    const std::string path = (dir / "halves.png").string();
+    {
+        SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, 20, 10, 32, SDL_PIXELFORMAT_RGBA32));
+        SDL_Rect left{0, 0, 10, 10}, right{10, 0, 10, 10};
+        SDL_FillRect(s.get(), &left, SDL_MapRGBA(s->format, 255, 0, 0, 255));
+        SDL_FillRect(s.get(), &right, SDL_MapRGBA(s->format, 0, 0, 255, 255));
+        ASSERT_EQ(IMG_SavePNG(s.get(), path.c_str()), 0);
+    }
+    test::HeadlessScreen screen(640, 1136);
+    ASSERT_TRUE(screen.renderer);
+    screen.canvas->beginFrame();
+    screen.canvas->drawImage(path, {200, 100, -200, 100}, 1);  // covers x 0..200, mirrored
+    screen.canvas->drawImage(path, {300, 300, 200, -100}, 1);  // covers y 200..300, upside down
+    EXPECT_EQ(screen.pixelAt(20, 150).b, 255);   // its right half now on the left
+    EXPECT_EQ(screen.pixelAt(180, 150).r, 255);
+    EXPECT_EQ(screen.pixelAt(320, 250).r, 255);  // left stays left
+    EXPECT_EQ(screen.pixelAt(480, 250).b, 255);
+    EXPECT_EQ(screen.pixelAt(320, 320).r, 0);    // nothing below y 300
 }
 
 }  // namespace
