@@ -59,7 +59,8 @@ void frameBenchmark(benchmark::State& state, bool finish) {
         for (int i = 0; i < 250; ++i) {
             canvas.drawImage(sprite, {float(i % 8) * 78, float(i / 8) * 36, 80, 60}, 0.8f);
         }
-        for (int i = 0; i < 50; ++i) canvas.drawText(lines[size_t(i)], style, {20, float(i) * 22, 600, 22}, 1);
+        for (int i = 0; i < 50; ++i)
+            canvas.drawText(lines[size_t(i)], style, {20, float(i) * 22, 600, 22}, 1);
         canvas.endFrame();
         const SDL_Rect one{0, 0, 1, 1};
         if (finish) benchmark::DoNotOptimize(renderer->readPixels(&one));
@@ -68,9 +69,16 @@ void frameBenchmark(benchmark::State& state, bool finish) {
     state.SetLabel(renderer->name());
     std::filesystem::remove_all(dir);
 }
-void BM_EngineFrame(benchmark::State& state) { frameBenchmark(state, false); }
-void BM_EngineFrameFinished(benchmark::State& state) { frameBenchmark(state, true); }
-BENCHMARK(BM_EngineFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+void BM_EngineFrame(benchmark::State& state) {
+    frameBenchmark(state, false);
+}
+void BM_EngineFrameFinished(benchmark::State& state) {
+    frameBenchmark(state, true);
+}
+BENCHMARK(BM_EngineFrame)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 BENCHMARK(BM_EngineFrameFinished)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)

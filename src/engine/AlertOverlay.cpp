@@ -48,7 +48,8 @@ bool inside(const DrawBox& b, float x, float y) {
 void AlertOverlay::show(std::string title, std::string message, std::vector<std::string> labels,
                         Callback callback) {
     if (labels.empty()) labels.push_back("确定");
-    queue_.push_back({std::move(title), std::move(message), std::move(labels), std::move(callback)});
+    queue_.push_back(
+        {std::move(title), std::move(message), std::move(labels), std::move(callback)});
 }
 
 AlertOverlay::Layout AlertOverlay::layout() const {
@@ -64,7 +65,8 @@ AlertOverlay::Layout AlertOverlay::layout() const {
     const bool row = n <= kButtonsInRow;
     const float buttonsHeight =
         row ? kButtonHeight : float(n) * kButtonHeight + float(n - 1) * kGap;
-    const float height = kPadding + title.h + kGap + message.h + kPadding + buttonsHeight + kPadding;
+    const float height =
+        kPadding + title.h + kGap + message.h + kPadding + buttonsHeight + kPadding;
     l.panel = {(screen.w - width) / 2, (screen.h - height) / 2, width, height};
     const float x = l.panel.x + kPadding;
     float y = l.panel.y + kPadding;
@@ -75,7 +77,8 @@ AlertOverlay::Layout AlertOverlay::layout() const {
     const float buttonWidth = row ? (inner - float(n - 1) * kGap) / float(n) : inner;
     for (size_t i = 0; i < n; ++i) {
         if (row) {
-            l.buttons.push_back({x + float(i) * (buttonWidth + kGap), y, buttonWidth, kButtonHeight});
+            l.buttons.push_back(
+                {x + float(i) * (buttonWidth + kGap), y, buttonWidth, kButtonHeight});
         } else {
             l.buttons.push_back({x, y + float(i) * (kButtonHeight + kGap), inner, kButtonHeight});
         }
@@ -94,7 +97,8 @@ void AlertOverlay::draw() {
     canvas_.drawText(a.message, messageStyle(), l.message, 1);
     for (size_t i = 0; i < l.buttons.size(); ++i) {
         const bool down = int(i) == pressed_;
-        canvas_.fillRect(l.buttons[i], down ? Color{204, 110, 20, 255} : Color{242, 140, 40, 255}, 1);
+        canvas_.fillRect(l.buttons[i], down ? Color{204, 110, 20, 255} : Color{242, 140, 40, 255},
+                         1);
         canvas_.drawText(a.labels[i], labelStyle(), l.buttons[i], 1);
     }
 }
@@ -124,7 +128,9 @@ bool AlertOverlay::handlePointer(const PointerEvent& event) {
     return true;
 }
 
-bool AlertOverlay::handleKey(const KeyEvent&) { return !queue_.empty(); }
+bool AlertOverlay::handleKey(const KeyEvent&) {
+    return !queue_.empty();
+}
 
 DrawBox AlertOverlay::buttonBox(int index) const {
     const Layout l = layout();

@@ -16,7 +16,7 @@
 namespace acre {
 
 class AlertOverlay {
-public:
+  public:
     using Callback = std::function<void(int index)>;
 
     explicit AlertOverlay(Canvas& canvas) : canvas_(canvas) {}
@@ -33,7 +33,7 @@ public:
     // Where button `index` of the alert on screen sits, in design units (tests, play scripts).
     DrawBox buttonBox(int index) const;
 
-private:
+  private:
     struct Alert {
         std::string title, message;
         std::vector<std::string> labels;

@@ -9,7 +9,7 @@
 namespace acre {
 
 class AudioPlayer {
-public:
+  public:
     virtual ~AudioPlayer() = default;
 
     // The instance id (1 upwards), or 0 when nothing plays (no device, or a file that cannot

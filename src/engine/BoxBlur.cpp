@@ -15,7 +15,9 @@ void blurLine(uint8_t* first, int count, int stride, int radius, std::vector<uin
     }
     const int window = 2 * radius + 1;
     int sum[4] = {0, 0, 0, 0};
-    auto at = [&](int i, int c) { return int(scratch[size_t(std::clamp(i, 0, count - 1)) * 4 + c]); };
+    auto at = [&](int i, int c) {
+        return int(scratch[size_t(std::clamp(i, 0, count - 1)) * 4 + c]);
+    };
     for (int c = 0; c < 4; ++c) {
         for (int i = -radius; i <= radius; ++i) sum[c] += at(i, c);
     }

@@ -108,8 +108,7 @@ void FrameLoop::pollEvents() {
             quit_ = true;
             continue;
         }
-        if (event.type == SDL_WINDOWEVENT &&
-            event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
             renderer_.updateMapping();
             continue;
         }

@@ -21,7 +21,7 @@ namespace acre {
 class ManualClock;
 
 class FrameLoop {
-public:
+  public:
     static constexpr double kFrameTime = 1.0 / 60.0;
     // A longer real pause (a debugger, a suspended window) counts as this much.
     static constexpr double kMaxDelta = 0.25;
@@ -57,7 +57,7 @@ public:
 
     uint64_t frameCount() const { return frames_; }
 
-private:
+  private:
     void frame(double dt);
     void pollEvents();
     void drawFrame();

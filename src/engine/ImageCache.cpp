@@ -13,9 +13,8 @@ namespace {
 
 bool hasSvgExtension(const std::string& path) {
     std::string ext = std::filesystem::path(path).extension().string();
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) {
-        return char(std::tolower(c));
-    });
+    std::transform(ext.begin(), ext.end(), ext.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
     return ext == ".svg";
 }
 
@@ -165,7 +164,9 @@ void ImageCache::put(const std::string& key, TexturePtr texture, SizeF naturalSi
     entries_[key] = std::move(e);
 }
 
-void ImageCache::remove(const std::string& key) { entries_.erase(key); }
+void ImageCache::remove(const std::string& key) {
+    entries_.erase(key);
+}
 
 void ImageCache::endFrame() {
     ++frame_;

@@ -22,7 +22,7 @@
 namespace acre {
 
 class ImageCache {
-public:
+  public:
     // Frames a texture may go undrawn before it is dropped.
     static constexpr uint64_t kIdleFrames = 600;
 
@@ -50,14 +50,14 @@ public:
     void endFrame();
 
     struct Stats {
-        int fileLoads = 0;    // files decoded (an SVG counts once per size rasterised)
-        int textures = 0;     // rasters held now (own textures and atlas places)
+        int fileLoads = 0;  // files decoded (an SVG counts once per size rasterised)
+        int textures = 0;   // rasters held now (own textures and atlas places)
     };
     Stats stats() const;
 
-private:
+  private:
     struct Raster {
-        TexturePtr own;               // or a place in the atlas:
+        TexturePtr own;  // or a place in the atlas:
         SDL_Rect slot{0, 0, 0, 0};
         uint64_t generation = 0;
         uint64_t lastUse = 0;

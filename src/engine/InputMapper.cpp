@@ -26,8 +26,8 @@ std::optional<UiInput> InputMapper::map(const SDL_Event& event) const {
             return pointer(Type::Move, float(event.motion.x), float(event.motion.y), 0);
         case SDL_MOUSEWHEEL: {
             if (event.wheel.which == SDL_TOUCH_MOUSEID) return std::nullopt;
-            PointerEvent e = pointer(Type::Wheel, float(event.wheel.mouseX),
-                                     float(event.wheel.mouseY), 0);
+            PointerEvent e =
+                pointer(Type::Wheel, float(event.wheel.mouseX), float(event.wheel.mouseY), 0);
             float notches = event.wheel.preciseY;
             if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
             // Turning the wheel towards the user scrolls down: the content moves up.

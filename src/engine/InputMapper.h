@@ -19,7 +19,7 @@ namespace acre {
 using UiInput = std::variant<PointerEvent, KeyEvent>;
 
 class InputMapper {
-public:
+  public:
     // Design units scrolled for one notch of the wheel.
     static constexpr float kWheelStep = 60;
 
@@ -29,7 +29,7 @@ public:
     // Nothing for events the UI does not take.
     std::optional<UiInput> map(const SDL_Event& event) const;
 
-private:
+  private:
     PointerEvent pointer(PointerEvent::Type type, float x, float y, int id) const;
 
     ViewMapping window_;

@@ -6,7 +6,7 @@
 namespace acre {
 
 class NoVideoPlayer final : public VideoPlayer {
-public:
+  public:
     bool available() const override { return false; }
     bool play(const std::string& path, bool fullscreen, std::function<void()> onEnd) override;
 };

@@ -38,9 +38,9 @@ std::unique_ptr<Renderer> Renderer::create(const RendererOptions& options) {
     r->headless_ = options.headless;
     Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
     flags |= options.headless ? SDL_WINDOW_HIDDEN : SDL_WINDOW_RESIZABLE;
-    r->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                  SDL_WINDOWPOS_CENTERED, std::max(1, options.width),
-                                  std::max(1, options.height), flags);
+    r->window_ =
+        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         std::max(1, options.width), std::max(1, options.height), flags);
     if (!r->window_) {
         Log::error("renderer: cannot create a {}x{} window: {}", options.width, options.height,
                    SDL_GetError());
@@ -74,8 +74,8 @@ std::unique_ptr<Renderer> Renderer::create(const RendererOptions& options) {
     r->design_ = fitDesignSize(pw, ph);
     r->updateMapping();
     Log::info("renderer: {} ({}), {} {}x{} pixels, design size {}x{}", r->name_,
-              r->accelerated_ ? "accelerated" : "software", options.headless ? "offscreen" : "window",
-              pw, ph, r->design_.w, r->design_.h);
+              r->accelerated_ ? "accelerated" : "software",
+              options.headless ? "offscreen" : "window", pw, ph, r->design_.w, r->design_.h);
     return r;
 }
 
@@ -108,7 +108,9 @@ void Renderer::beginFrame() {
     SDL_RenderSetClipRect(renderer_, &area);
 }
 
-void Renderer::present() { SDL_RenderPresent(renderer_); }
+void Renderer::present() {
+    SDL_RenderPresent(renderer_);
+}
 
 SurfacePtr Renderer::readPixels(const SDL_Rect* area) const {
     SDL_Rect rect{0, 0, 0, 0};

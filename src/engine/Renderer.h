@@ -25,7 +25,7 @@ struct RendererOptions {
 };
 
 class Renderer {
-public:
+  public:
     // Nothing (and a logged reason) when SDL cannot give a window and a renderer.
     static std::unique_ptr<Renderer> create(const RendererOptions& options);
     ~Renderer();
@@ -60,7 +60,7 @@ public:
     // The design area in output pixels.
     SDL_Rect designRect() const;
 
-private:
+  private:
     Renderer() = default;
 
     SDL_Window* window_ = nullptr;

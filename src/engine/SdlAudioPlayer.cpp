@@ -45,9 +45,11 @@ SdlAudioPlayer::~SdlAudioPlayer() {
         if (music_) Mix_FreeMusic(music_);
         for (auto& [path, c] : chunks_) Mix_FreeChunk(c);
         Mix_CloseAudio();
-        Mix_Quit();
     }
-    if (audioSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (audioSubsystem_) {
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
 }
 
 void SdlAudioPlayer::setPathResolver(PathResolver resolver) {
@@ -146,7 +148,9 @@ void SdlAudioPlayer::setVolume(int id, float volume) {
     }
 }
 
-void SdlAudioPlayer::setUiVolumeScale(float scale) { uiScale_ = std::clamp(scale, 0.0f, 1.0f); }
+void SdlAudioPlayer::setUiVolumeScale(float scale) {
+    uiScale_ = std::clamp(scale, 0.0f, 1.0f);
+}
 
 int SdlAudioPlayer::playUiSound(const std::string& path) {
     if (uiScale_ <= 0) return 0;

@@ -17,7 +17,7 @@
 namespace acre {
 
 class SdlAudioPlayer final : public AudioPlayer {
-public:
+  public:
     static constexpr int kChannels = 16;
 
     // `openDevice` false: silent from the start (headless runs).
@@ -38,7 +38,7 @@ public:
     float uiVolumeScale() const override { return uiScale_; }
     int playUiSound(const std::string& path) override;
 
-private:
+  private:
     int playMusic(const std::string& file);
     int playOnce(const std::string& file);
     Mix_Chunk* chunk(const std::string& file);

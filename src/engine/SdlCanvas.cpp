@@ -43,7 +43,9 @@ void SdlCanvas::endFrame() {
     atlas_.endFrame();
 }
 
-SizeF SdlCanvas::designSize() const { return renderer_.designSize(); }
+SizeF SdlCanvas::designSize() const {
+    return renderer_.designSize();
+}
 
 void SdlCanvas::drawImage(const std::string& image, const DrawBox& mirrored, float alpha) {
     if (alpha <= 0 || mirrored.w == 0 || mirrored.h == 0) return;
@@ -63,8 +65,7 @@ void SdlCanvas::drawImage(const std::string& image, const DrawBox& mirrored, flo
         flip |= SDL_FLIP_VERTICAL;
     }
     const ViewMapping& m = renderer_.pixelMapping();
-    const SDL_FRect dst{m.toSurfaceX(box.x), m.toSurfaceY(box.y), box.w * m.scale,
-                        box.h * m.scale};
+    const SDL_FRect dst{m.toSurfaceX(box.x), m.toSurfaceY(box.y), box.w * m.scale, box.h * m.scale};
     const ImageCache::Picture picture = images_.texture(image, dst.w, dst.h);
     if (!picture.texture) return;
     const Uint8 a = alphaByte(alpha);
@@ -102,7 +103,8 @@ void SdlCanvas::fillRect(const DrawBox& box, Color color, float alpha) {
     for (int i = 0; i < 4; ++i) {
         // Clockwise on screen (y grows downwards), about the pivot.
         const float dx = box.x + corners[i][0] - px, dy = box.y + corners[i][1] - py;
-        v[i].position = {m.toSurfaceX(px + dx * cs - dy * sn), m.toSurfaceY(py + dx * sn + dy * cs)};
+        v[i].position = {m.toSurfaceX(px + dx * cs - dy * sn),
+                         m.toSurfaceY(py + dx * sn + dy * cs)};
         v[i].color = c;
         v[i].tex_coord = {0, 0};
     }
@@ -128,7 +130,8 @@ void SdlCanvas::drawText(const std::string& utf8, const TextStyle& style, const 
                         float(text.width + 2 * text.margin), float(text.height + 2 * text.margin)};
     SDL_SetTextureBlendMode(text.texture, SDL_BLENDMODE_BLEND);  // the atlas is shared
     SDL_SetTextureAlphaMod(text.texture, alphaByte(alpha));
-    copy(text.texture, &text.source, dst, box.angle, {bx + box.cx * m.scale - dst.x, by + box.cy * m.scale - dst.y});
+    copy(text.texture, &text.source, dst, box.angle,
+         {bx + box.cx * m.scale - dst.x, by + box.cy * m.scale - dst.y});
 }
 
 SizeF SdlCanvas::measureText(const std::string& utf8, const TextStyle& style, float maxWidth) {
@@ -176,9 +179,8 @@ std::string SdlCanvas::captureBlurred(float radius) {
     SurfacePtr frame = renderer_.readPixels(&area);
     if (!frame) return {};
     // Blurring at half resolution costs a quarter and looks the same once scaled back up.
-    SurfacePtr half(SDL_CreateRGBSurfaceWithFormat(0, std::max(1, area.w / 2),
-                                                   std::max(1, area.h / 2), 32,
-                                                   SDL_PIXELFORMAT_RGBA32));
+    SurfacePtr half(SDL_CreateRGBSurfaceWithFormat(
+        0, std::max(1, area.w / 2), std::max(1, area.h / 2), 32, SDL_PIXELFORMAT_RGBA32));
     if (!half || SDL_SoftStretchLinear(frame.get(), nullptr, half.get(), nullptr) != 0) {
         Log::error("canvas: cannot scale the capture: {}", SDL_GetError());
         return {};

@@ -1,7 +1,7 @@
 // The Canvas on an SDL renderer: maps design units to the renderer's pixels, draws pictures
-// and text from their caches (which share one texture atlas), fills (rotated) rectangles, keeps the clip stack and makes
-// blurred captures of the frame. beginFrame/endFrame bracket every drawn frame. The canvas holds
-// the renderer's textures: it must go before the renderer does.
+// and text from their caches (which share one texture atlas), fills (rotated) rectangles, keeps the
+// clip stack and makes blurred captures of the frame. beginFrame/endFrame bracket every drawn
+// frame. The canvas holds the renderer's textures: it must go before the renderer does.
 #pragma once
 
 #include <deque>
@@ -17,7 +17,7 @@
 namespace acre {
 
 class SdlCanvas final : public Canvas {
-public:
+  public:
     // `fontFile` empty: ACRE_FONT, else WenQuanYi Micro Hei through fontconfig.
     explicit SdlCanvas(Renderer& renderer, std::string fontFile = "");
 
@@ -39,8 +39,7 @@ public:
     void fillRect(const DrawBox& box, Color color, float alpha) override;
     void drawText(const std::string& utf8, const TextStyle& style, const DrawBox& box,
                   float alpha) override;
-    SizeF measureText(const std::string& utf8, const TextStyle& style,
-                      float maxWidth = 0) override;
+    SizeF measureText(const std::string& utf8, const TextStyle& style, float maxWidth = 0) override;
     void pushClip(const DrawBox& box) override;
     void popClip() override;
     // Keys look like "@blur/3"; the last kKeptCaptures stay valid, older ones are released.
@@ -51,7 +50,7 @@ public:
     static constexpr int kAtlasSize = 2048;
     static constexpr int kAtlasMaxSide = 512;
 
-private:
+  private:
     void applyClip();
     void copy(SDL_Texture* texture, const SDL_Rect* source, const SDL_FRect& dst, float angle,
               SDL_FPoint pivot, SDL_RendererFlip flip = SDL_FLIP_NONE);

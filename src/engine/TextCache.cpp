@@ -1,7 +1,7 @@
 #include "engine/TextCache.h"
 
-#include <fontconfig/fontconfig.h>
 #include <fmt/format.h>
+#include <fontconfig/fontconfig.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -36,8 +36,9 @@ bool isWordByte(char c) {
 
 // Punctuation that must not begin a line: it stays with the character before it.
 bool closesLine(const std::string& s, size_t at) {
-    static const char* const kClosing[] = {"，", "。", "！", "？", "、", "；", "：", "）", "》",
-                                           "」", "』", "】", "…", ",", ".", "!", "?", ";", ":", ")"};
+    static const char* const kClosing[] = {"，", "。", "！", "？", "、", "；", "：",
+                                           "）", "》", "」", "』", "】", "…",  ",",
+                                           ".",  "!",  "?",  ";",  ":",  ")"};
     for (const char* p : kClosing) {
         if (s.compare(at, std::strlen(p), p) == 0) return true;
     }
@@ -51,7 +52,9 @@ size_t utf8Previous(const std::string& s, size_t at) {
     return at;
 }
 
-uint32_t packed(Color c) { return uint32_t(c.r) << 24 | uint32_t(c.g) << 16 | c.b << 8 | c.a; }
+uint32_t packed(Color c) {
+    return uint32_t(c.r) << 24 | uint32_t(c.g) << 16 | c.b << 8 | c.a;
+}
 
 }  // namespace
 
@@ -164,12 +167,13 @@ void TextCache::breakLines(TTF_Font* f, const std::string& text, int wrapWidth, 
 TextCache::Entry& TextCache::layout(const std::string& utf8, const TextStyle& style, float scale,
                                     float wrapWidth) {
     const int px = std::max(1, int(std::lround(style.size * scale)));
-    const int outline = style.outline > 0 ? std::max(1, int(std::lround(style.outline * scale))) : 0;
+    const int outline =
+        style.outline > 0 ? std::max(1, int(std::lround(style.outline * scale))) : 0;
     const int spacing = int(std::lround(style.lineSpacing * scale));
     const int wrap = style.wrap ? std::max(0, int(std::floor(wrapWidth))) : 0;
-    std::string key = fmt::format("{}|{}|{}|{}|{}|{:08x}|{:08x}|{}\x1f", px, style.bold, wrap,
-                                  outline, spacing, packed(style.color),
-                                  packed(style.outlineColor), int(style.align));
+    std::string key =
+        fmt::format("{}|{}|{}|{}|{}|{:08x}|{:08x}|{}\x1f", px, style.bold, wrap, outline, spacing,
+                    packed(style.color), packed(style.outlineColor), int(style.align));
     key += utf8;
     auto found = entries_.find(key);
     if (found != entries_.end()) {
@@ -214,7 +218,9 @@ void TextCache::rasterise(Entry& e, const TextStyle& style, float scale) {
     for (size_t i = 0; i < e.lines.size(); ++i) {
         if (e.lines[i].empty()) continue;
         const int free = e.width - e.lineWidths[i];
-        const int x = style.align == HAlign::Left ? 0 : style.align == HAlign::Center ? free / 2 : free;
+        const int x = style.align == HAlign::Left     ? 0
+                      : style.align == HAlign::Center ? free / 2
+                                                      : free;
         const int y = int(i) * (skip + spacing);
         if (stroke) {
             const Color c = style.outlineColor;
@@ -260,11 +266,12 @@ TextCache::Image TextCache::measure(const std::string& utf8, const TextStyle& st
 void TextCache::endFrame() {
     ++frame_;
     if (frame_ % 60 != 0) return;
-    std::erase_if(entries_, [this](const auto& item) {
-        return frame_ - item.second.lastUse > kIdleFrames;
-    });
+    std::erase_if(entries_,
+                  [this](const auto& item) { return frame_ - item.second.lastUse > kIdleFrames; });
 }
 
-TextCache::Stats TextCache::stats() const { return {rasterised_, int(entries_.size())}; }
+TextCache::Stats TextCache::stats() const {
+    return {rasterised_, int(entries_.size())};
+}
 
 }  // namespace acre

@@ -23,7 +23,7 @@
 namespace acre {
 
 class TextCache {
-public:
+  public:
     static constexpr uint64_t kIdleFrames = 300;
 
     // `fontFile` empty: the ACRE_FONT variable, else fontconfig's WenQuanYi Micro Hei.
@@ -59,10 +59,10 @@ public:
     // WenQuanYi Micro Hei through fontconfig; empty when it is not installed.
     static std::string findDefaultFont();
 
-private:
+  private:
     struct Entry {
-        TexturePtr own;               // a text too large for the atlas
-        SDL_Rect slot{0, 0, 0, 0};    // its place in `own` or in the atlas of `generation`
+        TexturePtr own;             // a text too large for the atlas
+        SDL_Rect slot{0, 0, 0, 0};  // its place in `own` or in the atlas of `generation`
         uint64_t generation = 0;
         std::vector<std::string> lines;
         std::vector<int> lineWidths;

@@ -50,7 +50,8 @@ std::optional<SDL_Rect> TextureAtlas::allocate(int w, int h) {
 std::optional<SDL_Rect> TextureAtlas::add(SDL_Surface* surface) {
     const int w = surface->w, h = surface->h;
     if (w <= 0 || h <= 0 || w > maxSide_ || h > maxSide_ || !createTexture()) return std::nullopt;
-    SurfacePtr framed(SDL_CreateRGBSurfaceWithFormat(0, w + 2, h + 2, 32, SDL_PIXELFORMAT_ARGB8888));
+    SurfacePtr framed(
+        SDL_CreateRGBSurfaceWithFormat(0, w + 2, h + 2, 32, SDL_PIXELFORMAT_ARGB8888));
     if (!framed) {
         Log::error("atlas: cannot make a {}x{} surface: {}", w + 2, h + 2, SDL_GetError());
         return std::nullopt;

@@ -18,7 +18,7 @@
 namespace acre {
 
 class TextureAtlas {
-public:
+  public:
     static constexpr uint64_t kFramesBetweenResets = 60;
 
     // Rasters up to `maxSide` pixels on each side are taken.
@@ -33,7 +33,7 @@ public:
     void endFrame() { ++frame_; }
     int resets() const { return resets_; }
 
-private:
+  private:
     std::optional<SDL_Rect> allocate(int w, int h);
     bool createTexture();
 

@@ -9,7 +9,7 @@
 namespace acre {
 
 class VideoPlayer {
-public:
+  public:
     virtual ~VideoPlayer() = default;
 
     virtual bool available() const = 0;

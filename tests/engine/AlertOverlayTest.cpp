@@ -8,7 +8,7 @@ namespace acre {
 namespace {
 
 class AlertOverlayTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(screen.renderer);
         loop = std::make_unique<FrameLoop>(*screen.renderer, *screen.canvas);

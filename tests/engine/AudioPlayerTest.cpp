@@ -35,7 +35,7 @@ void writeWav(const std::filesystem::path& path) {
 
 // Sets an environment variable for one scope and puts the old value back.
 class ScopedEnv {
-public:
+  public:
     ScopedEnv(const char* name, const char* value) : name_(name) {
         const char* old = std::getenv(name);
         had_ = old != nullptr;
@@ -50,7 +50,7 @@ public:
         }
     }
 
-private:
+  private:
     const char* name_;
     bool had_ = false;
     std::string old_;

@@ -9,7 +9,7 @@ namespace {
 const std::string kData = std::string(ACRE_SOURCE_DIR) + "/tests/engine/data/";
 
 class CanvasCacheTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { ASSERT_TRUE(screen.renderer); }
     // One drawn frame.
     template <class F>
@@ -81,8 +81,8 @@ TEST_F(CanvasCacheTest, MeasuresWrapsAndBreaksLines) {
     EXPECT_FLOAT_EQ(wrapped.h, 2 * one.h);
     EXPECT_FLOAT_EQ(screen.canvas->measureText("第一行\n第二行\n", style).h, 3 * one.h);
     // A Latin word is not cut in the middle while a space is on the line.
-    const SizeF words = screen.canvas->measureText("grow harvest", style,
-                                                   screen.canvas->measureText("grow harv", style).w);
+    const SizeF words = screen.canvas->measureText(
+        "grow harvest", style, screen.canvas->measureText("grow harv", style).w);
     EXPECT_NEAR(words.w, screen.canvas->measureText("harvest", style).w, 1);
 }
 
@@ -101,9 +101,8 @@ TEST_F(CanvasCacheTest, SvgIsRasterisedPerSizeBucket) {
 }
 
 TEST_F(CanvasCacheTest, MissingOrMalformedPicturesAreLoggedOnceAndDrawnAsNothing) {
-    screen.canvas->setPathResolver([](const std::string& name) {
-        return name == "nope.png" ? std::string() : kData + name;
-    });
+    screen.canvas->setPathResolver(
+        [](const std::string& name) { return name == "nope.png" ? std::string() : kData + name; });
     LogCapture log;
     for (const char* name : {"nope.png", "broken.png", "broken.svg"}) {
         SCOPED_TRACE(name);
@@ -144,7 +143,7 @@ TEST_F(CanvasCacheTest, ClipsNestAndAnEmptyClipHidesEverything) {
     screen.canvas->pushClip({0, 0, 320, 1136});
     screen.canvas->pushClip({200, 0, 440, 1136});  // together: 200..320
     screen.canvas->fillRect({0, 0, 640, 1136}, {255, 0, 0, 255}, 1);
-    screen.canvas->pushClip({500, 0, 10, 10});      // outside the outer ones: nothing
+    screen.canvas->pushClip({500, 0, 10, 10});  // outside the outer ones: nothing
     screen.canvas->fillRect({0, 0, 640, 1136}, {0, 0, 255, 255}, 1);
     screen.canvas->popClip();
     screen.canvas->popClip();

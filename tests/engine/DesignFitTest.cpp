@@ -6,14 +6,17 @@ namespace acre {
 namespace {
 
 TEST(DesignFit, FitsTheDesignSizeToTheFrameAspect) {
-    struct Case { int w, h; float dw, dh; };
+    struct Case {
+        int w, h;
+        float dw, dh;
+    };
     const Case cases[] = {
-        {640, 1136, 640, 1136},   // exact: nothing rounds up
+        {640, 1136, 640, 1136},  // exact: nothing rounds up
         {320, 568, 640, 1136},
         {1080, 1920, 640, 1138},  // scaleX 1.6875 < scaleY 1.690...: taller
         {1536, 2048, 852, 1136},  // scaleX 2.4 > scaleY 1.80...: wider
         {1920, 1080, 2020, 1136},
-        {0, 0, 640, 1136},        // no frame yet
+        {0, 0, 640, 1136},  // no frame yet
     };
     for (const auto& c : cases) {
         EXPECT_EQ(fitDesignSize(c.w, c.h), (SizeF{c.dw, c.dh})) << c.w << "x" << c.h;

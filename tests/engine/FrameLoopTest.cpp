@@ -4,17 +4,17 @@
 #include <stdexcept>
 
 #include "HeadlessScreen.h"
-#include "support/TempDir.h"
 #include "engine/FrameLoop.h"
 #include "platform/Clock.h"
 #include "platform/Log.h"
 #include "platform/Service.h"
+#include "support/TempDir.h"
 
 namespace acre {
 namespace {
 
 class FrameLoopTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(screen.renderer);
         loop = std::make_unique<FrameLoop>(*screen.renderer, *screen.canvas);
@@ -90,7 +90,8 @@ TEST_F(FrameLoopTest, SteppingWithoutAManualClockWarnsOnce) {
     loop->step(2);
     EXPECT_EQ(updates, 2);
     int warnings = 0;
-    for (const auto& line : log.lines()) warnings += line.find("without a ManualClock") != std::string::npos;
+    for (const auto& line : log.lines())
+        warnings += line.find("without a ManualClock") != std::string::npos;
     EXPECT_EQ(warnings, 1);
 }
 

@@ -6,8 +6,7 @@
 namespace acre {
 namespace {
 
-SDL_Event mouseButton(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT,
-                      Uint32 which = 0) {
+SDL_Event mouseButton(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT, Uint32 which = 0) {
     SDL_Event e{};
     e.type = type;
     e.button.x = x;
@@ -35,10 +34,13 @@ PointerEvent pointerOf(const std::optional<UiInput>& input) {
 
 // The same design point, reached through windows of two sizes and a letterboxed one.
 TEST(InputMapper, MapsWindowPointsToDesignUnitsAtEverySize) {
-    struct Case { int ww, wh, mx, my; float tx, ty; };
+    struct Case {
+        int ww, wh, mx, my;
+        float tx, ty;
+    };
     const Case cases[] = {
-        {320, 568, 80, 142, 0.25f, 0.25f},        // half size
-        {960, 1704, 240, 426, 0.25f, 0.25f},      // one and a half
+        {320, 568, 80, 142, 0.25f, 0.25f},    // half size
+        {960, 1704, 240, 426, 0.25f, 0.25f},  // one and a half
     };
     for (const auto& c : cases) {
         test::HeadlessScreen screen(c.ww, c.wh);
@@ -46,7 +48,8 @@ TEST(InputMapper, MapsWindowPointsToDesignUnitsAtEverySize) {
         EXPECT_EQ(screen.renderer->designSize(), (SizeF{640, 1136}));
         const InputMapper mapper(screen.renderer->windowMapping(), screen.renderer->windowSize());
 
-        const PointerEvent down = pointerOf(mapper.map(mouseButton(SDL_MOUSEBUTTONDOWN, c.mx, c.my)));
+        const PointerEvent down =
+            pointerOf(mapper.map(mouseButton(SDL_MOUSEBUTTONDOWN, c.mx, c.my)));
         EXPECT_EQ(down.type, PointerEvent::Type::Down);
         EXPECT_FLOAT_EQ(down.x, 160);
         EXPECT_FLOAT_EQ(down.y, 284);
@@ -96,7 +99,8 @@ TEST(InputMapper, WheelKeysAndIgnoredEvents) {
 
     // Right button, mouse events made up from touches, other keys: not the UI's business.
     EXPECT_FALSE(mapper.map(mouseButton(SDL_MOUSEBUTTONDOWN, 1, 1, SDL_BUTTON_RIGHT)));
-    EXPECT_FALSE(mapper.map(mouseButton(SDL_MOUSEBUTTONDOWN, 1, 1, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID)));
+    EXPECT_FALSE(
+        mapper.map(mouseButton(SDL_MOUSEBUTTONDOWN, 1, 1, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID)));
     SDL_Event other{};
     other.type = SDL_KEYDOWN;
     other.key.keysym.sym = SDLK_a;

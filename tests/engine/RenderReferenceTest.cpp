@@ -19,10 +19,10 @@ void drawScene(SdlCanvas& c) {
     c.fillRect({0, 0, 640, 1136}, {240, 236, 220, 255}, 1);
     c.fillRect({40, 40, 200, 120}, {200, 40, 40, 255}, 1);
     c.fillRect({300, 60, 160, 80}, {40, 120, 200, 255}, 1);
-    c.fillRect({300, 60, 160, 80}, {40, 160, 60, 255}, 0.5f);   // half over the blue one
+    c.fillRect({300, 60, 160, 80}, {40, 160, 60, 255}, 0.5f);            // half over the blue one
     c.fillRect({480, 40, 100, 100, 30, 50, 50}, {90, 60, 160, 255}, 1);  // turned about its centre
 
-    c.drawImage(kData + "star.svg", {40, 200, 250, 200}, 1);    // 2.5 times its own size
+    c.drawImage(kData + "star.svg", {40, 200, 250, 200}, 1);  // 2.5 times its own size
     c.drawImage(kData + "star.svg", {340, 220, 100, 80, -20, 50, 40}, 0.6f);
 
     TextStyle title;
@@ -106,12 +106,12 @@ TEST(RenderReference, PrimitivesLandWhereTheirDesignBoxesSay) {
     auto near = [](SDL_Color c, int r, int g, int b) {
         return std::abs(c.r - r) < 12 && std::abs(c.g - g) < 12 && std::abs(c.b - b) < 12;
     };
-    EXPECT_TRUE(near(screen.pixelAt(100, 100), 200, 40, 40));   // red box
-    EXPECT_TRUE(near(screen.pixelAt(20, 20), 240, 236, 220));   // background
-    EXPECT_TRUE(near(screen.pixelAt(380, 100), 40, 140, 130));  // green at half over blue
-    EXPECT_TRUE(near(screen.pixelAt(100, 820), 220, 120, 30));  // inside the clip
-    EXPECT_TRUE(near(screen.pixelAt(100, 1000), 240, 236, 220)); // outside it: untouched
-    EXPECT_TRUE(near(screen.pixelAt(165, 215), 58, 123, 213));  // the SVG's blue frame
+    EXPECT_TRUE(near(screen.pixelAt(100, 100), 200, 40, 40));     // red box
+    EXPECT_TRUE(near(screen.pixelAt(20, 20), 240, 236, 220));     // background
+    EXPECT_TRUE(near(screen.pixelAt(380, 100), 40, 140, 130));    // green at half over blue
+    EXPECT_TRUE(near(screen.pixelAt(100, 820), 220, 120, 30));    // inside the clip
+    EXPECT_TRUE(near(screen.pixelAt(100, 1000), 240, 236, 220));  // outside it: untouched
+    EXPECT_TRUE(near(screen.pixelAt(165, 215), 58, 123, 213));    // the SVG's blue frame
     // The turned square's corner region is empty; its centre is filled.
     EXPECT_TRUE(near(screen.pixelAt(484, 44), 240, 236, 220));
     EXPECT_TRUE(near(screen.pixelAt(530, 90), 90, 60, 160));
@@ -132,11 +132,11 @@ TEST(RenderReference, ANegativeSideMirrorsThePicture) {
     screen.canvas->beginFrame();
     screen.canvas->drawImage(path, {200, 100, -200, 100}, 1);  // covers x 0..200, mirrored
     screen.canvas->drawImage(path, {300, 300, 200, -100}, 1);  // covers y 200..300, upside down
-    EXPECT_EQ(screen.pixelAt(20, 150).b, 255);   // its right half now on the left
+    EXPECT_EQ(screen.pixelAt(20, 150).b, 255);                 // its right half now on the left
     EXPECT_EQ(screen.pixelAt(180, 150).r, 255);
     EXPECT_EQ(screen.pixelAt(320, 250).r, 255);  // left stays left
     EXPECT_EQ(screen.pixelAt(480, 250).b, 255);
-    EXPECT_EQ(screen.pixelAt(320, 320).r, 0);    // nothing below y 300
+    EXPECT_EQ(screen.pixelAt(320, 320).r, 0);  // nothing below y 300
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ SurfacePtr solid(int w, int h, Uint8 r, Uint8 g, Uint8 b) {
 }
 
 class TextureAtlasTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { ASSERT_TRUE(screen.renderer); }
     SDL_Renderer* sdl() { return screen.renderer->sdl(); }
     // The colour at output pixel (x, y).
