@@ -47,8 +47,10 @@ std::unique_ptr<Renderer> Renderer::create(const RendererOptions& options) {
         return nullptr;
     }
     if (!kSanitizerBuild) {
-        r->renderer_ = SDL_CreateRenderer(r->window_, -1,
-                                          SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+        // A window waits for the display's refresh (no tearing); offscreen nothing is shown.
+        const Uint32 vsync = options.headless ? 0 : SDL_RENDERER_PRESENTVSYNC;
+        r->renderer_ = SDL_CreateRenderer(
+            r->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | vsync);
     }
     if (!r->renderer_ && !kSanitizerBuild) {
         Log::warn("renderer: no accelerated renderer ({}), using the software renderer",
