@@ -46,6 +46,7 @@ void FrameLoop::step(int frames) {
 }
 
 void FrameLoop::advance(double seconds) {
+    if (!(seconds > 0)) return;  // time never runs backwards
     // Each frame puts the clock at start + its share, so rounding never adds up over an hour.
     ManualClock* manual = manualClock();
     const double start = manual ? manual->now() : 0;

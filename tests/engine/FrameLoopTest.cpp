@@ -43,6 +43,11 @@ TEST_F(FrameLoopTest, SteppingAdvancesTheClockByWhatEachFrameIsGiven) {
     EXPECT_DOUBLE_EQ(lastDt, 0.5);
     EXPECT_DOUBLE_EQ(clock.now(), 1000.25 + 3.0 / 60 + 0.5);
     EXPECT_EQ(loop->frameCount(), 4u);
+    const double before = clock.now();
+    loop->advance(-5);  // nothing, and the clock stays
+    loop->advance(0);
+    EXPECT_EQ(loop->frameCount(), 4u);
+    EXPECT_DOUBLE_EQ(clock.now(), before);
 }
 
 TEST_F(FrameLoopTest, AdvancingAnHourEndsExactlyAnHourLaterWithoutDrawing) {
