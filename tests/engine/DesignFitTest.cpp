@@ -16,6 +16,8 @@ TEST(DesignFit, FitsTheDesignSizeToTheFrameAspect) {
         {1080, 1920, 640, 1138},  // scaleX 1.6875 < scaleY 1.690...: taller
         {1536, 2048, 852, 1136},  // scaleX 2.4 > scaleY 1.80...: wider
         {1920, 1080, 2020, 1136},
+        {1280, 2272, 640, 1136},  // exact at twice the size
+        {750, 1334, 640, 1139},
         {0, 0, 640, 1136},  // no frame yet
     };
     for (const auto& c : cases) {
