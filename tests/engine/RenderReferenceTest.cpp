@@ -8,6 +8,7 @@
 #include <string>
 
 #include "HeadlessScreen.h"
+#include "support/ReferenceImage.h"
 #include "support/TempDir.h"
 
 namespace acre {
@@ -52,24 +53,6 @@ void drawScene(SdlCanvas& c) {
     c.drawImage(blurred, {320, 760, 280, 336}, 1);  // the whole frame so far, small and soft
 }
 
-// Share of pixels whose colour differs by more than `limit` in some channel.
-double differingShare(SDL_Surface* a, SDL_Surface* b, int limit) {
-    long differing = 0;
-    for (int y = 0; y < a->h; ++y) {
-        const auto* pa = static_cast<const Uint8*>(a->pixels) + y * a->pitch;
-        const auto* pb = static_cast<const Uint8*>(b->pixels) + y * b->pitch;
-        for (int x = 0; x < a->w * 4; x += 4) {
-            for (int ch = 0; ch < 3; ++ch) {
-                if (std::abs(int(pa[x + ch]) - int(pb[x + ch])) > limit) {
-                    ++differing;
-                    break;
-                }
-            }
-        }
-    }
-    return double(differing) / (double(a->w) * a->h);
-}
-
 TEST(RenderReference, HeadlessFrameMatchesTheReferencePicture) {
     test::HeadlessScreen screen(320, 568);
     ASSERT_TRUE(screen.renderer);
@@ -79,22 +62,7 @@ TEST(RenderReference, HeadlessFrameMatchesTheReferencePicture) {
     SurfacePtr frame = screen.renderer->readPixels();
     ASSERT_TRUE(frame);
 
-    const std::string reference = kData + "render_reference.png";
-    if (const char* update = std::getenv("ACRE_UPDATE_REFERENCE"); update && *update == '1') {
-        ASSERT_EQ(IMG_SavePNG(frame.get(), reference.c_str()), 0);
-        GTEST_SKIP() << "reference written: " << reference;
-    }
-    SurfacePtr loaded(IMG_Load(reference.c_str()));
-    ASSERT_TRUE(loaded) << IMG_GetError();
-    SurfacePtr expected(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0));
-    ASSERT_EQ(expected->w, frame->w);
-    ASSERT_EQ(expected->h, frame->h);
-    const double share = differingShare(frame.get(), expected.get(), 40);
-    if (share > 0.003) {
-        const std::string actual = std::string(ACRE_BINARY_DIR) + "/render_actual.png";
-        IMG_SavePNG(frame.get(), actual.c_str());
-        ADD_FAILURE() << share * 100 << "% of the pixels differ; the frame is in " << actual;
-    }
+    test::expectMatchesReference(frame.get(), kData + "render_reference.png");
 }
 
 // Spot checks that do not depend on the reference: what each primitive must put where.
