@@ -327,6 +327,62 @@ TEST_F(GamePackagesTest, QuestPanelSlidesInAndOutOfTheMainScreen) {
     EXPECT_EQ(panel->position(), hidden);
 }
 
+// The tutorial's mask is drawn in the package around the first plot's tip button; the layer
+// and the main screen both sit at the top of the stage, so the hole must be where that
+// button is, and a tap on the button must reach it through the layer.
+TEST_F(GamePackagesTest, TutorialMaskLeavesTheFirstPlotsTipButtonOpen) {
+    loadAll();
+    auto mainScreen = make("ui://Main/MainGame");
+    GComponent* mainPtr = mainScreen.get();
+    root->addChild(std::move(mainScreen));
+    auto guide = make("ui://Guide/GuideLayer");
+    GComponent* guidePtr = guide.get();
+    root->addChild(std::move(guide));
+
+    auto* cellLoader = dynamic_cast<GLoader*>(at(mainPtr, "n9/di_1"));
+    ASSERT_NE(cellLoader, nullptr);
+    cellLoader->component()->getController("c1")->setSelectedIndex(2);  // a free plot
+    GObject* tip = at(mainPtr, "n9/di_1/n2");
+    ASSERT_NE(tip, nullptr);
+    const PointF topLeft = tip->localToGlobal({0, 0});
+    const PointF bottomRight = tip->localToGlobal({tip->width(), tip->height()});
+
+    struct Box {
+        float x0, y0, x1, y1;
+    };
+    std::vector<Box> masks;
+    for (const std::string name : {"n0", "n1", "n2", "n3"}) {
+        GObject* m = guidePtr->getChild(name);
+        const PointF a = m->localToGlobal({0, 0});
+        const PointF b = m->localToGlobal({m->width(), m->height()});
+        masks.push_back({a.x, a.y, b.x, b.y});
+        EXPECT_FALSE(a.x < bottomRight.x && b.x > topLeft.x && a.y < bottomRight.y &&
+                     b.y > topLeft.y)
+            << name << " covers the tip button";
+    }
+    auto covered = [&](float x, float y) {
+        for (const auto& m : masks) {
+            if (x >= m.x0 && x < m.x1 && y >= m.y0 && y < m.y1) return true;
+        }
+        return false;
+    };
+    const float margin = 12;
+    for (float x = 0; x < 640; x += 4) {
+        for (float y = 0; y < 1136; y += 4) {
+            const bool nearTip = x > topLeft.x - margin && x < bottomRight.x + margin &&
+                                 y > topLeft.y - margin && y < bottomRight.y + margin;
+            if (!nearTip) ASSERT_TRUE(covered(x, y)) << "uncovered at " << x << ", " << y;
+        }
+    }
+
+    int taps = 0;
+    tip->addClickListener([&taps](EventContext&) { ++taps; });
+    tap((topLeft.x + bottomRight.x) / 2, (topLeft.y + bottomRight.y) / 2);
+    EXPECT_EQ(taps, 1) << "the tap goes through the layer to the tip button";
+    tap(320, 600);
+    EXPECT_EQ(taps, 1);
+}
+
 TEST_F(GamePackagesTest, GuideAndActivityItemsHaveTheirRegistryAddresses) {
     loadAll();
     const std::map<std::string, std::string> addresses = {
