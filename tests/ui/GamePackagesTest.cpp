@@ -318,7 +318,7 @@ TEST_F(GamePackagesTest, QuestPanelSlidesInAndOutOfTheMainScreen) {
     auto main = make("ui://Main/MainGame");
     GObject* panel = main->getChild("n18");
     const PointF hidden = panel->position();
-    EXPECT_GE(hidden.y, 1136) << "out of sight until it slides in";
+    EXPECT_GE(hidden.y, 1600) << "out of sight until it slides in, also on a 640 x 1500 stage";
     main->getTransition("t0")->play();
     frames(60);
     EXPECT_LT(panel->position().y + panel->height(), 1136) << "shown whole";
