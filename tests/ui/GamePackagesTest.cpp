@@ -31,7 +31,7 @@ const fs::path& uiFolder() {
     return folder;
 }
 
-const std::vector<std::string> kPackages = {"Loading", "Main",     "Common", "Guide",
+const std::vector<std::string> kPackages = {"Loading",  "Main",     "Common", "Guide",
                                             "Activity", "Backpack", "Quest"};
 
 std::string faults(const LogCapture& log) {
@@ -134,13 +134,20 @@ struct ChildCase {
 
 bool isKind(GObject* o, Kind k) {
     switch (k) {
-        case Kind::Any: return true;
-        case Kind::Text: return dynamic_cast<GTextField*>(o);
-        case Kind::Loader: return dynamic_cast<GLoader*>(o);
-        case Kind::Button: return dynamic_cast<GButton*>(o);
-        case Kind::Bar: return dynamic_cast<GProgressBar*>(o);
-        case Kind::List: return dynamic_cast<GList*>(o);
-        case Kind::Component: return dynamic_cast<GComponent*>(o);
+        case Kind::Any:
+            return true;
+        case Kind::Text:
+            return dynamic_cast<GTextField*>(o);
+        case Kind::Loader:
+            return dynamic_cast<GLoader*>(o);
+        case Kind::Button:
+            return dynamic_cast<GButton*>(o);
+        case Kind::Bar:
+            return dynamic_cast<GProgressBar*>(o);
+        case Kind::List:
+            return dynamic_cast<GList*>(o);
+        case Kind::Component:
+            return dynamic_cast<GComponent*>(o);
     }
     return false;
 }
@@ -288,11 +295,11 @@ TEST_F(GamePackagesTest, ScreensFindTheChildrenTheyUseAsTheKindTheyUse) {
 TEST_F(GamePackagesTest, ControllersHaveThePagesTheScreensSelect) {
     loadAll();
     const std::vector<std::tuple<std::string, std::string, std::string, int>> cases = {
-        {"Main/MainLandCell", "", "c1", 4},     {"Main/DingdanNowCell", "", "c1", 2},
-        {"Main/MainGame", "n14", "c1", 2},      {"Main/MainGame", "n15", "c1", 2},
-        {"Common/Tanchuang", "", "c1", 3},      {"Common/Tanchuang3", "", "c1", 3},
-        {"Common/ButtonDown", "", "c1", 4},     {"Common/BtnCloud", "", "c1", 2},
-        {"Guide/GuideLayer", "n7", "c1", 2},    {"Backpack/BackpackMain", "", "c2", 2},
+        {"Main/MainLandCell", "", "c1", 4},  {"Main/DingdanNowCell", "", "c1", 2},
+        {"Main/MainGame", "n14", "c1", 2},   {"Main/MainGame", "n15", "c1", 2},
+        {"Common/Tanchuang", "", "c1", 3},   {"Common/Tanchuang3", "", "c1", 3},
+        {"Common/ButtonDown", "", "c1", 4},  {"Common/BtnCloud", "", "c1", 2},
+        {"Guide/GuideLayer", "n7", "c1", 2}, {"Backpack/BackpackMain", "", "c2", 2},
         {"Quest/QusetCell", "", "c1", 3},
     };
     for (const auto& [item, path, name, pages] : cases) {
@@ -303,12 +310,12 @@ TEST_F(GamePackagesTest, ControllersHaveThePagesTheScreensSelect) {
         ASSERT_NE(ctrl, nullptr) << item << " " << path << " " << name;
         EXPECT_EQ(ctrl->pageCount(), pages) << item << " " << path << " " << name;
     }
-    for (const auto& [item, name] : std::vector<std::pair<std::string, std::string>>{
-             {"Main/MainGame", "t0"},
-             {"Main/MainGame", "t1"},
-             {"Main/MainLandCell", "t0"},
-             {"Main/Shouhuo", "t0"},
-             {"Common/Piaozi", "t0"}}) {
+    for (const auto& [item, name] :
+         std::vector<std::pair<std::string, std::string>>{{"Main/MainGame", "t0"},
+                                                          {"Main/MainGame", "t1"},
+                                                          {"Main/MainLandCell", "t0"},
+                                                          {"Main/Shouhuo", "t0"},
+                                                          {"Common/Piaozi", "t0"}}) {
         EXPECT_NE(make("ui://" + item)->getTransition(name), nullptr) << item << " " << name;
     }
 }
@@ -420,8 +427,8 @@ TEST(GamePackageExports, EveryRegistryEntryCarriesItsExportRecord) {
         {"Quest", {"QuestMain", "QusetCell"}},
     };
     const std::set<std::string> windows = {
-        "MainGame", "DingdanNow", "MainUnlock", "Tanchuang", "Tanchuang2", "Tanchuang3",
-        "Piaozi",   "GuideLayer", "GuideTanchuang", "BoxMain", "Zhuanpan", "BackpackMain"};
+        "MainGame", "DingdanNow", "MainUnlock",     "Tanchuang", "Tanchuang2", "Tanchuang3",
+        "Piaozi",   "GuideLayer", "GuideTanchuang", "BoxMain",   "Zhuanpan",   "BackpackMain"};
     for (const auto& [pkg, names] : entries) {
         std::ifstream in(uiFolder() / pkg / "package.json");
         const auto doc = nlohmann::json::parse(in);
