@@ -84,6 +84,17 @@ bool Application::init() {
 }
 
 int Application::runPreview() {
+    // Items show pictures and components of other packages by address, so the packages
+    // beside the previewed one are loaded too.
+    const std::string folder = std::filesystem::path(options_.uiPreview).parent_path().string();
+    if (const std::string found = Service<FileSystem>::get().fullPathForFilename(folder);
+        !found.empty()) {
+        std::error_code ec;
+        for (const auto& d :
+             std::filesystem::directory_iterator(std::filesystem::path(found).parent_path(), ec))
+            if (std::filesystem::exists(d.path() / "package.json", ec))
+                UIPackage::addPackage(d.path().string());
+    }
     root_->addChild(UIPackage::createFromSpec(options_.uiPreview));
     loop_->step();
     if (!loop_->screenshot(options_.shot)) return 1;
