@@ -20,7 +20,15 @@ std::string SqlitePreferences::defaultPath() {
 }
 
 SqlitePreferences::SqlitePreferences(std::string path) : path_(std::move(path)) {
-    if (!open()) recover("cannot be opened or is damaged");
+    if (openFile(path_)) return;
+    const int code = lastError_ & 0xff;
+    if (code == SQLITE_BUSY || code == SQLITE_LOCKED) {
+        // Another process holds the store: it is not damaged, so it stays as it is.
+        Log::error("preferences {} is in use by another process", path_);
+        useMemory();
+        return;
+    }
+    recover("cannot be opened or is damaged");
 }
 
 SqlitePreferences::~SqlitePreferences() {
@@ -36,16 +44,13 @@ void SqlitePreferences::close() {
     db_ = nullptr;
 }
 
-bool SqlitePreferences::open() {
-    return openFile(path_);
-}
-
 bool SqlitePreferences::openFile(const std::string& file) {
     close();
     int rc =
         sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     auto check = [&](int code, const char* what) {
         if (code == SQLITE_OK) return true;
+        lastError_ = code;
         Log::error("preferences {}: {} failed: {}", file, what,
                    db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code));
         return false;
@@ -53,9 +58,13 @@ bool SqlitePreferences::openFile(const std::string& file) {
     if (!check(rc, "open")) return false;
     sqlite3_busy_timeout(db_, 2000);
     // WAL with NORMAL sync: a commit is atomic and survives a killed process; only a power
-    // cut may lose the last commits, and never tears one.
-    if (!check(sqlite3_exec(db_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr,
-                            nullptr, nullptr),
+    // cut may lose the last commits, and never tears one. The lock is held for the whole run:
+    // no file-lock calls per write, and a second game on the same folder cannot interleave
+    // its saves with ours.
+    if (!check(sqlite3_exec(db_,
+                            "PRAGMA locking_mode=EXCLUSIVE; PRAGMA journal_mode=WAL; PRAGMA "
+                            "synchronous=NORMAL;",
+                            nullptr, nullptr, nullptr),
                "journal setup"))
         return false;
     std::string verdict;
@@ -70,11 +79,12 @@ bool SqlitePreferences::openFile(const std::string& file) {
     if (!check(rc, "integrity check")) return false;
     if (verdict != "ok") {
         Log::error("preferences {}: integrity check says: {}", file, verdict);
+        lastError_ = SQLITE_CORRUPT;
         return false;
     }
     rc = sqlite3_exec(db_,
                       "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, "
-                      "kind INTEGER NOT NULL, value) WITHOUT ROWID;",
+                      "kind INTEGER NOT NULL, value);",
                       nullptr, nullptr, nullptr);
     if (!check(rc, "table setup")) return false;
     // Statements are prepared once: values are always bound, never spliced into SQL.
@@ -82,8 +92,9 @@ bool SqlitePreferences::openFile(const std::string& file) {
                                     SQLITE_PREPARE_PERSISTENT, &select_, nullptr),
                  "prepare") &&
            check(sqlite3_prepare_v3(db_,
-                                    "INSERT OR REPLACE INTO prefs(key, kind, value) "
-                                    "VALUES (?1, ?2, ?3)",
+                                    "INSERT INTO prefs(key, kind, value) VALUES (?1, ?2, ?3) "
+                                    "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, "
+                                    "value = excluded.value",
                                     -1, SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr),
                  "prepare") &&
            check(sqlite3_prepare_v3(db_, "DELETE FROM prefs WHERE key = ?1", -1,
@@ -120,6 +131,10 @@ void SqlitePreferences::recover(const char* why) {
         }
         if (cleared && openFile(path_)) return;
     }
+    useMemory();
+}
+
+void SqlitePreferences::useMemory() {
     persistent_ = false;
     Log::error("preferences {}: no usable store, values are kept in memory for this run", path_);
     if (!openFile(":memory:")) Log::error("preferences: even an in-memory store failed");
@@ -154,24 +169,22 @@ std::string SqlitePreferences::getString(const std::string& key, const std::stri
     return value;
 }
 
-int64_t SqlitePreferences::getInt(const std::string& key, int64_t fallback) {
+std::optional<int64_t> SqlitePreferences::readNumber(const std::string& key, Kind kind) {
     sqlite3_stmt* row = readRow(key);
-    if (!row) return fallback;
-    int64_t value = sqlite3_column_int(row, 0) == static_cast<int>(Kind::Int)
-                        ? sqlite3_column_int64(row, 1)
-                        : fallback;
+    if (!row) return std::nullopt;
+    std::optional<int64_t> value;
+    if (sqlite3_column_int(row, 0) == static_cast<int>(kind)) value = sqlite3_column_int64(row, 1);
     sqlite3_reset(row);
     return value;
 }
 
+int64_t SqlitePreferences::getInt(const std::string& key, int64_t fallback) {
+    return readNumber(key, Kind::Int).value_or(fallback);
+}
+
 bool SqlitePreferences::getBool(const std::string& key, bool fallback) {
-    sqlite3_stmt* row = readRow(key);
-    if (!row) return fallback;
-    bool value = sqlite3_column_int(row, 0) == static_cast<int>(Kind::Bool)
-                     ? sqlite3_column_int64(row, 1) != 0
-                     : fallback;
-    sqlite3_reset(row);
-    return value;
+    const std::optional<int64_t> value = readNumber(key, Kind::Bool);
+    return value ? *value != 0 : fallback;
 }
 
 bool SqlitePreferences::has(const std::string& key) {
@@ -182,27 +195,19 @@ bool SqlitePreferences::has(const std::string& key) {
 
 bool SqlitePreferences::write(const std::string& key, Kind kind, const std::string* text,
                               int64_t number) {
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        if (!upsert_) return fail(SQLITE_MISUSE, "write", key);
-        sqlite3_reset(upsert_);
-        sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-        sqlite3_bind_int(upsert_, 2, static_cast<int>(kind));
-        if (text)
-            sqlite3_bind_text(upsert_, 3, text->data(), static_cast<int>(text->size()),
-                              SQLITE_STATIC);
-        else
-            sqlite3_bind_int64(upsert_, 3, number);
-        int rc = sqlite3_step(upsert_);
-        sqlite3_reset(upsert_);
-        sqlite3_clear_bindings(upsert_);
-        if (rc == SQLITE_DONE) return true;
-        if ((rc != SQLITE_CORRUPT && rc != SQLITE_NOTADB) || attempt > 0)
-            return fail(rc, "write", key);
-        // Damaged under us: keep the broken file, start an empty store, write again.
-        fail(rc, "write", key);
-        recover("was found damaged");
-    }
-    return false;
+    if (!upsert_) return fail(SQLITE_MISUSE, "write", key);
+    sqlite3_reset(upsert_);
+    sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    sqlite3_bind_int(upsert_, 2, static_cast<int>(kind));
+    if (text)
+        sqlite3_bind_text(upsert_, 3, text->data(), static_cast<int>(text->size()), SQLITE_STATIC);
+    else
+        sqlite3_bind_int64(upsert_, 3, number);
+    // A damaged file found here is moved aside at the next start, by the integrity check.
+    const int rc = sqlite3_step(upsert_);
+    sqlite3_reset(upsert_);
+    sqlite3_clear_bindings(upsert_);
+    return rc == SQLITE_DONE || fail(rc, "write", key);
 }
 
 bool SqlitePreferences::setString(const std::string& key, const std::string& value) {

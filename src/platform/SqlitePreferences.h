@@ -1,11 +1,14 @@
-// Preferences kept in an SQLite database (WAL journal). Every write is a single statement in
-// its own transaction. A database that cannot be opened or fails its integrity check is moved
-// aside as "<file>.broken-<time>" (never deleted), reported in the log, and replaced by an
-// empty one; when even that fails the values live in memory for this run only.
+// Preferences kept in an SQLite database (WAL journal, held exclusively while open). Every
+// write is a single statement in its own transaction. A database that cannot be opened or fails its
+// integrity check is moved aside as "<file>.broken-<time>" (never deleted), reported in the log,
+// and replaced by an empty one; when even that fails, or another process holds the store locked,
+// the values live in memory for this run only.
 #pragma once
 
 #include <sqlite3.h>
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/Preferences.h"
@@ -39,17 +42,20 @@ class SqlitePreferences final : public Preferences {
 
   private:
     enum class Kind { Text = 0, Int = 1, Bool = 2 };
-    bool open();
     bool openFile(const std::string& file);
     void close();
     void recover(const char* why);
+    void useMemory();
     sqlite3_stmt* readRow(const std::string& key);
+    // The number stored under `key` when it was written as `kind`.
+    std::optional<int64_t> readNumber(const std::string& key, Kind kind);
     bool write(const std::string& key, Kind kind, const std::string* text, int64_t number);
     bool fail(int rc, const char* what, const std::string& key);
 
     std::string path_;
     std::string backupPath_;
     bool persistent_ = true;
+    int lastError_ = SQLITE_OK;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* select_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "framework/manager/EventManager.h"
+#include "platform/Log.h"
 #include "platform/Service.h"
 
 namespace acre {
@@ -179,6 +180,23 @@ TEST_F(EventManagerTest, NestedEmitOfTheSameIdDoesNotDisturbTheOuterWalk) {
     // Outer: C (nested: C B), then B; A was unsubscribed before either walk reached it.
     EXPECT_EQ(calls, (std::vector<std::string>{"C", "C", "B", "B"}));
     EXPECT_EQ(bus().listenerCount(kSignal), 2);
+}
+
+TEST_F(EventManagerTest, FailingListenerIsLoggedAndTheOthersStillRun) {
+    int keyGone = 0, keyA = 0, keyBad = 0;
+    Slot removed = recorder("gone", &keyGone);
+    bus().addSlot2Signal(kSignal, removed);
+    bus().addSlot2Signal(kSignal, recorder("A", &keyA));
+    bus().addSlot2Signal(kSignal, Slot::keyed(&keyBad, [](const json& data) {
+                             (void)data.at("missing");  // throws: no such field
+                         }));
+    bus().removeSlotFromSignal(kSignal, removed);
+    LogCapture log;
+    bus().emit(kSignal, json::object());
+    EXPECT_EQ(calls, (std::vector<std::string>{"A"}));
+    EXPECT_TRUE(log.contains("a listener failed"));
+    // The emit finished its bookkeeping: the removed entry went back to the pool.
+    EXPECT_EQ(bus().pooledCount(), 1);
 }
 
 TEST_F(EventManagerTest, IgnoredInputsDoNothing) {

@@ -64,14 +64,16 @@ TEST_F(PreferencesTest, DamagedStoreIsKeptAsideAndReplacedByAnEmptyOne) {
         "this is not a database, but somebody's data " + std::string(5000, 'x');
     std::ofstream(dbPath(), std::ios::binary) << garbage;
     LogCapture log;
-    SqlitePreferences prefs(dbPath());
-    EXPECT_TRUE(prefs.persistent());
-    ASSERT_FALSE(prefs.backupPath().empty());
-    EXPECT_EQ(prefs.backupPath(), dbPath() + ".broken-20260101-080000");
-    EXPECT_EQ(slurp(prefs.backupPath()), garbage);  // kept byte for byte
-    EXPECT_TRUE(log.contains("kept as"));
-    EXPECT_EQ(prefs.getString("GameData", "fresh"), "fresh");
-    ASSERT_TRUE(prefs.setString("GameData", "new"));
+    {
+        SqlitePreferences prefs(dbPath());
+        EXPECT_TRUE(prefs.persistent());
+        ASSERT_FALSE(prefs.backupPath().empty());
+        EXPECT_EQ(prefs.backupPath(), dbPath() + ".broken-20260101-080000");
+        EXPECT_EQ(slurp(prefs.backupPath()), garbage);  // kept byte for byte
+        EXPECT_TRUE(log.contains("kept as"));
+        EXPECT_EQ(prefs.getString("GameData", "fresh"), "fresh");
+        ASSERT_TRUE(prefs.setString("GameData", "new"));
+    }
     SqlitePreferences again(dbPath());
     EXPECT_EQ(again.getString("GameData"), "new");
 }
@@ -97,6 +99,41 @@ TEST_F(PreferencesTest, UnusableFolderFallsBackToMemoryAndSaysSo) {
     EXPECT_TRUE(prefs.setInt("Diamonds", 4));
     EXPECT_EQ(prefs.getInt("Diamonds"), 4);
     EXPECT_EQ(slurp(dir / "not-a-folder"), "x");
+}
+
+// The game holds its store exclusively while it runs; a second opener keeps to memory.
+TEST_F(PreferencesTest, StoreHeldByAnotherOpenerIsNotTakenForDamage) {
+    SqlitePreferences game(dbPath());
+    ASSERT_TRUE(game.setString("GameData", "mine"));
+    LogCapture log;
+    SqlitePreferences second(dbPath());
+    EXPECT_FALSE(second.persistent());
+    EXPECT_TRUE(second.backupPath().empty());
+    EXPECT_TRUE(log.contains("in use by another process"));
+    ASSERT_TRUE(game.setString("GameData", "still mine"));
+    EXPECT_EQ(game.getString("GameData"), "still mine");
+}
+
+TEST_F(PreferencesTest, StoreLockedByAnotherProcessIsNotTakenForDamage) {
+    {
+        SqlitePreferences first(dbPath());
+        ASSERT_TRUE(first.setString("GameData", "kept"));
+    }
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(dbPath().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;", nullptr,
+                           nullptr, nullptr),
+              SQLITE_OK);
+    LogCapture log;
+    {
+        SqlitePreferences locked(dbPath());
+        EXPECT_FALSE(locked.persistent());
+        EXPECT_TRUE(locked.backupPath().empty());
+        EXPECT_TRUE(log.contains("in use by another process"));
+    }
+    sqlite3_exec(other, "COMMIT;", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_EQ(SqlitePreferences(dbPath()).getString("GameData"), "kept");
 }
 
 TEST_F(PreferencesTest, DefaultStoreLivesInTheWritableFolder) {

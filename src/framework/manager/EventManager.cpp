@@ -1,5 +1,6 @@
 #include "framework/manager/EventManager.h"
 
+#include "platform/Log.h"
 #include "platform/Service.h"
 
 namespace acre {
@@ -101,7 +102,12 @@ void EventManager::emit(std::optional<int> type, const nlohmann::json& data) {
         }
         // The entry object stays put even if the listener unsubscribes itself: only an
         // outermost emit of this id recycles entries, and this one is still running.
-        entry->listener(data);
+        try {
+            entry->listener(data);
+        } catch (const std::exception& e) {
+            // A faulty listener must not stop the others or leave this emit half done.
+            Log::error("signal {}: a listener failed: {}", *type, e.what());
+        }
     }
     --depth;
 }

@@ -53,7 +53,7 @@ class EventManager {
     void removeAllSlot(const void* thisObject);
 
     // Delivers `data` to the subscribers of `type`; an absent id or an id without subscribers
-    // does nothing.
+    // does nothing. A listener that throws is logged and the emit goes on.
     void emit(std::optional<int> type, const nlohmann::json& data = nullptr);
 
     // Live (not deleted) subscriptions of `type`, for debug counts and tests.

@@ -71,7 +71,8 @@ class ProfileGame final : public ProfileBase {
     void RefreshRedEnvelopesNum(int64_t change);
 
     // ---- Warehouse -------------------------------------------------------------------------
-    // The live item list ({"id", "num"} objects) of a section.
+    // The live item list ({"id", "num"} objects) of a section. The reference holds until the
+    // record changes shape (another section added, the record replaced): do not keep it.
     nlohmann::json& GetWarehouseListByType(Enum::Warehouse section);
     // "num" of the last item with `id`, or 0.
     int64_t GetNumInWarehouseListByTypeAndId(Enum::Warehouse section, int64_t id);
@@ -120,13 +121,14 @@ class ProfileGame final : public ProfileBase {
     // Brings a loaded record to the in-memory form: maps to IntKeyMap arrays, fields and
     // entries of the wrong type dropped (logged with `source`), unknown fields kept.
     static void sanitize(nlohmann::json& record, const std::string& source);
+    // A whole number from a JSON number, rounded; 0 for anything else (also for a missing
+    // key or a value that is no object).
+    static int64_t readInt(const nlohmann::json& value);
+    static int64_t readInt(const nlohmann::json& object, const char* key);
     double lastUploadTime() const { return lastUpload_; }
 
   private:
     static double now();
-    // A whole number from a JSON number (0 for anything else).
-    static int64_t readInt(const nlohmann::json& value);
-    static int64_t readInt(const nlohmann::json& object, const char* key);
     void upload(const std::string& text, double saveTime);
     void keepUnreadable(const std::string& text, const char* which, const char* why);
     // A usable record from `text`, or nullopt (the text then kept under a backup key).
