@@ -203,9 +203,12 @@ void UIManager::onCloseWinView(BaseWindow* view) {
     }
 }
 
-UIManager::Record* UIManager::nextToClose(const ConfigVO* skip) {
-    for (auto it = records_.rbegin(); it != records_.rend(); ++it) {
-        if (it->state == Open && it->entry != skip) return &*it;
+ConfigVO* UIManager::nextToClose(const ConfigVO* skip) const {
+    // Windows on the stage, not records: a second instance of an entry, which the records do
+    // not track, is closed as well.
+    const std::vector<BaseWindow*> all = openWindows();
+    for (auto it = all.rbegin(); it != all.rend(); ++it) {
+        if ((*it)->configVO() != skip) return (*it)->configVO();
     }
     return nullptr;
 }
@@ -220,7 +223,7 @@ void UIManager::closeOtherView(const ConfigVO* otherConfig) {
 
 void UIManager::closeStep(const ConfigVO* skip, std::function<void()> callback) {
     closingAll_ = true;
-    if (Record* r = nextToClose(skip)) closeWinView(r->entry);
+    if (ConfigVO* next = nextToClose(skip)) closeWinView(next);
     // One window a frame; the frame after the last one the modal layer is re-placed and the
     // caller told.
     nextFrame([this, skip, callback = std::move(callback)]() mutable {

@@ -47,7 +47,8 @@ class UIManager {
     void closeWinView(ConfigVO* config);
     // Every window reports here when it leaves the stage.
     void onCloseWinView(BaseWindow* view);
-    // Closes every window, one a frame, then calls `callback` on the next frame.
+    // Closes every window in the scene, topmost first, one a frame; the frame after the last
+    // the modal layer is re-placed and `callback` called.
     void closeAllWinView(std::function<void()> callback = {});
     // Closes every window but those of `otherConfig`, one a frame.
     void closeOtherView(const ConfigVO* otherConfig);
@@ -85,7 +86,7 @@ class UIManager {
     void create(ConfigVO* config, ViewArgs args, double started);
     void release(const ConfigVO& config);
     void closeStep(const ConfigVO* skip, std::function<void()> callback);
-    Record* nextToClose(const ConfigVO* skip);
+    ConfigVO* nextToClose(const ConfigVO* skip) const;
     void nextFrame(std::function<void()> fn);
 
     std::shared_ptr<const int> alive_;  // owner token of this manager's next-frame calls
