@@ -2,7 +2,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
 
+#include "app/ScriptRunner.h"
 #include "engine/FrameLoop.h"
 #include "engine/Renderer.h"
 #include "engine/Scheduler.h"
@@ -91,6 +93,10 @@ int Application::runPreview() {
 
 int Application::run() {
     if (!options_.uiPreview.empty()) return runPreview();
+    if (!options_.script.empty()) {
+        ScriptRunner runner(*loop_, *root_, {}, std::cout, std::cerr);
+        return runner.runFile(options_.script);
+    }
     Log::info("no screens yet: {} frames of an empty stage", options_.headless ? "ten" : "the");
     if (options_.headless) {
         loop_->step(10);
