@@ -31,6 +31,10 @@ function(acre_layer_tests name)
                         acre_test_support)
   target_compile_definitions(${name}_tests PRIVATE
     ACRE_SOURCE_DIR="${PROJECT_SOURCE_DIR}" ACRE_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  # One ENVIRONMENT_MODIFICATION per variable: a semicolon list would be split into separate
+  # property values and only the first variable would reach the test.
   gtest_discover_tests(${name}_tests DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "TZ=Asia/Shanghai;SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
+    PROPERTIES ENVIRONMENT_MODIFICATION "TZ=set:Asia/Shanghai"
+               ENVIRONMENT_MODIFICATION "SDL_VIDEODRIVER=set:offscreen"
+               ENVIRONMENT_MODIFICATION "SDL_AUDIODRIVER=set:dummy")
 endfunction()

@@ -1,20 +1,23 @@
-// The acre executable. Until the screens exist it runs a headless smoke of the layers built
-// so far and exits.
+// The acre executable: the game in a window, or headless for play scripts and previews.
 #include <cstdio>
-#include <cstring>
+#include <string>
+#include <vector>
 
-#include "platform/Clock.h"
-#include "platform/Log.h"
-#include "platform/Service.h"
+#include "app/AppOptions.h"
+#include "app/Application.h"
 
 int main(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--help") == 0) {
-            std::printf("usage: acre [--headless]\n");
-            return 0;
-        }
+    std::string error;
+    auto options = acre::AppOptions::parse({argv + 1, argv + argc}, error);
+    if (!options) {
+        std::fprintf(stderr, "acre: %s\n%s", error.c_str(), acre::AppOptions::usage());
+        return 2;
     }
-    acre::Log::info("acre starting at {:.3f}", acre::Service<acre::Clock>::get().now());
-    acre::Log::info("no screens yet: headless smoke finished");
-    return 0;
+    if (options->help) {
+        std::printf("%s", acre::AppOptions::usage());
+        return 0;
+    }
+    acre::Application app(std::move(*options));
+    if (!app.init()) return 1;
+    return app.run();
 }

@@ -20,7 +20,8 @@ struct SizeF {
 };
 
 // Where a box lands on the design surface: its unrotated top-left corner and size, and a
-// clockwise rotation in degrees about (cx, cy), measured from that corner.
+// clockwise rotation in degrees about (cx, cy), measured from that corner. A negative width or
+// height extends the box the other way from (x, y) and mirrors a picture drawn into it.
 struct DrawBox {
     float x = 0, y = 0, w = 0, h = 0;
     float angle = 0;

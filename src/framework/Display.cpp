@@ -10,31 +10,7 @@ DisplayMetrics& published() {
     return metrics;
 }
 
-// ceil(a / b) for positive whole numbers.
-long ceilDiv(long a, long b) {
-    return (a + b - 1) / b;
-}
-
 }  // namespace
-
-DesignSize fitDesignSize(int frameWidth, int frameHeight) {
-    if (frameWidth <= 0 || frameHeight <= 0) {
-        Log::error("screen fit: frame {} x {} has no area; keeping {} x {}", frameWidth,
-                   frameHeight, kDesignWidth, kDesignHeight);
-        return {};
-    }
-    // scaleX = w / 640 and scaleY = h / 1136, compared and applied in whole numbers so that
-    // an exact fit never rounds up by a stray fraction.
-    const long w = frameWidth, h = frameHeight;
-    DesignSize fitted;
-    if (w * kDesignHeight < h * kDesignWidth)  // scaleX < scaleY
-        fitted.height = static_cast<int>(ceilDiv(h * kDesignWidth, w));
-    else
-        fitted.width = static_cast<int>(ceilDiv(w * kDesignHeight, h));
-    Log::info("screen fit: frame {} x {} -> design {} x {}", frameWidth, frameHeight, fitted.width,
-              fitted.height);
-    return fitted;
-}
 
 DisplayMetrics DisplayMetrics::fromDesignSize(DesignSize design, double notchHeight) {
     DisplayMetrics m;

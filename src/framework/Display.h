@@ -5,6 +5,8 @@
 
 #include <string_view>
 
+#include "engine/DesignFit.h"
+
 namespace acre {
 
 // The layers of the root scene, drawn bottom to top in this order.
@@ -29,19 +31,11 @@ inline constexpr std::string_view zh_CN = "zh_CN";
 inline constexpr std::string_view zh_TW = "zh_TW";
 }  // namespace LOCALETYPE
 
-inline constexpr int kDesignWidth = 640;
-inline constexpr int kDesignHeight = 1136;
-
 struct DesignSize {
     int width = kDesignWidth;
     int height = kDesignHeight;
     bool operator==(const DesignSize&) const = default;
 };
-
-// The design size with the frame's aspect ratio: one side stays 640 or 1136 and the other
-// grows (rounded up), so filling the frame without borders cuts nothing. A frame without
-// area keeps the plain design size.
-DesignSize fitDesignSize(int frameWidth, int frameHeight);
 
 struct DisplayPoint {
     double x = 0;

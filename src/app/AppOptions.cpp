@@ -1,0 +1,91 @@
+#include "app/AppOptions.h"
+
+#include <charconv>
+#include <cstdio>
+
+namespace acre {
+namespace {
+
+template <class T>
+bool parseNumber(const std::string& text, T& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc{} && ptr == end;
+}
+
+bool parseFrame(const std::string& text, int& w, int& h) {
+    const auto x = text.find('x');
+    return x != std::string::npos && parseNumber(text.substr(0, x), w) &&
+           parseNumber(text.substr(x + 1), h) && w > 0 && h > 0;
+}
+
+}  // namespace
+
+const char* AppOptions::usage() {
+    return "usage: acre [--headless] [--data-dir DIR] [--frame WxH] [--clock T] [--seed N]\n"
+           "            [--script FILE] [--host-sim] [--ui-preview PACKAGE/ITEM --shot FILE.png]\n";
+}
+
+std::optional<AppOptions> AppOptions::parse(const std::vector<std::string>& args,
+                                            std::string& error) {
+    AppOptions o;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                error = a + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--host-sim") {
+            o.hostSim = true;
+        } else if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--data-dir") {
+            if (!value(o.dataDir)) return std::nullopt;
+        } else if (a == "--script") {
+            if (!value(o.script)) return std::nullopt;
+        } else if (a == "--ui-preview") {
+            if (!value(o.uiPreview)) return std::nullopt;
+        } else if (a == "--shot") {
+            if (!value(o.shot)) return std::nullopt;
+        } else if (a == "--frame") {
+            if (!value(v)) return std::nullopt;
+            if (!parseFrame(v, o.frameWidth, o.frameHeight)) {
+                error = "--frame wants WIDTHxHEIGHT, got " + v;
+                return std::nullopt;
+            }
+        } else if (a == "--clock") {
+            if (!value(v)) return std::nullopt;
+            double t = 0;
+            if (!parseNumber(v, t)) {
+                error = "--clock wants seconds since the epoch, got " + v;
+                return std::nullopt;
+            }
+            o.clock = t;
+        } else if (a == "--seed") {
+            if (!value(v)) return std::nullopt;
+            uint64_t s = 0;
+            if (!parseNumber(v, s)) {
+                error = "--seed wants a whole number, got " + v;
+                return std::nullopt;
+            }
+            o.seed = s;
+        } else {
+            error = "unknown option " + a;
+            return std::nullopt;
+        }
+    }
+    if (!o.uiPreview.empty() && o.shot.empty()) {
+        error = "--ui-preview needs --shot FILE.png";
+        return std::nullopt;
+    }
+    return o;
+}
+
+}  // namespace acre

@@ -1,0 +1,30 @@
+// The acre executable's command line. Every option is documented in docs/play-script.md.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace acre {
+
+struct AppOptions {
+    bool headless = false;
+    std::string dataDir;            // --data-dir: the writable folder
+    int frameWidth = 640;           // --frame WxH: window points, or headless pixels
+    int frameHeight = 1136;
+    std::optional<double> clock;    // --clock T: a manual clock starting at T
+    std::optional<uint64_t> seed;   // --seed N
+    std::string script;             // --script FILE
+    std::string uiPreview;          // --ui-preview PACKAGE/ITEM
+    std::string shot;               // --shot FILE.png (with --ui-preview)
+    bool hostSim = false;           // --host-sim
+    bool help = false;
+
+    // Parses argv; on a malformed command line returns nothing and sets `error`.
+    static std::optional<AppOptions> parse(const std::vector<std::string>& args,
+                                           std::string& error);
+    static const char* usage();
+};
+
+}  // namespace acre

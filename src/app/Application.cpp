@@ -1,0 +1,103 @@
+#include "app/Application.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/FrameLoop.h"
+#include "engine/Renderer.h"
+#include "engine/Scheduler.h"
+#include "engine/SdlCanvas.h"
+#include "platform/Clock.h"
+#include "platform/FileSystem.h"
+#include "platform/Log.h"
+#include "platform/Random.h"
+#include "platform/Service.h"
+#include "ui/GRoot.h"
+#include "ui/UIPackage.h"
+
+namespace acre {
+
+Application::Application(AppOptions options) : options_(std::move(options)) {}
+
+// The UI tree goes before the canvas, and the canvas before the renderer it draws with.
+Application::~Application() {
+    root_.reset();
+    GObject::destroyRemoved();
+    loop_.reset();
+    canvas_.reset();
+    renderer_.reset();
+}
+
+std::vector<std::string> Application::resourceFolders() {
+    std::vector<std::string> folders{ACRE_GENERATED_RES_DIR};
+    const char* shipped = std::getenv("ACRE_RES_DIR");
+    folders.emplace_back(shipped && *shipped ? shipped : ACRE_RES_DIR);
+    return folders;
+}
+
+void Application::initServices() {
+    auto& fs = Service<FileSystem>::get();
+    if (!options_.dataDir.empty()) fs.setWritablePath(options_.dataDir);
+    Log::setFile(fs.getWritablePath() + "acre.log");
+    fs.setSearchPaths(resourceFolders());
+    // Headless runs step frames by hand, so their clock moves only with the frames too.
+    const bool stepped = options_.headless || !options_.uiPreview.empty();
+    if (options_.clock || stepped) {
+        const double start = options_.clock ? *options_.clock : Service<Clock>::get().now();
+        Service<Clock>::install(std::make_unique<ManualClock>(start));
+    }
+    if (options_.seed) Service<Random>::get().seed(*options_.seed);
+
+    UIPackage::setResolver([](const std::string& relative) -> std::optional<std::filesystem::path> {
+        const std::string found = Service<FileSystem>::get().fullPathForFilename(relative);
+        if (found.empty()) return std::nullopt;
+        return std::filesystem::path(found);
+    });
+}
+
+bool Application::init() {
+    initServices();
+    RendererOptions ro;
+    ro.headless = options_.headless || !options_.uiPreview.empty();
+    ro.width = options_.frameWidth;
+    ro.height = options_.frameHeight;
+    renderer_ = Renderer::create(ro);
+    if (!renderer_) return false;
+    canvas_ = std::make_unique<SdlCanvas>(*renderer_);
+    canvas_->setPathResolver([](const std::string& name) {
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(name, ec)) return name;
+        return Service<FileSystem>::get().fullPathForFilename(name);
+    });
+    loop_ = std::make_unique<FrameLoop>(*renderer_, *canvas_);
+    root_ = std::make_unique<GRoot>(renderer_->designSize());
+    loop_->setUpdate([this](double dt) {
+        Service<Scheduler>::get().update(dt);
+        root_->update(dt);
+    });
+    loop_->setDraw([this](Canvas& canvas) { root_->draw(canvas); });
+    loop_->setPointerHandler([this](const PointerEvent& e) { root_->dispatch(e); });
+    loop_->setKeyHandler([this](const KeyEvent& e) { root_->dispatch(e); });
+    return true;
+}
+
+int Application::runPreview() {
+    root_->addChild(UIPackage::createFromSpec(options_.uiPreview));
+    loop_->step();
+    if (!loop_->screenshot(options_.shot)) return 1;
+    Log::info("preview of {} written to {}", options_.uiPreview, options_.shot);
+    return 0;
+}
+
+int Application::run() {
+    if (!options_.uiPreview.empty()) return runPreview();
+    Log::info("no screens yet: {} frames of an empty stage", options_.headless ? "ten" : "the");
+    if (options_.headless) {
+        loop_->step(10);
+        return 0;
+    }
+    loop_->run();
+    return 0;
+}
+
+}  // namespace acre

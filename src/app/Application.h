@@ -1,0 +1,50 @@
+// The running program: the platform services as the command line sets them, the engine (a
+// window, or offscreen when headless), the UI root, and the frame. main() makes one and runs
+// it; play scripts and the package preview drive the same object.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/AppOptions.h"
+
+namespace acre {
+
+class FrameLoop;
+class GRoot;
+class Renderer;
+class SdlCanvas;
+
+class Application {
+public:
+    explicit Application(AppOptions options);
+    ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    // Sets up services and the engine; false (logged) when there is no window to be had.
+    bool init();
+    // Runs what the options ask for; the process exit status.
+    int run();
+
+    FrameLoop& loop() { return *loop_; }
+    GRoot& root() { return *root_; }
+    const AppOptions& options() const { return options_; }
+
+    // The folders searched for resources, first hit wins: the generated resources of the
+    // build (compiled tables) and the shipped res/ folder; ACRE_RES_DIR overrides the latter.
+    static std::vector<std::string> resourceFolders();
+
+private:
+    void initServices();
+    int runPreview();
+
+    AppOptions options_;
+    std::unique_ptr<Renderer> renderer_;
+    std::unique_ptr<SdlCanvas> canvas_;
+    std::unique_ptr<FrameLoop> loop_;
+    std::unique_ptr<GRoot> root_;
+};
+
+}  // namespace acre

@@ -1,0 +1,78 @@
+// The game's only loop. Every frame it takes SDL's events (quit, window size, input for the
+// alert overlay or the UI), calls the installed update with the frame's delta time, and draws
+// through the installed draw callback with the alert on top. Real time runs at 60 frames a
+// second with the measured delta; stepping (tests, headless play scripts) advances the
+// installed ManualClock by exactly what each frame is given. Headless, frames are drawn only
+// for a screenshot, so stepping through an hour of game time is quick. An exception from a
+// callback is logged and the loop goes on: none leaves a frame.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "engine/AlertOverlay.h"
+#include "engine/InputEvent.h"
+#include "engine/Renderer.h"
+#include "engine/SdlCanvas.h"
+
+namespace acre {
+
+class ManualClock;
+
+class FrameLoop {
+  public:
+    static constexpr double kFrameTime = 1.0 / 60.0;
+    // A longer real pause (a debugger, a suspended window) counts as this much.
+    static constexpr double kMaxDelta = 0.25;
+
+    FrameLoop(Renderer& renderer, SdlCanvas& canvas);
+
+    void setUpdate(std::function<void(double dt)> update) { update_ = std::move(update); }
+    void setDraw(std::function<void(Canvas&)> draw) { draw_ = std::move(draw); }
+    void setPointerHandler(std::function<void(const PointerEvent&)> h) { pointer_ = std::move(h); }
+    void setKeyHandler(std::function<void(const KeyEvent&)> h) { key_ = std::move(h); }
+
+    AlertOverlay& alert() { return alert_; }
+
+    // Real time until the window closes or quit() is called.
+    void run();
+    void quit() { quit_ = true; }
+    bool quitting() const { return quit_; }
+
+    // Stepping: `frames` frames of exactly kFrameTime each.
+    void step(int frames = 1);
+    // Stepping through `seconds` in frames of kFrameTime, the last one shorter; the installed
+    // ManualClock ends exactly `seconds` later.
+    void advance(double seconds);
+    // One frame of `dt` seconds; the installed ManualClock moves by `dt` first.
+    void stepBy(double dt);
+
+    // Draws a frame now and writes it as a PNG; false (logged) when that fails.
+    bool screenshot(const std::string& path);
+
+    // Input from outside SDL (play scripts, tests): the alert takes it first when shown.
+    void dispatch(const PointerEvent& event);
+    void dispatch(const KeyEvent& event);
+
+    uint64_t frameCount() const { return frames_; }
+
+  private:
+    void frame(double dt);
+    void pollEvents();
+    void drawFrame();
+    ManualClock* manualClock();
+
+    Renderer& renderer_;
+    SdlCanvas& canvas_;
+    AlertOverlay alert_;
+    std::function<void(double)> update_;
+    std::function<void(Canvas&)> draw_;
+    std::function<void(const PointerEvent&)> pointer_;
+    std::function<void(const KeyEvent&)> key_;
+    uint64_t frames_ = 0;
+    bool quit_ = false;
+    bool warnedClock_ = false;
+};
+
+}  // namespace acre

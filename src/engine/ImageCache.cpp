@@ -1,0 +1,189 @@
+#include "engine/ImageCache.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+#include "platform/Log.h"
+
+namespace acre {
+namespace {
+
+bool hasSvgExtension(const std::string& path) {
+    std::string ext = std::filesystem::path(path).extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
+    return ext == ".svg";
+}
+
+bool isOpaque(SDL_Surface* s) {
+    if (!SDL_ISPIXELFORMAT_ALPHA(s->format->format)) return s->format->palette == nullptr;
+    SurfacePtr rgba(SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0));
+    if (!rgba) return false;
+    for (int y = 0; y < rgba->h; ++y) {
+        const auto* row = static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch;
+        for (int x = 0; x < rgba->w; ++x) {
+            if (row[x * 4 + 3] != 255) return false;
+        }
+    }
+    return true;
+}
+
+// Rasters larger than this on a side would only waste memory.
+constexpr float kMaxRasterSide = 4096;
+
+}  // namespace
+
+ImageCache::ImageCache(SDL_Renderer* renderer, TextureAtlas& atlas)
+    : renderer_(renderer), atlas_(atlas) {
+    setPathResolver(nullptr);
+}
+
+void ImageCache::setPathResolver(PathResolver resolver) {
+    resolver_ = resolver ? std::move(resolver) : plainFileResolver();
+}
+
+std::optional<ImageCache::Raster> ImageCache::makeRaster(SDL_Surface* surface,
+                                                         const std::string& what) {
+    Raster r;
+    r.lastUse = frame_;
+    if (const auto slot = atlas_.add(surface)) {
+        r.slot = *slot;
+        r.generation = atlas_.generation();
+        return r;
+    }
+    r.own.reset(SDL_CreateTextureFromSurface(renderer_, surface));
+    if (!r.own) {
+        Log::error("picture {}: cannot make a texture: {}", what, SDL_GetError());
+        return std::nullopt;
+    }
+    SDL_SetTextureBlendMode(r.own.get(), SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(r.own.get(), SDL_ScaleModeLinear);
+    r.slot = {0, 0, surface->w, surface->h};
+    return r;
+}
+
+ImageCache::Picture ImageCache::picture(Raster& r, const Entry& e) {
+    r.lastUse = frame_;
+    return {r.own ? r.own.get() : atlas_.texture(), r.slot, e.opaque};
+}
+
+ImageCache::Entry& ImageCache::entry(const std::string& name) {
+    auto found = entries_.find(name);
+    if (found != entries_.end()) return found->second;
+    Entry& e = entries_[name];
+    e.path = resolver_(name);
+    if (e.path.empty()) {
+        Log::error("picture not found: {}", name);
+        e.failed = true;
+        return e;
+    }
+    e.svg = hasSvgExtension(e.path);
+    SurfacePtr surface(IMG_Load(e.path.c_str()));
+    ++fileLoads_;
+    if (!surface || surface->w <= 0 || surface->h <= 0) {
+        Log::error("picture {}: cannot read {}: {}", name, e.path, IMG_GetError());
+        e.failed = true;
+        return e;
+    }
+    // An SVG loaded without a size comes at its own width and height.
+    e.natural = {float(surface->w), float(surface->h)};
+    e.opaque = isOpaque(surface.get());
+    auto raster = makeRaster(surface.get(), e.path);
+    if (!raster) {
+        e.failed = true;
+        return e;
+    }
+    e.rasters[0] = std::move(*raster);
+    return e;
+}
+
+ImageCache::Picture ImageCache::svgRaster(Entry& e, float pixelW, float pixelH) {
+    const float want = std::max(pixelW / e.natural.w, pixelH / e.natural.h);
+    const float limit = kMaxRasterSide / std::max(e.natural.w, e.natural.h);
+    // Bucket b holds the raster at scale 2^(b/4); bucket 0 is the picture's own size.
+    const int bucket = int(std::ceil(std::log2(std::clamp(want, 1e-3f, limit)) * 4.0f - 1e-4f));
+    auto found = e.rasters.find(bucket);
+    if (found != e.rasters.end() && valid(found->second)) return picture(found->second, e);
+    const float scale = std::exp2(float(bucket) / 4.0f);
+    const int w = std::max(1, int(std::ceil(e.natural.w * scale)));
+    const int h = std::max(1, int(std::ceil(e.natural.h * scale)));
+    SDL_RWops* file = SDL_RWFromFile(e.path.c_str(), "rb");
+    SurfacePtr surface(file ? IMG_LoadSizedSVG_RW(file, w, h) : nullptr);
+    if (file) SDL_RWclose(file);
+    ++fileLoads_;
+    if (!surface) {
+        Log::error("picture {}: cannot rasterise at {}x{}: {}", e.path, w, h, IMG_GetError());
+        e.failed = true;
+        return {};
+    }
+    auto raster = makeRaster(surface.get(), e.path);
+    if (!raster) return {};
+    return picture(e.rasters[bucket] = std::move(*raster), e);
+}
+
+ImageCache::Picture ImageCache::texture(const std::string& name, float pixelW, float pixelH) {
+    Entry& e = entry(name);
+    if (e.failed || pixelW <= 0 || pixelH <= 0) return {};
+    if (e.svg) return svgRaster(e, pixelW, pixelH);
+    auto found = e.rasters.find(0);
+    if (found != e.rasters.end() && valid(found->second)) return picture(found->second, e);
+    if (e.pinned) return {};
+    // Dropped while idle, or its atlas place was given up: read the file again.
+    SurfacePtr surface(IMG_Load(e.path.c_str()));
+    ++fileLoads_;
+    if (!surface) {
+        Log::error("picture {}: cannot read {}: {}", name, e.path, IMG_GetError());
+        e.failed = true;
+        return {};
+    }
+    auto raster = makeRaster(surface.get(), e.path);
+    if (!raster) return {};
+    return picture(e.rasters[0] = std::move(*raster), e);
+}
+
+std::optional<SizeF> ImageCache::naturalSize(const std::string& name) {
+    const Entry& e = entry(name);
+    if (e.failed) return std::nullopt;
+    return e.natural;
+}
+
+void ImageCache::put(const std::string& key, TexturePtr texture, SizeF naturalSize) {
+    Entry e;
+    e.pinned = true;
+    e.natural = naturalSize;
+    int w = 0, h = 0;
+    SDL_QueryTexture(texture.get(), nullptr, nullptr, &w, &h);
+    Raster r;
+    r.own = std::move(texture);
+    r.slot = {0, 0, w, h};
+    r.lastUse = frame_;
+    e.rasters[0] = std::move(r);
+    entries_[key] = std::move(e);
+}
+
+void ImageCache::remove(const std::string& key) {
+    entries_.erase(key);
+}
+
+void ImageCache::endFrame() {
+    ++frame_;
+    if (frame_ % 60 != 0) return;  // a sweep a second is plenty
+    for (auto& [name, e] : entries_) {
+        if (e.pinned) continue;
+        std::erase_if(e.rasters, [this](const auto& item) {
+            return frame_ - item.second.lastUse > kIdleFrames || !valid(item.second);
+        });
+    }
+}
+
+ImageCache::Stats ImageCache::stats() const {
+    Stats s;
+    s.fileLoads = fileLoads_;
+    for (const auto& [name, e] : entries_) s.textures += int(e.rasters.size());
+    return s;
+}
+
+}  // namespace acre

@@ -1,0 +1,90 @@
+// Pictures as textures, loaded once. PNG (and anything else SDL_image reads) is kept at its own
+// resolution; an SVG is rasterised at the pixel size it is drawn, rounded up to a size bucket
+// (steps of about 19 %), so it stays sharp at any window size while a slowly scaling picture
+// does not rasterise again every frame. Names are resolved to files by an injectable resolver
+// (the search paths). A name that cannot be found or read is logged once and then stays
+// missing. Small rasters go into the shared atlas, larger ones get a texture of their own.
+// Rasters not drawn for a while, or whose atlas place was given up, are made again when needed.
+#pragma once
+
+#include <SDL.h>
+
+#include <map>
+#include <optional>
+#include <string>
+#include <unordered_map>
+
+#include "engine/Canvas.h"
+#include "engine/PathResolver.h"
+#include "engine/SdlHandles.h"
+#include "engine/TextureAtlas.h"
+
+namespace acre {
+
+class ImageCache {
+  public:
+    // Frames a texture may go undrawn before it is dropped.
+    static constexpr uint64_t kIdleFrames = 600;
+
+    // The atlas must outlive the cache.
+    ImageCache(SDL_Renderer* renderer, TextureAtlas& atlas);
+
+    // Null puts back the default, plainFileResolver().
+    void setPathResolver(PathResolver resolver);
+
+    struct Picture {
+        SDL_Texture* texture = nullptr;
+        SDL_Rect source{0, 0, 0, 0};  // the picture's part of `texture`
+        bool opaque = false;          // no pixel is see-through: may be drawn without blending
+    };
+    // A texture for drawing `name` about `pixelW` × `pixelH` pixels large; null when missing.
+    Picture texture(const std::string& name, float pixelW, float pixelH);
+    // The picture's own size (an SVG's width and height), or nothing.
+    std::optional<SizeF> naturalSize(const std::string& name);
+
+    // A picture made in memory (a blurred capture) under `key`; kept until removed.
+    void put(const std::string& key, TexturePtr texture, SizeF naturalSize);
+    void remove(const std::string& key);
+
+    // Ends a frame: drops textures idle for kIdleFrames frames.
+    void endFrame();
+
+    struct Stats {
+        int fileLoads = 0;  // files decoded (an SVG counts once per size rasterised)
+        int textures = 0;   // rasters held now (own textures and atlas places)
+    };
+    Stats stats() const;
+
+  private:
+    struct Raster {
+        TexturePtr own;  // or a place in the atlas:
+        SDL_Rect slot{0, 0, 0, 0};
+        uint64_t generation = 0;
+        uint64_t lastUse = 0;
+    };
+    struct Entry {
+        bool failed = false;
+        bool svg = false;
+        bool pinned = false;  // made in memory: never dropped, cannot be reloaded
+        bool opaque = false;
+        std::string path;
+        SizeF natural;
+        std::map<int, Raster> rasters;  // by size bucket; PNG uses bucket 0 only
+    };
+
+    Entry& entry(const std::string& name);
+    // The raster of `surface`: in the atlas when it takes it, else a texture of its own.
+    std::optional<Raster> makeRaster(SDL_Surface* surface, const std::string& what);
+    bool valid(const Raster& r) const { return r.own || r.generation == atlas_.generation(); }
+    Picture picture(Raster& r, const Entry& e);
+    Picture svgRaster(Entry& e, float pixelW, float pixelH);
+
+    SDL_Renderer* renderer_;
+    TextureAtlas& atlas_;
+    PathResolver resolver_;
+    std::unordered_map<std::string, Entry> entries_;
+    uint64_t frame_ = 0;
+    int fileLoads_ = 0;
+};
+
+}  // namespace acre

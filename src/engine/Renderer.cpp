@@ -1,0 +1,148 @@
+#include "engine/Renderer.h"
+
+#include <SDL_image.h>
+
+#include <cmath>
+
+#include "platform/Log.h"
+
+namespace acre {
+namespace {
+
+// Sanitizer builds draw with the software renderer: Mesa's GL driver leaks when it is
+// unloaded, where LeakSanitizer cannot see into it, and those runs are about our own code.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitizerBuild = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitizerBuild = true;
+#else
+constexpr bool kSanitizerBuild = false;
+#endif
+#else
+constexpr bool kSanitizerBuild = false;
+#endif
+
+}  // namespace
+
+std::unique_ptr<Renderer> Renderer::create(const RendererOptions& options) {
+    if (options.headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    const int started = SDL_InitSubSystem(SDL_INIT_VIDEO);
+    // The choice is for this start only; a later window takes the environment's driver again.
+    if (options.headless) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    if (started != 0) {
+        Log::error("renderer: cannot start SDL video: {}", SDL_GetError());
+        return nullptr;
+    }
+    std::unique_ptr<Renderer> r(new Renderer());
+    r->headless_ = options.headless;
+    Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
+    flags |= options.headless ? SDL_WINDOW_HIDDEN : SDL_WINDOW_RESIZABLE;
+    r->window_ =
+        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         std::max(1, options.width), std::max(1, options.height), flags);
+    if (!r->window_) {
+        Log::error("renderer: cannot create a {}x{} window: {}", options.width, options.height,
+                   SDL_GetError());
+        return nullptr;
+    }
+    if (!kSanitizerBuild) {
+        // A window waits for the display's refresh (no tearing); offscreen nothing is shown.
+        const Uint32 vsync = options.headless ? 0 : SDL_RENDERER_PRESENTVSYNC;
+        r->renderer_ = SDL_CreateRenderer(
+            r->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | vsync);
+    }
+    if (!r->renderer_ && !kSanitizerBuild) {
+        Log::warn("renderer: no accelerated renderer ({}), using the software renderer",
+                  SDL_GetError());
+    }
+    if (!r->renderer_) {
+        // SDL may present the software renderer's surface through GL; not in sanitizer builds.
+        if (kSanitizerBuild) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        r->renderer_ = SDL_CreateRenderer(r->window_, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!r->renderer_) {
+        Log::error("renderer: cannot create a renderer: {}", SDL_GetError());
+        return nullptr;
+    }
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(r->renderer_, &info);
+    r->name_ = info.name ? info.name : "unknown";
+    r->accelerated_ = (info.flags & SDL_RENDERER_ACCELERATED) != 0;
+    SDL_SetRenderDrawBlendMode(r->renderer_, SDL_BLENDMODE_BLEND);
+
+    int pw = 0, ph = 0;
+    SDL_GetRendererOutputSize(r->renderer_, &pw, &ph);
+    r->design_ = fitDesignSize(pw, ph);
+    r->updateMapping();
+    Log::info("renderer: {} ({}), {} {}x{} pixels, design size {}x{}", r->name_,
+              r->accelerated_ ? "accelerated" : "software",
+              options.headless ? "offscreen" : "window", pw, ph, r->design_.w, r->design_.h);
+    return r;
+}
+
+Renderer::~Renderer() {
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void Renderer::updateMapping() {
+    int pw = 0, ph = 0, ww = 0, wh = 0;
+    SDL_GetRendererOutputSize(renderer_, &pw, &ph);
+    SDL_GetWindowSize(window_, &ww, &wh);
+    windowSize_ = {float(ww), float(wh)};
+    pixels_ = ViewMapping::fit(design_, float(pw), float(ph));
+    points_ = ViewMapping::fit(design_, float(ww), float(wh));
+}
+
+SDL_Rect Renderer::designRect() const {
+    const int x = int(std::lround(pixels_.offsetX)), y = int(std::lround(pixels_.offsetY));
+    return {x, y, int(std::lround(pixels_.toSurfaceX(design_.w))) - x,
+            int(std::lround(pixels_.toSurfaceY(design_.h))) - y};
+}
+
+void Renderer::beginFrame() {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    const SDL_Rect area = designRect();
+    SDL_RenderSetClipRect(renderer_, &area);
+}
+
+void Renderer::present() {
+    SDL_RenderPresent(renderer_);
+}
+
+SurfacePtr Renderer::readPixels(const SDL_Rect* area) const {
+    SDL_Rect rect{0, 0, 0, 0};
+    if (area) {
+        rect = *area;
+    } else {
+        SDL_GetRendererOutputSize(renderer_, &rect.w, &rect.h);
+    }
+    SurfacePtr surface(
+        SDL_CreateRGBSurfaceWithFormat(0, rect.w, rect.h, 32, SDL_PIXELFORMAT_RGBA32));
+    if (!surface) {
+        Log::error("renderer: cannot make a {}x{} surface: {}", rect.w, rect.h, SDL_GetError());
+        return nullptr;
+    }
+    if (SDL_RenderReadPixels(renderer_, &rect, SDL_PIXELFORMAT_RGBA32, surface->pixels,
+                             surface->pitch) != 0) {
+        Log::error("renderer: cannot read the frame back: {}", SDL_GetError());
+        return nullptr;
+    }
+    return surface;
+}
+
+bool Renderer::saveScreenshot(const std::string& path) const {
+    SurfacePtr frame = readPixels();
+    if (!frame) return false;
+    if (IMG_SavePNG(frame.get(), path.c_str()) != 0) {
+        Log::error("renderer: cannot write the screenshot {}: {}", path, IMG_GetError());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace acre

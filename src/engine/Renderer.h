@@ -1,0 +1,77 @@
+// The drawing surface of the game: an SDL window (resizable, sharp at any size) or, headless,
+// an offscreen one that needs no display. It fixes the design size once from the surface's
+// pixels (the start-up screen fit), maps design units to pixels, clears and presents frames
+// and reads them back as PNG screenshots. It asks SDL for an accelerated renderer first and
+// takes the software renderer only when none exists.
+#pragma once
+
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/Canvas.h"
+#include "engine/DesignFit.h"
+#include "engine/SdlHandles.h"
+
+namespace acre {
+
+struct RendererOptions {
+    bool headless = false;  // SDL's offscreen video driver: no display needed
+    // The window's size in screen points, or headless the surface's size in pixels.
+    int width = kDesignWidth;
+    int height = kDesignHeight;
+    std::string title = "Acre";
+};
+
+class Renderer {
+  public:
+    // Nothing (and a logged reason) when SDL cannot give a window and a renderer.
+    static std::unique_ptr<Renderer> create(const RendererOptions& options);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    SDL_Renderer* sdl() const { return renderer_; }
+    SDL_Window* window() const { return window_; }
+    bool headless() const { return headless_; }
+    // The SDL renderer's name ("opengl", "software", ...) and whether it is accelerated.
+    const std::string& name() const { return name_; }
+    bool accelerated() const { return accelerated_; }
+
+    // Fixed at creation from the surface's pixel size (fitDesignSize).
+    SizeF designSize() const { return design_; }
+    // Design units to output pixels (drawing) and to window points (mouse input).
+    const ViewMapping& pixelMapping() const { return pixels_; }
+    const ViewMapping& windowMapping() const { return points_; }
+    // The window in points (touch positions arrive as fractions of it).
+    SizeF windowSize() const { return windowSize_; }
+    // After the window changed size: the design size stays, the mapping follows the new
+    // size (letterboxed when the aspect ratio differs).
+    void updateMapping();
+
+    // Clears the whole surface to black and limits drawing to the design area.
+    void beginFrame();
+    void present();
+    // The pixels drawn so far this frame (before present), RGBA; `area` in pixels, or all.
+    SurfacePtr readPixels(const SDL_Rect* area = nullptr) const;
+    // Writes the frame drawn so far as a PNG; false (and logged) on failure.
+    bool saveScreenshot(const std::string& path) const;
+    // The design area in output pixels.
+    SDL_Rect designRect() const;
+
+  private:
+    Renderer() = default;
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    bool headless_ = false;
+    bool accelerated_ = false;
+    std::string name_;
+    SizeF design_;
+    SizeF windowSize_;
+    ViewMapping pixels_;
+    ViewMapping points_;
+};
+
+}  // namespace acre

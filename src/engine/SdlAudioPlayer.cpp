@@ -1,0 +1,162 @@
+#include "engine/SdlAudioPlayer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Log.h"
+
+namespace acre {
+namespace {
+
+int mixVolume(float volume) {
+    return int(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
+
+}  // namespace
+
+std::unique_ptr<AudioPlayer> AudioPlayer::makeDefault() {
+    return std::make_unique<SdlAudioPlayer>();
+}
+
+SdlAudioPlayer::SdlAudioPlayer(bool openDevice) : resolver_(plainFileResolver()) {
+    if (!openDevice) return;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        Log::warn("audio: no audio device ({}): sound is off", SDL_GetError());
+        warned_ = true;
+        return;
+    }
+    audioSubsystem_ = true;
+    Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        Log::warn("audio: no audio device ({}): sound is off", Mix_GetError());
+        warned_ = true;
+        return;
+    }
+    Mix_AllocateChannels(kChannels);
+    device_ = true;
+}
+
+SdlAudioPlayer::~SdlAudioPlayer() {
+    if (device_) {
+        Mix_HaltChannel(-1);
+        Mix_HaltMusic();
+        if (music_) Mix_FreeMusic(music_);
+        for (auto& [path, c] : chunks_) Mix_FreeChunk(c);
+        Mix_CloseAudio();
+    }
+    if (audioSubsystem_) {
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+}
+
+void SdlAudioPlayer::setPathResolver(PathResolver resolver) {
+    resolver_ = resolver ? std::move(resolver) : plainFileResolver();
+}
+
+int SdlAudioPlayer::play(const std::string& path, bool loop) {
+    if (!device_) {
+        if (!warned_) Log::warn("audio: no audio device: sound is off");
+        warned_ = true;
+        return 0;
+    }
+    const std::string file = resolver_(path);
+    if (file.empty()) {
+        Log::error("audio: sound not found: {}", path);
+        return 0;
+    }
+    return loop ? playMusic(file) : playOnce(file);
+}
+
+int SdlAudioPlayer::playMusic(const std::string& file) {
+    Mix_Music* music = Mix_LoadMUS(file.c_str());
+    if (!music) {
+        Log::error("audio: cannot read {}: {}", file, Mix_GetError());
+        return 0;
+    }
+    Mix_HaltMusic();
+    if (music_) Mix_FreeMusic(music_);
+    music_ = music;
+    musicId_ = 0;
+    if (Mix_PlayMusic(music_, -1) != 0) {
+        Log::error("audio: cannot play {}: {}", file, Mix_GetError());
+        return 0;
+    }
+    Mix_VolumeMusic(MIX_MAX_VOLUME);
+    musicId_ = nextId_++;
+    return musicId_;
+}
+
+Mix_Chunk* SdlAudioPlayer::chunk(const std::string& file) {
+    auto found = chunks_.find(file);
+    if (found != chunks_.end()) return found->second;
+    Mix_Chunk* c = Mix_LoadWAV(file.c_str());
+    if (!c) {
+        Log::error("audio: cannot read {}: {}", file, Mix_GetError());
+        return nullptr;
+    }
+    chunks_[file] = c;
+    return c;
+}
+
+int SdlAudioPlayer::playOnce(const std::string& file) {
+    Mix_Chunk* c = chunk(file);
+    if (!c) return 0;
+    const int channel = Mix_PlayChannel(-1, c, 0);
+    if (channel < 0 || channel >= kChannels) {
+        Log::warn("audio: no free channel for {}: {}", file, Mix_GetError());
+        return 0;
+    }
+    Mix_Volume(channel, MIX_MAX_VOLUME);
+    channelOwner_[size_t(channel)] = nextId_;
+    return nextId_++;
+}
+
+int SdlAudioPlayer::channelOf(int id) const {
+    if (id <= 0) return -1;
+    for (int ch = 0; ch < kChannels; ++ch) {
+        if (channelOwner_[size_t(ch)] == id && Mix_Playing(ch)) return ch;
+    }
+    return -1;
+}
+
+void SdlAudioPlayer::stop(int id) {
+    if (!device_ || id <= 0) return;
+    if (id == musicId_) {
+        Mix_HaltMusic();
+        musicId_ = 0;
+        return;
+    }
+    if (const int ch = channelOf(id); ch >= 0) Mix_HaltChannel(ch);
+}
+
+void SdlAudioPlayer::stopAll() {
+    if (!device_) return;
+    Mix_HaltMusic();
+    Mix_HaltChannel(-1);
+    musicId_ = 0;
+}
+
+void SdlAudioPlayer::setVolume(int id, float volume) {
+    if (!device_ || id <= 0) return;
+    if (id == musicId_) {
+        Mix_VolumeMusic(mixVolume(volume));
+    } else if (const int ch = channelOf(id); ch >= 0) {
+        Mix_Volume(ch, mixVolume(volume));
+    }
+}
+
+void SdlAudioPlayer::setUiVolumeScale(float scale) {
+    uiScale_ = std::clamp(scale, 0.0f, 1.0f);
+}
+
+int SdlAudioPlayer::playUiSound(const std::string& path) {
+    if (uiScale_ <= 0) return 0;
+    const int id = play(path, false);
+    setVolume(id, uiScale_);
+    return id;
+}
+
+}  // namespace acre

@@ -1,0 +1,60 @@
+// The AudioPlayer on SDL2_mixer. Looping files stream as music (one at a time: a new loop
+// replaces the old one); files played once are decoded and kept as chunks on mixer channels.
+// Without an audio device (headless, or none found) it stays silent, logs that once and
+// returns 0 for every play.
+#pragma once
+
+#include <SDL_mixer.h>
+
+#include <map>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/AudioPlayer.h"
+#include "engine/PathResolver.h"
+
+namespace acre {
+
+class SdlAudioPlayer final : public AudioPlayer {
+  public:
+    static constexpr int kChannels = 16;
+
+    // `openDevice` false: silent from the start (headless runs).
+    explicit SdlAudioPlayer(bool openDevice = true);
+    ~SdlAudioPlayer() override;
+    SdlAudioPlayer(const SdlAudioPlayer&) = delete;
+    SdlAudioPlayer& operator=(const SdlAudioPlayer&) = delete;
+
+    bool hasDevice() const { return device_; }
+    // Null puts back plainFileResolver().
+    void setPathResolver(PathResolver resolver);
+
+    int play(const std::string& path, bool loop) override;
+    void stop(int id) override;
+    void stopAll() override;
+    void setVolume(int id, float volume) override;
+    void setUiVolumeScale(float scale) override;
+    float uiVolumeScale() const override { return uiScale_; }
+    int playUiSound(const std::string& path) override;
+
+  private:
+    int playMusic(const std::string& file);
+    int playOnce(const std::string& file);
+    Mix_Chunk* chunk(const std::string& file);
+    // Whether `id` still owns what it started (a channel is reused, music is replaced).
+    int channelOf(int id) const;
+
+    bool device_ = false;
+    bool audioSubsystem_ = false;
+    bool warned_ = false;
+    PathResolver resolver_;
+    float uiScale_ = 1;
+    int nextId_ = 1;
+    Mix_Music* music_ = nullptr;
+    int musicId_ = 0;
+    std::vector<int> channelOwner_ = std::vector<int>(kChannels, 0);
+    std::unordered_map<std::string, Mix_Chunk*> chunks_;
+};
+
+}  // namespace acre

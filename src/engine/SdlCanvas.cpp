@@ -1,0 +1,206 @@
+#include "engine/SdlCanvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/BoxBlur.h"
+#include "platform/Log.h"
+
+namespace acre {
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+
+Uint8 alphaByte(float alpha, Uint8 base = 255) {
+    return Uint8(std::lround(std::clamp(alpha, 0.0f, 1.0f) * base));
+}
+
+}  // namespace
+
+SdlCanvas::SdlCanvas(Renderer& renderer, std::string fontFile)
+    : renderer_(renderer),
+      atlas_(renderer.sdl(), kAtlasSize, kAtlasMaxSide),
+      images_(renderer.sdl(), atlas_),
+      texts_(renderer.sdl(), atlas_, std::move(fontFile)) {}
+
+void SdlCanvas::setPathResolver(PathResolver resolver) {
+    images_.setPathResolver(std::move(resolver));
+}
+
+void SdlCanvas::beginFrame() {
+    renderer_.beginFrame();
+    clips_.clear();
+}
+
+void SdlCanvas::endFrame() {
+    if (!clips_.empty()) {
+        Log::warn("canvas: {} clip(s) still pushed at the end of the frame", clips_.size());
+        clips_.clear();
+        applyClip();
+    }
+    images_.endFrame();
+    texts_.endFrame();
+    atlas_.endFrame();
+}
+
+SizeF SdlCanvas::designSize() const {
+    return renderer_.designSize();
+}
+
+void SdlCanvas::drawImage(const std::string& image, const DrawBox& mirrored, float alpha) {
+    if (alpha <= 0 || mirrored.w == 0 || mirrored.h == 0) return;
+    // A negative side mirrors the picture: the same box, counted from its other edge.
+    DrawBox box = mirrored;
+    int flip = SDL_FLIP_NONE;
+    if (box.w < 0) {
+        box.x += box.w;
+        box.cx -= box.w;
+        box.w = -box.w;
+        flip |= SDL_FLIP_HORIZONTAL;
+    }
+    if (box.h < 0) {
+        box.y += box.h;
+        box.cy -= box.h;
+        box.h = -box.h;
+        flip |= SDL_FLIP_VERTICAL;
+    }
+    const ViewMapping& m = renderer_.pixelMapping();
+    const SDL_FRect dst{m.toSurfaceX(box.x), m.toSurfaceY(box.y), box.w * m.scale, box.h * m.scale};
+    const ImageCache::Picture picture = images_.texture(image, dst.w, dst.h);
+    if (!picture.texture) return;
+    const Uint8 a = alphaByte(alpha);
+    // Blending costs fill rate; a solid picture drawn solid (a background) does not need it.
+    SDL_SetTextureBlendMode(picture.texture,
+                            picture.opaque && a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureAlphaMod(picture.texture, a);
+    copy(picture.texture, &picture.source, dst, box.angle, {box.cx * m.scale, box.cy * m.scale},
+         SDL_RendererFlip(flip));
+}
+
+void SdlCanvas::copy(SDL_Texture* texture, const SDL_Rect* source, const SDL_FRect& dst,
+                     float angle, SDL_FPoint pivot, SDL_RendererFlip flip) {
+    // The unrotated, unmirrored copy is the renderer's cheaper path.
+    if (angle == 0 && flip == SDL_FLIP_NONE) {
+        SDL_RenderCopyF(renderer_.sdl(), texture, source, &dst);
+    } else {
+        SDL_RenderCopyExF(renderer_.sdl(), texture, source, &dst, angle, &pivot, flip);
+    }
+}
+
+std::optional<SizeF> SdlCanvas::imageSize(const std::string& image) {
+    return images_.naturalSize(image);
+}
+
+void SdlCanvas::fillRect(const DrawBox& box, Color color, float alpha) {
+    if (alpha <= 0 || box.w == 0 || box.h == 0) return;  // negative sides: the box mirrored
+    const ViewMapping& m = renderer_.pixelMapping();
+    const float rad = box.angle * kPi / 180.0f;
+    const float cs = std::cos(rad), sn = std::sin(rad);
+    const float px = box.x + box.cx, py = box.y + box.cy;
+    const SDL_Color c{color.r, color.g, color.b, alphaByte(alpha, color.a)};
+    const float corners[4][2] = {{0, 0}, {box.w, 0}, {box.w, box.h}, {0, box.h}};
+    SDL_Vertex v[4];
+    for (int i = 0; i < 4; ++i) {
+        // Clockwise on screen (y grows downwards), about the pivot.
+        const float dx = box.x + corners[i][0] - px, dy = box.y + corners[i][1] - py;
+        v[i].position = {m.toSurfaceX(px + dx * cs - dy * sn),
+                         m.toSurfaceY(py + dx * sn + dy * cs)};
+        v[i].color = c;
+        v[i].tex_coord = {0, 0};
+    }
+    static const int indices[6] = {0, 1, 2, 2, 3, 0};
+    SDL_RenderGeometry(renderer_.sdl(), nullptr, v, 4, indices, 6);
+}
+
+void SdlCanvas::drawText(const std::string& utf8, const TextStyle& style, const DrawBox& box,
+                         float alpha) {
+    if (alpha <= 0 || utf8.empty()) return;
+    const ViewMapping& m = renderer_.pixelMapping();
+    const TextCache::Image text = texts_.get(utf8, style, m.scale, box.w * m.scale);
+    if (!text.texture) return;
+    const float bx = m.toSurfaceX(box.x), by = m.toSurfaceY(box.y);
+    const float bw = box.w * m.scale, bh = box.h * m.scale;
+    float x = bx, y = by;
+    if (style.align == HAlign::Center) x += (bw - text.width) / 2;
+    if (style.align == HAlign::Right) x += bw - text.width;
+    if (style.valign == VAlign::Middle) y += (bh - text.height) / 2;
+    if (style.valign == VAlign::Bottom) y += bh - text.height;
+    // Whole pixels keep glyphs crisp; the outline margin sits outside the text's own box.
+    const SDL_FRect dst{std::round(x) - text.margin, std::round(y) - text.margin,
+                        float(text.width + 2 * text.margin), float(text.height + 2 * text.margin)};
+    SDL_SetTextureBlendMode(text.texture, SDL_BLENDMODE_BLEND);  // the atlas is shared
+    SDL_SetTextureAlphaMod(text.texture, alphaByte(alpha));
+    copy(text.texture, &text.source, dst, box.angle,
+         {bx + box.cx * m.scale - dst.x, by + box.cy * m.scale - dst.y});
+}
+
+SizeF SdlCanvas::measureText(const std::string& utf8, const TextStyle& style, float maxWidth) {
+    const float scale = renderer_.pixelMapping().scale;
+    const TextCache::Image text = texts_.measure(utf8, style, scale, maxWidth * scale);
+    return {text.width / scale, text.height / scale};
+}
+
+void SdlCanvas::pushClip(const DrawBox& box) {
+    const ViewMapping& m = renderer_.pixelMapping();
+    const SDL_Rect outer = clips_.empty() ? renderer_.designRect() : clips_.back();
+    const int x0 = int(std::floor(m.toSurfaceX(box.x))), y0 = int(std::floor(m.toSurfaceY(box.y)));
+    const int x1 = int(std::ceil(m.toSurfaceX(box.x + box.w)));
+    const int y1 = int(std::ceil(m.toSurfaceY(box.y + box.h)));
+    const SDL_Rect inner{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    SDL_Rect both{0, 0, 0, 0};
+    if (!SDL_IntersectRect(&outer, &inner, &both)) both = {outer.x, outer.y, 0, 0};
+    clips_.push_back(both);
+    applyClip();
+}
+
+void SdlCanvas::popClip() {
+    if (clips_.empty()) {
+        Log::warn("canvas: popClip without a pushed clip");
+        return;
+    }
+    clips_.pop_back();
+    applyClip();
+}
+
+void SdlCanvas::applyClip() {
+    const SDL_Rect rect = clips_.empty() ? renderer_.designRect() : clips_.back();
+    if (rect.w <= 0 || rect.h <= 0) {
+        // SDL treats an empty clip as "no clip"; a one-pixel clip outside the surface hides
+        // everything instead.
+        const SDL_Rect nothing{-2, -2, 1, 1};
+        SDL_RenderSetClipRect(renderer_.sdl(), &nothing);
+        return;
+    }
+    SDL_RenderSetClipRect(renderer_.sdl(), &rect);
+}
+
+std::string SdlCanvas::captureBlurred(float radius) {
+    const SDL_Rect area = renderer_.designRect();
+    SurfacePtr frame = renderer_.readPixels(&area);
+    if (!frame) return {};
+    // Blurring at half resolution costs a quarter and looks the same once scaled back up.
+    SurfacePtr half(SDL_CreateRGBSurfaceWithFormat(
+        0, std::max(1, area.w / 2), std::max(1, area.h / 2), 32, SDL_PIXELFORMAT_RGBA32));
+    if (!half || SDL_SoftStretchLinear(frame.get(), nullptr, half.get(), nullptr) != 0) {
+        Log::error("canvas: cannot scale the capture: {}", SDL_GetError());
+        return {};
+    }
+    boxBlur(half.get(), int(std::lround(radius * renderer_.pixelMapping().scale / 2)));
+    TexturePtr texture(SDL_CreateTextureFromSurface(renderer_.sdl(), half.get()));
+    if (!texture) {
+        Log::error("canvas: cannot make the capture's texture: {}", SDL_GetError());
+        return {};
+    }
+    SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
+    std::string key = "@blur/" + std::to_string(++captureCount_);
+    images_.put(key, std::move(texture), designSize());
+    captures_.push_back(key);
+    if (captures_.size() > kKeptCaptures) {
+        images_.remove(captures_.front());
+        captures_.pop_front();
+    }
+    return key;
+}
+
+}  // namespace acre

@@ -1,0 +1,67 @@
+// The Canvas on an SDL renderer: maps design units to the renderer's pixels, draws pictures
+// and text from their caches (which share one texture atlas), fills (rotated) rectangles, keeps the
+// clip stack and makes blurred captures of the frame. beginFrame/endFrame bracket every drawn
+// frame. The canvas holds the renderer's textures: it must go before the renderer does.
+#pragma once
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "engine/Canvas.h"
+#include "engine/ImageCache.h"
+#include "engine/Renderer.h"
+#include "engine/TextCache.h"
+#include "engine/TextureAtlas.h"
+
+namespace acre {
+
+class SdlCanvas final : public Canvas {
+  public:
+    // `fontFile` empty: ACRE_FONT, else WenQuanYi Micro Hei through fontconfig.
+    explicit SdlCanvas(Renderer& renderer, std::string fontFile = "");
+
+    // Picture names to files (the search paths); by default a name is a path.
+    void setPathResolver(PathResolver resolver);
+
+    // Clears the surface and the clip stack.
+    void beginFrame();
+    // Lets the caches drop what was not used for a while.
+    void endFrame();
+
+    ImageCache& images() { return images_; }
+    TextCache& texts() { return texts_; }
+    TextureAtlas& atlas() { return atlas_; }
+
+    SizeF designSize() const override;
+    void drawImage(const std::string& image, const DrawBox& box, float alpha) override;
+    std::optional<SizeF> imageSize(const std::string& image) override;
+    void fillRect(const DrawBox& box, Color color, float alpha) override;
+    void drawText(const std::string& utf8, const TextStyle& style, const DrawBox& box,
+                  float alpha) override;
+    SizeF measureText(const std::string& utf8, const TextStyle& style, float maxWidth = 0) override;
+    void pushClip(const DrawBox& box) override;
+    void popClip() override;
+    // Keys look like "@blur/3"; the last kKeptCaptures stay valid, older ones are released.
+    std::string captureBlurred(float radius) override;
+
+    static constexpr size_t kKeptCaptures = 4;
+    // The atlas that pictures and texts share, and the largest raster side it takes.
+    static constexpr int kAtlasSize = 2048;
+    static constexpr int kAtlasMaxSide = 512;
+
+  private:
+    void applyClip();
+    void copy(SDL_Texture* texture, const SDL_Rect* source, const SDL_FRect& dst, float angle,
+              SDL_FPoint pivot, SDL_RendererFlip flip = SDL_FLIP_NONE);
+
+    Renderer& renderer_;
+    TextureAtlas atlas_;
+    ImageCache images_;
+    TextCache texts_;
+    std::vector<SDL_Rect> clips_;
+    std::deque<std::string> captures_;
+    int captureCount_ = 0;
+};
+
+}  // namespace acre

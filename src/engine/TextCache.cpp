@@ -1,0 +1,277 @@
+#include "engine/TextCache.h"
+
+#include <fmt/format.h>
+#include <fontconfig/fontconfig.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/Log.h"
+
+namespace acre {
+namespace {
+
+size_t utf8Length(const std::string& s) {
+    size_t n = 0;
+    for (unsigned char c : s) n += (c & 0xC0) != 0x80;
+    return n;
+}
+
+// Byte offset of the `chars`-th character.
+size_t utf8Offset(const std::string& s, size_t chars) {
+    size_t i = 0;
+    while (i < s.size() && chars > 0) {
+        ++i;
+        while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) ++i;
+        --chars;
+    }
+    return i;
+}
+
+bool isWordByte(char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return u < 0x80 && u > ' ';
+}
+
+// Punctuation that must not begin a line: it stays with the character before it.
+bool closesLine(const std::string& s, size_t at) {
+    static const char* const kClosing[] = {"，", "。", "！", "？", "、", "；", "：",
+                                           "）", "》", "」", "』", "】", "…",  ",",
+                                           ".",  "!",  "?",  ";",  ":",  ")"};
+    for (const char* p : kClosing) {
+        if (s.compare(at, std::strlen(p), p) == 0) return true;
+    }
+    return false;
+}
+
+// Byte offset of the character before `at`.
+size_t utf8Previous(const std::string& s, size_t at) {
+    while (at > 0 && (static_cast<unsigned char>(s[--at]) & 0xC0) == 0x80) {
+    }
+    return at;
+}
+
+uint32_t packed(Color c) {
+    return uint32_t(c.r) << 24 | uint32_t(c.g) << 16 | c.b << 8 | c.a;
+}
+
+}  // namespace
+
+std::string TextCache::findDefaultFont() {
+    std::string file;
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    if (!config) return file;
+    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("WenQuanYi Micro Hei"));
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(config, pattern, &result);
+    FcChar8* path = nullptr;
+    FcChar8* family = nullptr;
+    if (match && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch) {
+        file = reinterpret_cast<const char*>(path);
+        if (FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch &&
+            std::string(reinterpret_cast<const char*>(family)).find("WenQuanYi") ==
+                std::string::npos) {
+            Log::warn("text: WenQuanYi Micro Hei is not installed; using {} ({})",
+                      reinterpret_cast<const char*>(family), file);
+        }
+    }
+    if (match) FcPatternDestroy(match);
+    FcPatternDestroy(pattern);
+    FcConfigDestroy(config);
+    return file;
+}
+
+TextCache::TextCache(SDL_Renderer* renderer, TextureAtlas& atlas, std::string fontFile)
+    : renderer_(renderer), fontFile_(std::move(fontFile)), atlas_(atlas) {
+    if (fontFile_.empty()) {
+        if (const char* env = std::getenv("ACRE_FONT"); env && *env) fontFile_ = env;
+    }
+    if (fontFile_.empty()) fontFile_ = findDefaultFont();
+    if (TTF_Init() != 0) {
+        Log::error("text: cannot start SDL_ttf: {}", TTF_GetError());
+        fontFile_.clear();
+        return;
+    }
+    ttfReady_ = true;
+    if (fontFile_.empty()) Log::error("text: no font found; texts are drawn as nothing");
+}
+
+TextCache::~TextCache() {
+    entries_.clear();
+    for (auto& [key, f] : fonts_) {
+        if (f) TTF_CloseFont(f);
+    }
+    if (ttfReady_) TTF_Quit();
+}
+
+TTF_Font* TextCache::font(int pixelSize, bool bold, int outline) {
+    if (fontFile_.empty()) return nullptr;
+    auto key = std::make_tuple(pixelSize, bold, outline);
+    auto found = fonts_.find(key);
+    if (found != fonts_.end()) return found->second;
+    TTF_Font* f = TTF_OpenFont(fontFile_.c_str(), pixelSize);
+    if (!f) {
+        Log::error("text: cannot open the font {} at {} px: {}", fontFile_, pixelSize,
+                   TTF_GetError());
+        // One failure means the file is unusable: stop trying and draw nothing.
+        fontFile_.clear();
+        return nullptr;
+    }
+    TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
+    if (bold) TTF_SetFontStyle(f, TTF_STYLE_BOLD);
+    if (outline > 0) TTF_SetFontOutline(f, outline);
+    fonts_[key] = f;
+    return f;
+}
+
+void TextCache::breakLines(TTF_Font* f, const std::string& text, int wrapWidth, Entry& e) {
+    size_t start = 0;
+    while (true) {
+        const size_t end = text.find('\n', start);
+        std::string rest = text.substr(start, end == std::string::npos ? end : end - start);
+        if (!rest.empty() && rest.back() == '\r') rest.pop_back();
+        if (wrapWidth <= 0) {
+            e.lines.push_back(std::move(rest));
+        } else {
+            do {
+                int extent = 0, count = 0;
+                TTF_MeasureUTF8(f, rest.c_str(), wrapWidth, &extent, &count);
+                if (size_t(count) >= utf8Length(rest)) {
+                    e.lines.push_back(rest);
+                    break;
+                }
+                size_t cut = utf8Offset(rest, size_t(std::max(1, count)));
+                // Inside a word of Latin letters or digits, break at the last space instead.
+                if (isWordByte(rest[cut - 1]) && isWordByte(rest[cut])) {
+                    const size_t space = rest.rfind(' ', cut - 1);
+                    if (space != std::string::npos && space > 0) cut = space + 1;
+                } else if (closesLine(rest, cut)) {
+                    const size_t previous = utf8Previous(rest, cut);
+                    if (previous > 0) cut = previous;
+                }
+                std::string line = rest.substr(0, cut);
+                while (!line.empty() && line.back() == ' ') line.pop_back();
+                e.lines.push_back(std::move(line));
+                const size_t next = rest.find_first_not_of(' ', cut);
+                rest = next == std::string::npos ? std::string() : rest.substr(next);
+            } while (!rest.empty());
+        }
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+}
+
+TextCache::Entry& TextCache::layout(const std::string& utf8, const TextStyle& style, float scale,
+                                    float wrapWidth) {
+    const int px = std::max(1, int(std::lround(style.size * scale)));
+    const int outline =
+        style.outline > 0 ? std::max(1, int(std::lround(style.outline * scale))) : 0;
+    const int spacing = int(std::lround(style.lineSpacing * scale));
+    const int wrap = style.wrap ? std::max(0, int(std::floor(wrapWidth))) : 0;
+    std::string key =
+        fmt::format("{}|{}|{}|{}|{}|{:08x}|{:08x}|{}\x1f", px, style.bold, wrap, outline, spacing,
+                    packed(style.color), packed(style.outlineColor), int(style.align));
+    key += utf8;
+    auto found = entries_.find(key);
+    if (found != entries_.end()) {
+        found->second.lastUse = frame_;
+        return found->second;
+    }
+    Entry& e = entries_[key];
+    e.lastUse = frame_;
+    e.margin = outline;
+    TTF_Font* f = font(px, style.bold, 0);
+    if (!f || utf8.empty()) return e;
+    breakLines(f, utf8, wrap, e);
+    const int skip = TTF_FontLineSkip(f);
+    for (const auto& line : e.lines) {
+        int w = 0, h = 0;
+        if (!line.empty() && TTF_SizeUTF8(f, line.c_str(), &w, &h) != 0) w = 0;
+        e.lineWidths.push_back(w);
+        e.width = std::max(e.width, w);
+    }
+    const int n = int(e.lines.size());
+    e.height = n * skip + (n - 1) * spacing;
+    return e;
+}
+
+void TextCache::rasterise(Entry& e, const TextStyle& style, float scale) {
+    const int px = std::max(1, int(std::lround(style.size * scale)));
+    const int spacing = int(std::lround(style.lineSpacing * scale));
+    TTF_Font* fill = font(px, style.bold, 0);
+    TTF_Font* stroke = e.margin > 0 ? font(px, style.bold, e.margin) : nullptr;
+    if (!fill || e.width <= 0) return;
+    const int m = e.margin;
+    const int w = e.width + 2 * m, h = e.height + 2 * m;
+    SurfacePtr canvas(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
+    if (!canvas) {
+        Log::error("text: cannot make a {}x{} surface: {}", w, h, SDL_GetError());
+        return;
+    }
+    // Transparent in the colour drawn first, so blending at glyph edges does not darken them.
+    const Color base = stroke ? style.outlineColor : style.color;
+    SDL_FillRect(canvas.get(), nullptr, SDL_MapRGBA(canvas->format, base.r, base.g, base.b, 0));
+    const int skip = TTF_FontLineSkip(fill);
+    for (size_t i = 0; i < e.lines.size(); ++i) {
+        if (e.lines[i].empty()) continue;
+        const int free = e.width - e.lineWidths[i];
+        const int x = style.align == HAlign::Left     ? 0
+                      : style.align == HAlign::Center ? free / 2
+                                                      : free;
+        const int y = int(i) * (skip + spacing);
+        if (stroke) {
+            const Color c = style.outlineColor;
+            SurfacePtr s(TTF_RenderUTF8_Blended(stroke, e.lines[i].c_str(), {c.r, c.g, c.b, c.a}));
+            SDL_Rect at{x, y, 0, 0};
+            if (s) SDL_BlitSurface(s.get(), nullptr, canvas.get(), &at);
+        }
+        const Color c = style.color;
+        SurfacePtr s(TTF_RenderUTF8_Blended(fill, e.lines[i].c_str(), {c.r, c.g, c.b, c.a}));
+        SDL_Rect at{x + m, y + m, 0, 0};
+        if (s) SDL_BlitSurface(s.get(), nullptr, canvas.get(), &at);
+    }
+    ++rasterised_;
+    if (const auto slot = atlas_.add(canvas.get())) {
+        e.slot = *slot;
+        e.generation = atlas_.generation();
+        return;
+    }
+    e.own.reset(SDL_CreateTextureFromSurface(renderer_, canvas.get()));
+    if (!e.own) {
+        Log::error("text: cannot make a texture: {}", SDL_GetError());
+        return;
+    }
+    SDL_SetTextureBlendMode(e.own.get(), SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(e.own.get(), SDL_ScaleModeLinear);
+    e.slot = {0, 0, w, h};
+}
+
+TextCache::Image TextCache::get(const std::string& utf8, const TextStyle& style, float scale,
+                                float wrapWidth) {
+    Entry& e = layout(utf8, style, scale, wrapWidth);
+    if (!rasterised(e) && e.width > 0) rasterise(e, style, scale);
+    if (!rasterised(e)) return {nullptr, {}, e.width, e.height, e.margin};
+    return {e.own ? e.own.get() : atlas_.texture(), e.slot, e.width, e.height, e.margin};
+}
+
+TextCache::Image TextCache::measure(const std::string& utf8, const TextStyle& style, float scale,
+                                    float wrapWidth) {
+    const Entry& e = layout(utf8, style, scale, wrapWidth);
+    return {nullptr, {}, e.width, e.height, e.margin};
+}
+
+void TextCache::endFrame() {
+    ++frame_;
+    if (frame_ % 60 != 0) return;
+    std::erase_if(entries_,
+                  [this](const auto& item) { return frame_ - item.second.lastUse > kIdleFrames; });
+}
+
+TextCache::Stats TextCache::stats() const {
+    return {rasterised_, int(entries_.size())};
+}
+
+}  // namespace acre

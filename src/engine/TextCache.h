@@ -1,0 +1,90 @@
+// Text as textures: UTF-8 laid out in lines (explicit breaks, and wrapping at a width, between
+// any two Chinese characters or at spaces between words), aligned, optionally outlined, and
+// rasterised with SDL2_ttf once per distinct text and style, into the shared atlas (a text the
+// atlas does not take gets a texture of its own; a text whose place the atlas gave up is
+// rasterised again when drawn). The font is WenQuanYi Micro Hei, found by fontconfig, unless
+// a font file is given (the caller's setting, else ACRE_FONT). Entries not drawn or measured
+// for a while are dropped.
+#pragma once
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <map>
+#include <string>
+#include <tuple>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/Canvas.h"
+#include "engine/SdlHandles.h"
+#include "engine/TextureAtlas.h"
+
+namespace acre {
+
+class TextCache {
+  public:
+    static constexpr uint64_t kIdleFrames = 300;
+
+    // `fontFile` empty: the ACRE_FONT variable, else fontconfig's WenQuanYi Micro Hei.
+    // The atlas must outlive the cache.
+    TextCache(SDL_Renderer* renderer, TextureAtlas& atlas, std::string fontFile = "");
+    ~TextCache();
+    TextCache(const TextCache&) = delete;
+    TextCache& operator=(const TextCache&) = delete;
+
+    // The font file in use; empty when none could be found (text is then drawn as nothing).
+    const std::string& fontFile() const { return fontFile_; }
+
+    // A laid-out text at a pixel scale. `width`/`height` cover the glyphs; the raster, the
+    // part `source` of `texture`, is larger by `margin` on every side (the outline).
+    struct Image {
+        SDL_Texture* texture = nullptr;  // null for empty text or when no font exists
+        SDL_Rect source{0, 0, 0, 0};
+        int width = 0, height = 0, margin = 0;
+    };
+    // `wrapWidth` in pixels (used when style.wrap); `scale` turns design units into pixels.
+    Image get(const std::string& utf8, const TextStyle& style, float scale, float wrapWidth);
+    // Only the size, without rasterising.
+    Image measure(const std::string& utf8, const TextStyle& style, float scale, float wrapWidth);
+
+    void endFrame();
+
+    struct Stats {
+        int rasterised = 0;  // rasters made since creation
+        int entries = 0;     // texts held now
+    };
+    Stats stats() const;
+
+    // WenQuanYi Micro Hei through fontconfig; empty when it is not installed.
+    static std::string findDefaultFont();
+
+  private:
+    struct Entry {
+        TexturePtr own;             // a text too large for the atlas
+        SDL_Rect slot{0, 0, 0, 0};  // its place in `own` or in the atlas of `generation`
+        uint64_t generation = 0;
+        std::vector<std::string> lines;
+        std::vector<int> lineWidths;
+        int width = 0, height = 0, margin = 0;
+        uint64_t lastUse = 0;
+    };
+    TTF_Font* font(int pixelSize, bool bold, int outline);
+    Entry& layout(const std::string& utf8, const TextStyle& style, float scale, float wrapWidth);
+    void breakLines(TTF_Font* font, const std::string& text, int wrapWidth, Entry& e);
+    void rasterise(Entry& e, const TextStyle& style, float scale);
+    bool rasterised(const Entry& e) const {
+        return e.own || (e.generation == atlas_.generation() && e.slot.w > 0);
+    }
+
+    SDL_Renderer* renderer_;
+    std::string fontFile_;
+    std::map<std::tuple<int, bool, int>, TTF_Font*> fonts_;
+    std::unordered_map<std::string, Entry> entries_;
+    TextureAtlas& atlas_;
+    uint64_t frame_ = 0;
+    int rasterised_ = 0;
+    bool ttfReady_ = false;
+};
+
+}  // namespace acre

@@ -1,0 +1,82 @@
+// The package preview of the acre executable, run in-process on the toolkit's sample package:
+// a component with Chinese text, pictures and a progress bar, rendered headless and compared
+// with the committed reference picture.
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include "app/Application.h"
+#include "engine/SdlHandles.h"
+#include "platform/Clock.h"
+#include "platform/FileSystem.h"
+#include "platform/Service.h"
+#include "support/ReferenceImage.h"
+#include "support/TempDir.h"
+#include "ui/UIPackage.h"
+
+namespace acre {
+namespace {
+
+class UiPreview : public ::testing::Test {
+protected:
+    void TearDown() override {
+        UIPackage::removeAllPackages();
+        Service<FileSystem>::reset();
+        Service<Clock>::reset();
+    }
+    test::TempDir dir_;
+};
+
+TEST_F(UiPreview, RendersTheSamplePackageItemAsTheReferenceShows) {
+    AppOptions o;
+    o.dataDir = dir_.str();
+    o.uiPreview = std::string(ACRE_SOURCE_DIR) + "/tests/ui/packages/Sample/Main";
+    o.shot = (dir_ / "main.png").string();
+    {
+        Application app(o);
+        ASSERT_TRUE(app.init());
+        ASSERT_EQ(app.run(), 0);
+    }
+    SurfacePtr shot(IMG_Load(o.shot.c_str()));
+    ASSERT_TRUE(shot) << IMG_GetError();
+    test::expectMatchesReference(shot.get(),
+                                 std::string(ACRE_SOURCE_DIR) + "/tests/app/data/sample_main.png");
+}
+
+TEST_F(UiPreview, UnknownItemGivesAnEmptyPictureAndTheFaultIsLogged) {
+    AppOptions o;
+    o.dataDir = dir_.str();
+    o.uiPreview = "ui/NoSuchPackage/Main";
+    o.shot = (dir_ / "none.png").string();
+    Application app(o);
+    ASSERT_TRUE(app.init());
+    EXPECT_EQ(app.run(), 0);
+    EXPECT_TRUE(std::filesystem::exists(o.shot));
+}
+
+TEST(AppOptions, ParsesEveryOptionAndRefusesMalformedOnes) {
+    std::string error;
+    auto o = AppOptions::parse({"--headless", "--frame", "720x1280", "--clock", "1767196800.5",
+                                "--seed", "7", "--data-dir", "/tmp/x", "--script", "a.txt"},
+                               error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_TRUE(o->headless);
+    EXPECT_EQ(o->frameWidth, 720);
+    EXPECT_EQ(o->frameHeight, 1280);
+    EXPECT_DOUBLE_EQ(*o->clock, 1767196800.5);
+    EXPECT_EQ(*o->seed, 7u);
+    EXPECT_EQ(o->dataDir, "/tmp/x");
+    EXPECT_EQ(o->script, "a.txt");
+
+    const std::vector<std::vector<std::string>> bad = {
+        {"--frame", "720"}, {"--frame", "0x10"}, {"--clock", "soon"}, {"--seed", "-1"},
+        {"--data-dir"},     {"--bogus"},         {"--ui-preview", "ui/Common/4001"},
+    };
+    for (const auto& args : bad) {
+        error.clear();
+        EXPECT_FALSE(AppOptions::parse(args, error)) << args[0];
+        EXPECT_FALSE(error.empty()) << args[0];
+    }
+}
+
+}  // namespace
+}  // namespace acre

@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include "HeadlessScreen.h"
+#include "engine/FrameLoop.h"
+#include "support/TempDir.h"
+
+namespace acre {
+namespace {
+
+class AlertOverlayTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(screen.renderer);
+        loop = std::make_unique<FrameLoop>(*screen.renderer, *screen.canvas);
+        loop->setPointerHandler([this](const PointerEvent&) { ++uiPointers; });
+        loop->setKeyHandler([this](const KeyEvent&) { ++uiKeys; });
+    }
+    void tap(const DrawBox& b, float dx = 0) {
+        PointerEvent e;
+        e.x = b.x + b.w / 2;
+        e.y = b.y + b.h / 2;
+        loop->dispatch(e);
+        e.type = PointerEvent::Type::Up;
+        e.x += dx;
+        loop->dispatch(e);
+    }
+
+    test::HeadlessScreen screen;
+    std::unique_ptr<FrameLoop> loop;
+    int uiPointers = 0, uiKeys = 0;
+    std::vector<int> pressed;
+};
+
+TEST_F(AlertOverlayTest, ReportsThePressedButtonAndHoldsInputWhileShown) {
+    AlertOverlay& alert = loop->alert();
+    alert.show("网络错误", "加载列表错误，请检查网络", {"重试", "退出"},
+               [this](int i) { pressed.push_back(i); });
+    ASSERT_TRUE(alert.visible());
+    const DrawBox retry = alert.buttonBox(0), exit = alert.buttonBox(1);
+    EXPECT_GT(exit.x, retry.x + retry.w);  // side by side
+
+    // The screenshot shows the alert over the game's own drawing.
+    loop->setDraw([](Canvas& c) { c.fillRect({0, 0, 640, 1136}, {0, 200, 0, 255}, 1); });
+    test::TempDir dir;
+    ASSERT_TRUE(loop->screenshot((dir / "alert.png").string()));
+
+    tap(retry, exit.x - retry.x);  // pressed on one, released on the other: nothing
+    loop->dispatch(KeyEvent{KeyEvent::Key::Back});
+    EXPECT_TRUE(pressed.empty());
+    EXPECT_TRUE(alert.visible());
+    EXPECT_EQ(uiPointers, 0);
+    EXPECT_EQ(uiKeys, 0);
+
+    tap(exit);
+    EXPECT_EQ(pressed, std::vector<int>{1});
+    EXPECT_FALSE(alert.visible());
+    tap(exit);
+    EXPECT_EQ(uiPointers, 2);  // gone: input reaches the UI again
+}
+
+TEST_F(AlertOverlayTest, AlertsWaitTheirTurnAndACallbackMayShowTheNext) {
+    AlertOverlay& alert = loop->alert();
+    alert.show("一", "", {"好"}, [&](int i) {
+        pressed.push_back(10 + i);
+        alert.show("三", "", {"甲", "乙", "丙", "丁"}, [&](int j) { pressed.push_back(30 + j); });
+    });
+    alert.show("二", "", {}, [&](int i) { pressed.push_back(20 + i); });
+    tap(alert.buttonBox(0));
+    tap(alert.buttonBox(0));  // the second, with its one default button
+    const DrawBox third = alert.buttonBox(3), first = alert.buttonBox(0);
+    EXPECT_GT(third.y, first.y);  // four buttons stack
+    tap(third);
+    EXPECT_EQ(pressed, (std::vector<int>{10, 20, 33}));
+    EXPECT_FALSE(alert.visible());
+}
+
+}  // namespace
+}  // namespace acre

@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+
+#include "HeadlessScreen.h"
+#include "platform/Log.h"
+
+namespace acre {
+namespace {
+
+const std::string kData = std::string(ACRE_SOURCE_DIR) + "/tests/engine/data/";
+
+class CanvasCacheTest : public ::testing::Test {
+  protected:
+    void SetUp() override { ASSERT_TRUE(screen.renderer); }
+    // One drawn frame.
+    template <class F>
+    void frame(F&& draw) {
+        screen.canvas->beginFrame();
+        draw(*screen.canvas);
+        screen.canvas->endFrame();
+    }
+    test::HeadlessScreen screen;
+    TextStyle style;
+};
+
+TEST_F(CanvasCacheTest, TextIsRasterisedOnceAndDroppedWhenIdle) {
+    TextCache& texts = screen.canvas->texts();
+    const SizeF measured = screen.canvas->measureText("收获果实", style);
+    EXPECT_GT(measured.w, 0);
+    EXPECT_EQ(texts.stats().rasterised, 0);  // measuring makes no texture
+
+    for (int i = 0; i < 3; ++i) {
+        frame([&](Canvas& c) { c.drawText("收获果实", style, {0, 0, 300, 40}, 1); });
+    }
+    EXPECT_EQ(texts.stats().rasterised, 1);
+    frame([&](Canvas& c) { c.drawText("收获果实!", style, {0, 0, 300, 40}, 1); });
+    EXPECT_EQ(texts.stats().rasterised, 2);
+    style.color = {255, 0, 0, 255};
+    frame([&](Canvas& c) { c.drawText("收获果实", style, {0, 0, 300, 40}, 1); });
+    EXPECT_EQ(texts.stats().rasterised, 3);
+
+    for (uint64_t i = 0; i <= TextCache::kIdleFrames + 60; ++i) frame([](Canvas&) {});
+    EXPECT_EQ(texts.stats().entries, 0);
+}
+
+TEST_F(CanvasCacheTest, TextsShareTheAtlasThatStartsAgainWhenFull) {
+    TextureAtlas atlas(screen.renderer->sdl(), 256, 64);
+    TextCache texts(screen.renderer->sdl(), atlas);
+    style.size = 20;
+    const TextCache::Image a = texts.get("种子", style, 1, 0);
+    const TextCache::Image b = texts.get("果实", style, 1, 0);
+    ASSERT_TRUE(a.texture);
+    EXPECT_EQ(a.texture, b.texture);
+    EXPECT_FALSE(SDL_HasIntersection(&a.source, &b.source));
+    EXPECT_EQ(a.source.w, a.width);
+    style.size = 90;  // taller than a quarter of the atlas: a texture of its own
+    EXPECT_NE(texts.get("大", style, 1, 0).texture, a.texture);
+
+    style.size = 20;
+    int made = texts.stats().rasterised;
+    for (int i = 0; atlas.resets() == 0 && i < 1000; ++i) {
+        texts.get("第" + std::to_string(i) + "行", style, 1, 0);
+    }
+    ASSERT_EQ(atlas.resets(), 1);
+    made = texts.stats().rasterised;
+    const TextCache::Image again = texts.get("种子", style, 1, 0);  // its old place is gone
+    EXPECT_EQ(texts.stats().rasterised, made + 1);
+    EXPECT_EQ(again.texture, a.texture);
+    EXPECT_EQ(texts.get("种子", style, 1, 0).source.x, again.source.x);  // and now kept
+    EXPECT_EQ(texts.stats().rasterised, made + 1);
+}
+
+TEST_F(CanvasCacheTest, MeasuresWrapsAndBreaksLines) {
+    style.size = 30;
+    const SizeF one = screen.canvas->measureText("种", style);
+    const SizeF line = screen.canvas->measureText("种下种子收获果实", style);
+    EXPECT_NEAR(line.w, 8 * one.w, 2);
+    EXPECT_FLOAT_EQ(line.h, one.h);
+    style.wrap = true;
+    const SizeF wrapped = screen.canvas->measureText("种下种子收获果实", style, one.w * 4.5f);
+    EXPECT_NEAR(wrapped.w, 4 * one.w, 2);
+    EXPECT_FLOAT_EQ(wrapped.h, 2 * one.h);
+    EXPECT_FLOAT_EQ(screen.canvas->measureText("第一行\n第二行\n", style).h, 3 * one.h);
+    // A Latin word is not cut in the middle while a space is on the line.
+    const SizeF words = screen.canvas->measureText(
+        "grow harvest", style, screen.canvas->measureText("grow harv", style).w);
+    EXPECT_NEAR(words.w, screen.canvas->measureText("harvest", style).w, 1);
+}
+
+TEST_F(CanvasCacheTest, SvgIsRasterisedPerSizeBucket) {
+    ImageCache& images = screen.canvas->images();
+    const std::string star = kData + "star.svg";
+    ASSERT_EQ(screen.canvas->imageSize(star), (SizeF{100, 80}));
+    const int loads = images.stats().fileLoads;
+    // 200 and 210 design units are 100 and 105 pixels: the bucket of scale 1.19 holds both.
+    frame([&](Canvas& c) { c.drawImage(star, {0, 0, 200, 160}, 1); });
+    frame([&](Canvas& c) { c.drawImage(star, {0, 0, 210, 168}, 1); });
+    EXPECT_EQ(images.stats().fileLoads, loads + 1);
+    frame([&](Canvas& c) { c.drawImage(star, {0, 0, 800, 640}, 1); });
+    EXPECT_EQ(images.stats().fileLoads, loads + 2);
+    EXPECT_EQ(images.stats().textures, 3);  // its own size, and two buckets
+}
+
+TEST_F(CanvasCacheTest, MissingOrMalformedPicturesAreLoggedOnceAndDrawnAsNothing) {
+    screen.canvas->setPathResolver(
+        [](const std::string& name) { return name == "nope.png" ? std::string() : kData + name; });
+    LogCapture log;
+    for (const char* name : {"nope.png", "broken.png", "broken.svg"}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(screen.canvas->imageSize(name));
+        for (int i = 0; i < 2; ++i) {
+            frame([&](Canvas& c) {
+                c.fillRect({0, 0, 640, 1136}, {10, 200, 10, 255}, 1);
+                c.drawImage(name, {0, 0, 640, 1136}, 1);
+            });
+        }
+        screen.canvas->beginFrame();
+        screen.canvas->fillRect({0, 0, 640, 1136}, {10, 200, 10, 255}, 1);
+        screen.canvas->drawImage(name, {0, 0, 640, 1136}, 1);
+        const SDL_Color c = screen.pixelAt(320, 568);
+        EXPECT_EQ(c.g, 200);
+    }
+    int lines = 0;
+    for (const auto& line : log.lines()) lines += line.find("picture") != std::string::npos;
+    EXPECT_EQ(lines, 3);  // one each
+    EXPECT_TRUE(log.contains("picture not found: nope.png"));
+    EXPECT_TRUE(log.contains("broken.svg"));
+}
+
+TEST_F(CanvasCacheTest, BlurredCapturesStayValidForTheLastFew) {
+    screen.canvas->beginFrame();
+    std::vector<std::string> keys;
+    for (size_t i = 0; i <= SdlCanvas::kKeptCaptures; ++i) {
+        keys.push_back(screen.canvas->captureBlurred(8));
+    }
+    EXPECT_EQ(screen.canvas->imageSize(keys.back()), screen.canvas->designSize());
+    LogCapture log;
+    EXPECT_FALSE(screen.canvas->imageSize(keys.front()));  // released
+    EXPECT_TRUE(screen.canvas->imageSize(keys[1]));
+}
+
+TEST_F(CanvasCacheTest, ClipsNestAndAnEmptyClipHidesEverything) {
+    screen.canvas->beginFrame();
+    screen.canvas->pushClip({0, 0, 320, 1136});
+    screen.canvas->pushClip({200, 0, 440, 1136});  // together: 200..320
+    screen.canvas->fillRect({0, 0, 640, 1136}, {255, 0, 0, 255}, 1);
+    screen.canvas->pushClip({500, 0, 10, 10});  // outside the outer ones: nothing
+    screen.canvas->fillRect({0, 0, 640, 1136}, {0, 0, 255, 255}, 1);
+    screen.canvas->popClip();
+    screen.canvas->popClip();
+    screen.canvas->popClip();
+    EXPECT_EQ(screen.pixelAt(100, 500).r, 0);
+    EXPECT_EQ(screen.pixelAt(250, 500).r, 255);
+    EXPECT_EQ(screen.pixelAt(250, 500).b, 0);
+    EXPECT_EQ(screen.pixelAt(400, 500).r, 0);
+}
+
+}  // namespace
+}  // namespace acre

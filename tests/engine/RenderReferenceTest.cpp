@@ -1,0 +1,111 @@
+// Draws shapes, an SVG picture, Chinese text and a blurred capture headless and compares the
+// frame with the committed reference picture. ACRE_UPDATE_REFERENCE=1 writes the reference.
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "HeadlessScreen.h"
+#include "support/ReferenceImage.h"
+#include "support/TempDir.h"
+
+namespace acre {
+namespace {
+
+const std::string kData = std::string(ACRE_SOURCE_DIR) + "/tests/engine/data/";
+
+void drawScene(SdlCanvas& c) {
+    c.fillRect({0, 0, 640, 1136}, {240, 236, 220, 255}, 1);
+    c.fillRect({40, 40, 200, 120}, {200, 40, 40, 255}, 1);
+    c.fillRect({300, 60, 160, 80}, {40, 120, 200, 255}, 1);
+    c.fillRect({300, 60, 160, 80}, {40, 160, 60, 255}, 0.5f);            // half over the blue one
+    c.fillRect({480, 40, 100, 100, 30, 50, 50}, {90, 60, 160, 255}, 1);  // turned about its centre
+
+    c.drawImage(kData + "star.svg", {40, 200, 250, 200}, 1);  // 2.5 times its own size
+    c.drawImage(kData + "star.svg", {340, 220, 100, 80, -20, 50, 40}, 0.6f);
+
+    TextStyle title;
+    title.size = 48;
+    title.color = {30, 30, 30, 255};
+    title.align = HAlign::Center;
+    title.outline = 3;
+    title.outlineColor = {255, 200, 0, 255};
+    c.drawText("开心农场 Acre", title, {0, 440, 640, 60}, 1);
+
+    TextStyle body;
+    body.size = 30;
+    body.color = {60, 60, 120, 255};
+    body.wrap = true;
+    body.align = HAlign::Right;
+    body.lineSpacing = 8;
+    c.drawText("每天晚上0点重置视频次数，种下种子，收获果实，完成订单领取红包。", body,
+               {60, 540, 520, 200}, 1);
+
+    // A clipped rectangle: only the part inside the clip shows.
+    c.pushClip({60, 780, 200, 100});
+    c.fillRect({0, 700, 640, 400}, {220, 120, 30, 255}, 1);
+    c.popClip();
+
+    const std::string blurred = c.captureBlurred(12);
+    ASSERT_FALSE(blurred.empty());
+    c.drawImage(blurred, {320, 760, 280, 336}, 1);  // the whole frame so far, small and soft
+}
+
+TEST(RenderReference, HeadlessFrameMatchesTheReferencePicture) {
+    test::HeadlessScreen screen(320, 568);
+    ASSERT_TRUE(screen.renderer);
+    ASSERT_FALSE(screen.canvas->texts().fontFile().empty()) << "no font found";
+    screen.canvas->beginFrame();
+    drawScene(*screen.canvas);
+    SurfacePtr frame = screen.renderer->readPixels();
+    ASSERT_TRUE(frame);
+
+    test::expectMatchesReference(frame.get(), kData + "render_reference.png");
+}
+
+// Spot checks that do not depend on the reference: what each primitive must put where.
+TEST(RenderReference, PrimitivesLandWhereTheirDesignBoxesSay) {
+    test::HeadlessScreen screen(320, 568);
+    ASSERT_TRUE(screen.renderer);
+    screen.canvas->beginFrame();
+    drawScene(*screen.canvas);
+    auto near = [](SDL_Color c, int r, int g, int b) {
+        return std::abs(c.r - r) < 12 && std::abs(c.g - g) < 12 && std::abs(c.b - b) < 12;
+    };
+    EXPECT_TRUE(near(screen.pixelAt(100, 100), 200, 40, 40));     // red box
+    EXPECT_TRUE(near(screen.pixelAt(20, 20), 240, 236, 220));     // background
+    EXPECT_TRUE(near(screen.pixelAt(380, 100), 40, 140, 130));    // green at half over blue
+    EXPECT_TRUE(near(screen.pixelAt(100, 820), 220, 120, 30));    // inside the clip
+    EXPECT_TRUE(near(screen.pixelAt(100, 1000), 240, 236, 220));  // outside it: untouched
+    EXPECT_TRUE(near(screen.pixelAt(165, 215), 58, 123, 213));    // the SVG's blue frame
+    // The turned square's corner region is empty; its centre is filled.
+    EXPECT_TRUE(near(screen.pixelAt(484, 44), 240, 236, 220));
+    EXPECT_TRUE(near(screen.pixelAt(530, 90), 90, 60, 160));
+}
+
+TEST(RenderReference, ANegativeSideMirrorsThePicture) {
+    test::TempDir dir;
+    const std::string path = (dir / "halves.png").string();
+    {
+        SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, 20, 10, 32, SDL_PIXELFORMAT_RGBA32));
+        SDL_Rect left{0, 0, 10, 10}, right{10, 0, 10, 10};
+        SDL_FillRect(s.get(), &left, SDL_MapRGBA(s->format, 255, 0, 0, 255));
+        SDL_FillRect(s.get(), &right, SDL_MapRGBA(s->format, 0, 0, 255, 255));
+        ASSERT_EQ(IMG_SavePNG(s.get(), path.c_str()), 0);
+    }
+    test::HeadlessScreen screen(640, 1136);
+    ASSERT_TRUE(screen.renderer);
+    screen.canvas->beginFrame();
+    screen.canvas->drawImage(path, {200, 100, -200, 100}, 1);  // covers x 0..200, mirrored
+    screen.canvas->drawImage(path, {300, 300, 200, -100}, 1);  // covers y 200..300, upside down
+    EXPECT_EQ(screen.pixelAt(20, 150).b, 255);                 // its right half now on the left
+    EXPECT_EQ(screen.pixelAt(180, 150).r, 255);
+    EXPECT_EQ(screen.pixelAt(320, 250).r, 255);  // left stays left
+    EXPECT_EQ(screen.pixelAt(480, 250).b, 255);
+    EXPECT_EQ(screen.pixelAt(320, 320).r, 0);  // nothing below y 300
+}
+
+}  // namespace
+}  // namespace acre

@@ -1,0 +1,92 @@
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include "HeadlessScreen.h"
+#include "engine/ImageCache.h"
+#include "engine/TextureAtlas.h"
+#include "support/TempDir.h"
+
+namespace acre {
+namespace {
+
+SurfacePtr solid(int w, int h, Uint8 r, Uint8 g, Uint8 b) {
+    SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
+    SDL_FillRect(s.get(), nullptr, SDL_MapRGBA(s->format, r, g, b, 255));
+    return s;
+}
+
+class TextureAtlasTest : public ::testing::Test {
+  protected:
+    void SetUp() override { ASSERT_TRUE(screen.renderer); }
+    SDL_Renderer* sdl() { return screen.renderer->sdl(); }
+    // The colour at output pixel (x, y).
+    SDL_Color pixel(int x, int y) {
+        SDL_Rect one{x, y, 1, 1};
+        SurfacePtr s = screen.renderer->readPixels(&one);
+        const auto* p = static_cast<const Uint8*>(s->pixels);
+        return {p[0], p[1], p[2], p[3]};
+    }
+    test::HeadlessScreen screen{640, 1136};
+};
+
+TEST_F(TextureAtlasTest, EachRasterIsFramedByItsOwnEdgePixels) {
+    TextureAtlas atlas(sdl(), 64, 32);
+    const auto red = atlas.add(solid(4, 4, 255, 0, 0).get());
+    const auto blue = atlas.add(solid(4, 4, 0, 0, 255).get());
+    ASSERT_TRUE(red && blue);
+    EXPECT_FALSE(SDL_HasIntersection(&*red, &*blue));
+    // Around the red raster, one pixel further out on every side, is still red.
+    screen.renderer->beginFrame();
+    const SDL_Rect around{red->x - 1, red->y - 1, red->w + 2, red->h + 2};
+    const SDL_Rect at{0, 0, around.w, around.h};
+    SDL_SetTextureBlendMode(atlas.texture(), SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(sdl(), atlas.texture(), &around, &at);
+    for (const auto& [x, y] : {std::pair{0, 0}, {5, 0}, {0, 5}, {5, 5}, {5, 2}}) {
+        const SDL_Color c = pixel(x, y);
+        EXPECT_EQ(c.r, 255) << x << "," << y;
+        EXPECT_EQ(c.b, 0) << x << "," << y;
+    }
+    EXPECT_FALSE(atlas.add(solid(40, 4, 0, 0, 0).get()));  // wider than it takes
+}
+
+TEST_F(TextureAtlasTest, StartsAgainWhenFullButAtMostOnceASecond) {
+    TextureAtlas atlas(sdl(), 64, 32);
+    const SurfacePtr tile = solid(30, 30, 10, 20, 30);  // 32 x 32 with its frame: four fit
+    for (int i = 0; i < 4; ++i) ASSERT_TRUE(atlas.add(tile.get()));
+    const uint64_t first = atlas.generation();
+    EXPECT_TRUE(atlas.add(tile.get()));  // full: starts again
+    EXPECT_EQ(atlas.resets(), 1);
+    EXPECT_GT(atlas.generation(), first);
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(atlas.add(tile.get()));
+    EXPECT_FALSE(atlas.add(tile.get()));  // full again so soon: refused, nothing thrown away
+    EXPECT_EQ(atlas.resets(), 1);
+    for (uint64_t i = 0; i < TextureAtlas::kFramesBetweenResets; ++i) atlas.endFrame();
+    EXPECT_TRUE(atlas.add(tile.get()));
+    EXPECT_EQ(atlas.resets(), 2);
+}
+
+TEST_F(TextureAtlasTest, APictureWhoseAtlasPlaceWasGivenUpIsReadAgain) {
+    test::TempDir dir;
+    for (int i = 0; i < 6; ++i) {
+        const std::string path = (dir / ("tile" + std::to_string(i) + ".png")).string();
+        ASSERT_EQ(IMG_SavePNG(solid(30, 30, Uint8(40 * i), 0, 0).get(), path.c_str()), 0);
+    }
+    TextureAtlas atlas(sdl(), 64, 32);
+    ImageCache images(sdl(), atlas);
+    auto tile = [&](int i) { return (dir / ("tile" + std::to_string(i) + ".png")).string(); };
+    const ImageCache::Picture first = images.texture(tile(0), 30, 30);
+    ASSERT_EQ(first.texture, atlas.texture());
+    EXPECT_TRUE(first.opaque);
+    for (int i = 1; i < 5; ++i) images.texture(tile(i), 30, 30);  // the fifth starts it again
+    ASSERT_EQ(atlas.resets(), 1);
+    const int loads = images.stats().fileLoads;
+    const ImageCache::Picture again = images.texture(tile(0), 30, 30);
+    EXPECT_EQ(images.stats().fileLoads, loads + 1);
+    EXPECT_EQ(again.texture, atlas.texture());
+    EXPECT_EQ(again.source.w, 30);
+    images.texture(tile(0), 30, 30);
+    EXPECT_EQ(images.stats().fileLoads, loads + 1);  // and kept from then on
+}
+
+}  // namespace
+}  // namespace acre
