@@ -5,7 +5,9 @@
 
 #include <string>
 
+#include "engine/Renderer.h"
 #include "engine/Scheduler.h"
+#include "engine/SdlCanvas.h"
 #include "platform/Service.h"
 #include "ui/GImage.h"
 #include "ui/GList.h"
@@ -34,48 +36,53 @@ class CountingCanvas : public Canvas {
     long calls = 0;
 };
 
+// The sample screen with a list of 20 visible rows, then pictures and texts up to 300 objects,
+// and two looping transitions.
+void buildScene(GRoot& root) {
+    auto& screen =
+        static_cast<GComponent&>(root.addChild(UIPackage::createObject("Sample", "Main")));
+    auto* list = screen.getChild<GList>("n7");
+    list->setSize(400, 20 * 90 - 10);  // 20 rows of 80 with gaps of 10 in view
+    list->setItemRenderer([](int i, GObject& item) {
+        static_cast<GComponent&>(item).getChild<GTextField>("n1")->setText(
+            "第" + std::to_string(i) + "行");
+    });
+    list->setNumItems(50);
+
+    auto& field = root.addChild<GComponent>();
+    field.setName("field");
+    field.setSize(640, 1136);
+    const std::string coin = UIPackage::getItemByURL("ui://Sample/coin")->file;
+    while (GObject::liveCount() < 300) {
+        const int i = static_cast<int>(GObject::liveCount());
+        if (i % 3 == 0) {
+            auto& t = field.addChild<GTextField>();
+            t.setText("金币 " + std::to_string(i));
+            t.setPosition(static_cast<float>(i % 8) * 80, static_cast<float>(i / 8) * 30);
+            t.setSize(80, 30);
+        } else {
+            auto& p = field.addChild<GImage>();
+            p.setImage(coin);
+            p.setPosition(static_cast<float>(i % 8) * 80, static_cast<float>(i / 8) * 30);
+            p.setSize(80, 60);
+            p.setAlpha(0.8f);
+        }
+    }
+    field.getChildAt(0)->setName("a");
+    Transition::Item sway;
+    sway.target = "a";
+    sway.duration = 1;
+    sway.to = {300.f, 300.f};
+    field.addTransition(std::make_unique<Transition>(field, "sway", std::vector{sway}))
+        .play({}, -1);
+    screen.getTransition("t0")->play({}, -1);
+}
+
 void BM_UiFrame(benchmark::State& state) {
     UIPackage::addPackage(std::string(ACRE_SOURCE_DIR) + "/tests/ui/packages/Sample");
     {
         GRoot root({640, 1136});
-        auto& screen =
-            static_cast<GComponent&>(root.addChild(UIPackage::createObject("Sample", "Main")));
-        auto* list = screen.getChild<GList>("n7");
-        list->setSize(400, 20 * 90 - 10);  // 20 rows of 80 with gaps of 10 in view
-        list->setItemRenderer([](int i, GObject& item) {
-            static_cast<GComponent&>(item).getChild<GTextField>("n1")->setText(
-                "第" + std::to_string(i) + "行");
-        });
-        list->setNumItems(50);
-
-        auto& field = root.addChild<GComponent>();
-        field.setName("field");
-        field.setSize(640, 1136);
-        const std::string coin = UIPackage::getItemByURL("ui://Sample/coin")->file;
-        while (GObject::liveCount() < 300) {
-            const int i = static_cast<int>(GObject::liveCount());
-            if (i % 3 == 0) {
-                auto& t = field.addChild<GTextField>();
-                t.setText("金币 " + std::to_string(i));
-                t.setPosition(static_cast<float>(i % 8) * 80, static_cast<float>(i / 8) * 30);
-                t.setSize(80, 30);
-            } else {
-                auto& p = field.addChild<GImage>();
-                p.setImage(coin);
-                p.setPosition(static_cast<float>(i % 8) * 80, static_cast<float>(i / 8) * 30);
-                p.setSize(80, 60);
-                p.setAlpha(0.8f);
-            }
-        }
-        field.getChildAt(0)->setName("a");
-        Transition::Item sway;
-        sway.target = "a";
-        sway.duration = 1;
-        sway.to = {300.f, 300.f};
-        field.addTransition(std::make_unique<Transition>(field, "sway", std::vector{sway}))
-            .play({}, -1);
-        screen.getTransition("t0")->play({}, -1);
-
+        buildScene(root);
         CountingCanvas canvas;
         for (auto _ : state) {
             Service<Scheduler>::get().update(1.0 / 60);
@@ -89,6 +96,43 @@ void BM_UiFrame(benchmark::State& state) {
     UIPackage::removeAllPackages();
     Service<TweenManager>::reset();
 }
+
+// The same frame drawn for real: headless at 640 x 1136 through the renderer SDL gives
+// (OpenGL on llvmpipe here), finished with a present.
+void BM_UiFrameRendered(benchmark::State& state) {
+    UIPackage::addPackage(std::string(ACRE_SOURCE_DIR) + "/tests/ui/packages/Sample");
+    {
+        RendererOptions options;
+        options.headless = true;
+        auto renderer = Renderer::create(options);
+        if (!renderer) {
+            state.SkipWithError("no renderer");
+            return;
+        }
+        SdlCanvas canvas(*renderer);
+        {
+            GRoot root(renderer->designSize());
+            buildScene(root);
+            for (auto _ : state) {
+                Service<Scheduler>::get().update(1.0 / 60);
+                root.update(1.0 / 60);
+                canvas.beginFrame();
+                root.draw(canvas);
+                canvas.endFrame();
+                renderer->present();
+            }
+            state.SetLabel(renderer->name());
+        }
+        GObject::destroyRemoved();
+    }
+    UIPackage::removeAllPackages();
+    Service<TweenManager>::reset();
+}
+BENCHMARK(BM_UiFrameRendered)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
 BENCHMARK(BM_UiFrame)->Unit(benchmark::kMicrosecond)->Repetitions(7)->ReportAggregatesOnly(true);
 
 }  // namespace

@@ -2,7 +2,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
 
+#include "app/ScriptRunner.h"
 #include "engine/FrameLoop.h"
 #include "engine/Renderer.h"
 #include "engine/Scheduler.h"
@@ -82,6 +84,17 @@ bool Application::init() {
 }
 
 int Application::runPreview() {
+    // Items show pictures and components of other packages by address, so the packages
+    // beside the previewed one are loaded too.
+    const std::string folder = std::filesystem::path(options_.uiPreview).parent_path().string();
+    if (const std::string found = Service<FileSystem>::get().fullPathForFilename(folder);
+        !found.empty()) {
+        std::error_code ec;
+        for (const auto& d :
+             std::filesystem::directory_iterator(std::filesystem::path(found).parent_path(), ec))
+            if (std::filesystem::exists(d.path() / "package.json", ec))
+                UIPackage::addPackage(d.path().string());
+    }
     root_->addChild(UIPackage::createFromSpec(options_.uiPreview));
     loop_->step();
     if (!loop_->screenshot(options_.shot)) return 1;
@@ -91,6 +104,10 @@ int Application::runPreview() {
 
 int Application::run() {
     if (!options_.uiPreview.empty()) return runPreview();
+    if (!options_.script.empty()) {
+        ScriptRunner runner(*loop_, *root_, {}, std::cout, std::cerr);
+        return runner.runFile(options_.script);
+    }
     Log::info("no screens yet: {} frames of an empty stage", options_.headless ? "ten" : "the");
     if (options_.headless) {
         loop_->step(10);

@@ -1,0 +1,307 @@
+#include "app/ScriptRunner.h"
+
+#include <charconv>
+#include <fstream>
+#include <istream>
+#include <ostream>
+#include <sstream>
+
+#include "engine/FrameLoop.h"
+#include "framework/manager/SdkManager.h"
+#include "model/profile/Profile.h"
+#include "model/profile/ProfileGame.h"
+#include "platform/Clock.h"
+#include "platform/Service.h"
+#include "ui/Controller.h"
+#include "ui/GButton.h"
+#include "ui/GList.h"
+#include "ui/GLoader.h"
+#include "ui/GRoot.h"
+#include "ui/GTextField.h"
+
+namespace acre {
+namespace {
+
+std::vector<std::string> splitPath(const std::string& path) {
+    std::vector<std::string> parts;
+    std::string part;
+    std::istringstream in(path);
+    while (std::getline(in, part, '/')) parts.push_back(part);
+    return parts;
+}
+
+bool parseSeconds(const std::string& text, double& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc{} && ptr == end && out >= 0;
+}
+
+bool parseFloat(const std::string& text, float& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc{} && ptr == end;
+}
+
+// '#' at the start of a line or after a blank starts a comment ("#N" inside a path does not);
+// a host answer is passed whole, since its JSON texts may hold anything.
+void stripComment(std::string& line) {
+    const auto first = line.find_first_not_of(" \t");
+    if (first == std::string::npos) return;
+    if (line[first] == '#') {
+        line.clear();
+        return;
+    }
+    if (line.compare(first, 5, "host ") == 0) return;
+    for (size_t i = first + 1; i < line.size(); ++i) {
+        if (line[i] == '#' && (line[i - 1] == ' ' || line[i - 1] == '\t')) {
+            line.erase(i);
+            return;
+        }
+    }
+}
+
+bool isAncestor(const GObject* ancestor, const GObject* o) {
+    for (; o; o = o->parent())
+        if (o == ancestor) return true;
+    return false;
+}
+
+// Shown itself and every parent up to a root on the stage.
+bool shownOnStage(const GObject* o) {
+    if (!o->onStage()) return false;
+    for (; o; o = o->parent())
+        if (!o->shown()) return false;
+    return true;
+}
+
+// A loader is passed through: the children of what it holds are reached as its own.
+const GComponent* asContainer(const GObject* o) {
+    if (auto* loader = dynamic_cast<const GLoader*>(o)) return loader->component();
+    return dynamic_cast<const GComponent*>(o);
+}
+
+}  // namespace
+
+ScriptRunner::ScriptRunner(FrameLoop& loop, GRoot& root, WindowList windows, std::ostream& out,
+                           std::ostream& err)
+    : loop_(loop), root_(root), windows_(std::move(windows)), out_(out), err_(err) {}
+
+int ScriptRunner::runFile(const std::string& path) {
+    std::ifstream in(path);
+    if (!in) {
+        err_ << "script " << path << " cannot be read\n";
+        return 1;
+    }
+    return run(in);
+}
+
+int ScriptRunner::run(std::istream& script) {
+    std::string line;
+    for (int number = 1; std::getline(script, line); ++number) {
+        stripComment(line);
+        if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+        std::string error;
+        if (!execute(line, error)) {
+            err_ << "line " << number << ": " << error << "\n";
+            return 1;
+        }
+    }
+    return 0;
+}
+
+GObject* ScriptRunner::resolve(const std::string& path, std::string& error) const {
+    const auto parts = splitPath(path);
+    if (parts.empty() || parts[0].empty()) {
+        error = "empty path";
+        return nullptr;
+    }
+    GObject* current = nullptr;
+    if (parts[0] == "root") {
+        current = &root_;
+    } else {
+        for (auto& [name, window] : openWindows())
+            if (name == parts[0]) current = window;  // the last one is the topmost
+        if (!current) {
+            error = "no open window " + parts[0];
+            return nullptr;
+        }
+    }
+    std::string walked = parts[0];
+    for (size_t i = 1; i < parts.size(); ++i) {
+        const std::string& seg = parts[i];
+        if (!seg.empty() && seg[0] == '#') {
+            auto* list = dynamic_cast<GList*>(current);
+            int index = -1;
+            const std::string digits = seg.substr(1);
+            auto [p, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), index);
+            if (!list || ec != std::errc{} || p != digits.data() + digits.size()) {
+                error = seg + " needs a list before it and a number after '#'";
+                return nullptr;
+            }
+            if (index < 0 || index >= list->numItems()) {
+                error = "list " + walked + " has " + std::to_string(list->numItems()) +
+                        " items, no " + seg;
+                return nullptr;
+            }
+            list->scrollToView(index);
+            current = list->itemAt(index);
+            if (!current) {
+                error = "item " + seg + " of list " + walked + " is not made";
+                return nullptr;
+            }
+            walked += "/" + seg;
+            continue;
+        }
+        const GComponent* container = asContainer(current);
+        GObject* child = container ? container->findChild(seg) : nullptr;
+        if (!child) {
+            error = "no " + seg + " in " + walked;
+            return nullptr;
+        }
+        current = child;
+        walked += "/" + seg;
+    }
+    return current;
+}
+
+std::vector<std::pair<std::string, GObject*>> ScriptRunner::openWindows() const {
+    if (!windows_) return {};
+    return windows_();
+}
+
+bool ScriptRunner::tapAt(float x, float y) {
+    PointerEvent e;
+    e.x = x;
+    e.y = y;
+    e.type = PointerEvent::Type::Down;
+    loop_.dispatch(e);
+    e.type = PointerEvent::Type::Up;
+    loop_.dispatch(e);
+    loop_.step();
+    return true;
+}
+
+bool ScriptRunner::tap(const std::string& path, std::string& error) {
+    GObject* target = resolve(path, error);
+    if (!target) return false;
+    if (!shownOnStage(target)) {
+        error = path + " is hidden";
+        return false;
+    }
+    if (loop_.alert().visible()) {
+        error = "an alert is on top of " + path;
+        return false;
+    }
+    const PointF centre = target->localToGlobal({target->width() / 2, target->height() / 2});
+    GObject* hit = root_.pick(centre);
+    if (!hit || !(isAncestor(target, hit) || isAncestor(hit, target))) {
+        error = path + " is covered by " + (hit ? hit->describe() : std::string("nothing"));
+        return false;
+    }
+    return tapAt(centre.x, centre.y);
+}
+
+bool ScriptRunner::execute(const std::string& line, std::string& error) {
+    std::istringstream in(line);
+    std::string command;
+    in >> command;
+    std::string rest;
+    std::getline(in >> std::ws, rest);
+    while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\r' || rest.back() == '\t'))
+        rest.pop_back();
+
+    if (command == "wait" || command == "advance") {
+        double seconds = 0;
+        if (!parseSeconds(rest, seconds)) {
+            error = command + " wants seconds, got '" + rest + "'";
+            return false;
+        }
+        if (command == "wait") {
+            loop_.advance(seconds);
+        } else {
+            auto* clock = dynamic_cast<ManualClock*>(&Service<Clock>::get());
+            if (!clock) {
+                error = "advance needs the manual clock (--headless or --clock)";
+                return false;
+            }
+            clock->advance(seconds);
+            loop_.step();
+        }
+        return true;
+    }
+    if (command == "tap") return tap(rest, error);
+    if (command == "tapxy") {
+        std::istringstream xy(rest);
+        std::string xs, ys, extra;
+        float x = 0, y = 0;
+        xy >> xs >> ys >> extra;
+        if (!parseFloat(xs, x) || !parseFloat(ys, y) || !extra.empty()) {
+            error = "tapxy wants X Y, got '" + rest + "'";
+            return false;
+        }
+        return tapAt(x, y);
+    }
+    if (command == "shot") {
+        if (rest.empty() || !loop_.screenshot(rest)) {
+            error = "screenshot '" + rest + "' could not be written";
+            return false;
+        }
+        return true;
+    }
+    if (command == "record") {
+        out_ << "record " << Profile::Game().encodeRecord() << "\n";
+        return true;
+    }
+    if (command == "windows") {
+        out_ << "windows";
+        for (auto& [name, window] : openWindows()) out_ << " " << name;
+        out_ << "\n";
+        return true;
+    }
+    if (command == "host") {
+        sdk().OnSDKCallBack(rest);
+        loop_.step();
+        return true;
+    }
+    if (command == "text" || command == "visible" || command == "page") {
+        std::string path = rest, controllerName = "c1";
+        if (command == "page") {
+            std::istringstream words(rest);
+            std::string extra;
+            words >> path >> controllerName >> extra;
+            if (controllerName.empty()) controllerName = "c1";
+            if (!extra.empty()) {
+                error = "page wants PATH [CONTROLLER], got '" + rest + "'";
+                return false;
+            }
+            if (rest.find(' ') == std::string::npos) controllerName = "c1";
+        }
+        GObject* o = resolve(path, error);
+        if (!o) return false;
+        if (command == "visible") {
+            out_ << "visible " << path << " " << (shownOnStage(o) ? "true" : "false") << "\n";
+        } else if (command == "text") {
+            if (auto* t = dynamic_cast<GTextField*>(o)) {
+                out_ << "text " << path << " " << t->text() << "\n";
+            } else if (auto* b = dynamic_cast<GButton*>(o)) {
+                out_ << "text " << path << " " << b->title() << "\n";
+            } else {
+                error = path + " is not a text or a button";
+                return false;
+            }
+        } else {
+            const GComponent* c = asContainer(o);
+            Controller* controller = c ? c->findController(controllerName) : nullptr;
+            if (!controller) {
+                error = "no controller " + controllerName + " on " + path;
+                return false;
+            }
+            out_ << "page " << path << " " << controller->selectedIndex() << "\n";
+        }
+        return true;
+    }
+    error = "unknown command '" + command + "'";
+    return false;
+}
+
+}  // namespace acre

@@ -1,0 +1,49 @@
+// The play-script driver: runs the commands of a script file one line at a time against the
+// running game, as a tester would tap it (docs/play-script.md is the contract). Output goes to
+// standard output; the first failing line stops the script with "line N: what" on standard
+// error and exit status 1.
+#pragma once
+
+#include <functional>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace acre {
+
+class FrameLoop;
+class GObject;
+class GRoot;
+
+class ScriptRunner {
+public:
+    // The open windows, bottom to top, each with its item name.
+    using WindowList = std::function<std::vector<std::pair<std::string, GObject*>>()>;
+
+    ScriptRunner(FrameLoop& loop, GRoot& root, WindowList windows, std::ostream& out,
+                 std::ostream& err);
+
+    // 0 when every line succeeded, 1 otherwise.
+    int runFile(const std::string& path);
+    int run(std::istream& script);
+
+    // Finds the object a PATH names, or nothing with `error` set.
+    GObject* resolve(const std::string& path, std::string& error) const;
+
+private:
+    // Runs one line; false with `error` set when it fails.
+    bool execute(const std::string& line, std::string& error);
+    bool tap(const std::string& path, std::string& error);
+    bool tapAt(float x, float y);
+    std::vector<std::pair<std::string, GObject*>> openWindows() const;
+
+    FrameLoop& loop_;
+    GRoot& root_;
+    WindowList windows_;
+    std::ostream& out_;
+    std::ostream& err_;
+};
+
+}  // namespace acre

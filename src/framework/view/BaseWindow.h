@@ -1,0 +1,40 @@
+// Base of every class the window manager opens. On top of BaseView's lifecycle:
+//   construction: places itself (full-screen below the notch, otherwise centred on the stage,
+//     scaling in from 0.8 when its entry has `animation`)
+//   each stage entry: updateView(args) after addSlot
+//   each stage leave: reports the close to the window manager (onCloseWinView), last
+#pragma once
+
+#include "framework/view/BaseView.h"
+
+namespace acre {
+
+class BaseWindow : public BaseView {
+  public:
+    static constexpr float kAnimScale = 0.8f;
+    static constexpr double kOpenSeconds = 0.3;
+    static constexpr double kCloseSeconds = 0.3;
+    static constexpr float kEaseAmplitude = 0.5f;
+    static constexpr float kEasePeriod = 0.3f;
+
+    void onConstruct() override;
+    void onAddToStage() override;
+    void onRemoveFromeStage() override;
+
+    // Begins closing once; later calls do nothing. A non-full-screen window with `animation`,
+    // closed without `isNotAnim`, scales down to 0.8 and is removed when that ends; any other
+    // is removed at once.
+    void close(bool isNotAnim = false);
+    bool closing() const { return _closing; }
+
+    // The modal layer below this window was clicked: closes it when its entry has
+    // `outsideTouchCancel`.
+    virtual void onClickOutSide();
+
+  private:
+    void place();
+
+    bool _closing = false;
+};
+
+}  // namespace acre

@@ -1,0 +1,56 @@
+// What every bound behaviour class (views, buttons, progress bars, sliders) shares besides its
+// toolkit kind: its registry entry and the short forms for click listeners and bus
+// subscriptions. A class derives from its toolkit kind and from this.
+#pragma once
+
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <optional>
+
+#include "framework/ConfigVO.h"
+#include "framework/manager/EventManager.h"
+#include "ui/GObject.h"
+
+namespace acre {
+
+class BoundView {
+  public:
+    virtual ~BoundView();
+
+    // The registry entry the binding made this object for (null when made in code).
+    ConfigVO* configVO() const { return configVO_; }
+    void setConfigVO(ConfigVO* entry) { configVO_ = entry; }
+
+    // A click on `obj` calls `callback` while this view lives. Null `obj` or empty callback:
+    // nothing.
+    void adTouchTap(GObject* obj, std::function<void(EventContext&)> callback);
+    // Removes every click listener of `obj`.
+    void rmTouchTap(GObject* obj);
+
+    // Subscriptions owned by this view; all of them end when it leaves the stage.
+    void addSlot2Signal(std::optional<int> signal, Slot slot);
+    template <class T>
+    void addSlot2Signal(std::optional<int> signal, void (T::*method)(const nlohmann::json&)) {
+        addSlot2Signal(signal, Slot::member(static_cast<T*>(this), method));
+    }
+    void removeSlot2Signal(std::optional<int> signal, const Slot& slot);
+    template <class T>
+    void removeSlot2Signal(std::optional<int> signal, void (T::*method)(const nlohmann::json&)) {
+        removeSlot2Signal(signal, Slot::member(static_cast<T*>(this), method));
+    }
+
+  protected:
+    // The toolkit object this behaviour is.
+    virtual GObject& viewObject() = 0;
+    // Drops every bus subscription owned by this view.
+    void removeAllSlot();
+    // Fills the binding slots of the component `obj` (thisOjb: this view; onClick: a call of
+    // `callback` while this view lives), or clears them.
+    void setClickSlots(GObject* obj, std::function<void(EventContext&)> callback);
+    void clearClickSlots(GObject* obj);
+
+  private:
+    ConfigVO* configVO_ = nullptr;
+};
+
+}  // namespace acre
