@@ -1,10 +1,15 @@
 #include "view/ViewRegistry.h"
 
+#include "view/common/CommonViews.h"
+#include "view/main/OrderViews.h"
+
 // One register function per package folder, each in that folder.
 
 namespace acre {
 
 void registerViews() {
+    registerCommonViews();
+    registerOrderViews();
 }
 
 }  // namespace acre
