@@ -93,9 +93,11 @@ class CommonViewFixture : public ::testing::Test {
         Service<Clock>::reset();
     }
 
-    // Loads the player record and makes the scene (which opens the main screen).
+    // Loads the player record of a player past the tutorial, so that no tutorial layer covers
+    // the screen, and makes the scene (which opens the main screen).
     void startGame() {
         game().InitGameData("");
+        while (game().IsHaveGuide()) game().UpdateCurGuide();
         scene = &static_cast<GameScene&>(root->addChildAt(BaseScene::create<GameScene>(), 0));
         frames(2);
     }

@@ -39,11 +39,11 @@ class CommonWidgetsTest : public CommonViewFixture {
     Coin2* coin2() { return dynamic_cast<Coin2*>(at(mainGame, "n3")); }
     GLoader* avatar() { return dynamic_cast<GLoader*>(at(coin1(), "n1/n1")); }
     std::string avatarFile() { return (dir / "writable" / Head::kFileName).string(); }
-    // Answers the oldest waiting avatar request.
+    // Answers the latest avatar request.
     void answer(int status, const std::string& body) {
         ASSERT_FALSE(pending.empty());
-        auto done = std::move(pending.front());
-        pending.erase(pending.begin());
+        auto done = std::move(pending.back());
+        pending.pop_back();
         done(status, body);
     }
     static std::string readFile(const std::string& path) {
