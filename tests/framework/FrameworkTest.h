@@ -63,9 +63,14 @@ class FrameworkTest : public ::testing::Test {
         ModalWait::get().setRoot(root.get());
         root->setModalWaitURL("ui://Loading/ModalLayer");
         // MainGame opens first whenever a scene is made.
-        mainGame = &add({.URL = "ui://mn000001m0", .fullScreen = true, .layerTag = 1,
-                         .pkgName = "Main", .resName = "MainGame", .single = true,
-                         .packageNames = {"Main"}, .window = true});
+        mainGame = &add({.URL = "ui://mn000001m0",
+                         .fullScreen = true,
+                         .layerTag = 1,
+                         .pkgName = "Main",
+                         .resName = "MainGame",
+                         .single = true,
+                         .packageNames = {"Main"},
+                         .window = true});
     }
     ~FrameworkTest() override {
         root.reset();
@@ -87,13 +92,15 @@ class FrameworkTest : public ::testing::Test {
         UIObjectFactory::setExtensionCreator({});
         setDisplayMetrics(DisplayMetrics::fromDesignSize({}, 0));
         probeLog().clear();
-        const std::filesystem::path dir = std::string(ACRE_SOURCE_DIR) + "/tests/framework/packages";
-        UIPackage::setResolver([dir](const std::string& rel) -> std::optional<std::filesystem::path> {
-            if (rel.rfind("ui/", 0) != 0) return std::nullopt;
-            const auto p = dir / rel.substr(3);
-            if (std::filesystem::exists(p)) return p;
-            return std::nullopt;
-        });
+        const std::filesystem::path dir =
+            std::string(ACRE_SOURCE_DIR) + "/tests/framework/packages";
+        UIPackage::setResolver(
+            [dir](const std::string& rel) -> std::optional<std::filesystem::path> {
+                if (rel.rfind("ui/", 0) != 0) return std::nullopt;
+                const auto p = dir / rel.substr(3);
+                if (std::filesystem::exists(p)) return p;
+                return std::nullopt;
+            });
     }
 
     // Adds a registry entry and registers the probe class for it.
@@ -104,9 +111,15 @@ class FrameworkTest : public ::testing::Test {
     // A window entry of the Common test package.
     ConfigVO& window(const std::string& name, const std::string& itemId, int layer,
                      bool modal = true, bool animation = false) {
-        return add({.URL = "ui://cm000001" + itemId, .animation = animation, .layerTag = layer,
-                    .modal = modal, .pkgName = "Common", .resName = name, .single = true,
-                    .packageNames = {"Common"}, .window = true});
+        return add({.URL = "ui://cm000001" + itemId,
+                    .animation = animation,
+                    .layerTag = layer,
+                    .modal = modal,
+                    .pkgName = "Common",
+                    .resName = name,
+                    .single = true,
+                    .packageNames = {"Common"},
+                    .window = true});
     }
 
     // Makes the scene (which opens MainGame) and puts it into the root.

@@ -56,7 +56,8 @@ class GameSceneTest : public FrameworkTest {
 
 TEST_F(GameSceneTest, LayersInOrderAndModalLayerHiddenAtTheBottom) {
     EXPECT_EQ(scene->name(), "GameScene");
-    const char* names[] = {"BGLAYER", "FACELAYER", "WINLAYER", "POPUPLAYER", "TOPLAYER", "GUIDELAYER"};
+    const char* names[] = {"BGLAYER",    "FACELAYER", "WINLAYER",
+                           "POPUPLAYER", "TOPLAYER",  "GUIDELAYER"};
     for (int i = 0; i < kLayerCount; ++i) EXPECT_EQ(scene->getLayer(i).name(), names[i]);
     EXPECT_EQ(&scene->getLayer(42), &scene->getLayer(kWin));
     EXPECT_EQ(&scene->getLayer(-1), &scene->getLayer(kWin));

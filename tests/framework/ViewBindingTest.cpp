@@ -42,8 +42,8 @@ TEST_F(ViewBindingTest, EntryWithoutClassGetsTheFrameworkBaseOfItsKind) {
     ASSERT_NE(UIPackage::addPackage("ui/Main"), nullptr);
     ASSERT_NE(UIPackage::addPackage("ui/Common"), nullptr);
     ModuleConfig::get().add({.URL = "ui://mn000001b0", .pkgName = "Main", .resName = "BtnOk"});
-    ModuleConfig::get().add({.URL = "ui://cm000001d0", .pkgName = "Common", .resName = "Dialog",
-                             .window = true});
+    ModuleConfig::get().add(
+        {.URL = "ui://cm000001d0", .pkgName = "Common", .resName = "Dialog", .window = true});
     ModuleConfig::get().add({.URL = "ui://mn000001c0", .pkgName = "Main", .resName = "Cell"});
     LogCapture log;
     auto button = UIPackage::createObject("Main", "BtnOk");

@@ -111,8 +111,8 @@ void UIManager::openWinView(ConfigVO* config, ViewArgs args) {
         return;
     }
     UIPackage::addPackagesAsync(
-        loadList, [this, alive = std::weak_ptr<const int>(alive_), config,
-                   args = std::move(args), started](const std::vector<UIPackage*>&) {
+        loadList, [this, alive = std::weak_ptr<const int>(alive_), config, args = std::move(args),
+                   started](const std::vector<UIPackage*>&) {
             if (!alive.expired()) create(config, args, started);
         });
 }

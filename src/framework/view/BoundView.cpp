@@ -12,10 +12,10 @@ BoundView::~BoundView() {
 
 void BoundView::adTouchTap(GObject* obj, std::function<void(EventContext&)> callback) {
     if (!obj || !callback) return;
-    obj->addClickListener([self = viewObject().weak(), callback = std::move(callback)](
-                              EventContext& event) {
-        if (self) callback(event);
-    });
+    obj->addClickListener(
+        [self = viewObject().weak(), callback = std::move(callback)](EventContext& event) {
+            if (self) callback(event);
+        });
 }
 
 void BoundView::rmTouchTap(GObject* obj) {

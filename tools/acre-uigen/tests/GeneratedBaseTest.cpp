@@ -47,10 +47,10 @@ TEST_F(GeneratedBaseTest, ChildClicksReachTheirMethods) {
     EXPECT_EQ(n1->thisOjb.get(), main);
     EXPECT_TRUE(main->getChild("n6")->hasClickListeners());
 
-    tap(50, 50);    // n6
-    tap(250, 50);   // n1
-    tap(450, 50);   // n2
-    tap(20, 620);   // n3: no click
+    tap(50, 50);   // n6
+    tap(250, 50);  // n1
+    tap(450, 50);  // n2
+    tap(20, 620);  // n3: no click
     EXPECT_EQ(clicks(), (std::vector<std::string>{"n6", "n1", "n2"}));
 
     // Leaving the stage undoes every binding.
