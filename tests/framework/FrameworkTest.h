@@ -64,9 +64,14 @@ class FrameworkTest : public UiTest {
         ModalWait::get().setRoot(root.get());
         root->setModalWaitURL("ui://Loading/ModalLayer");
         // MainGame opens first whenever a scene is made.
-        mainGame = &add({.URL = "ui://mn000001m0", .fullScreen = true, .layerTag = 1,
-                         .pkgName = "Main", .resName = "MainGame", .single = true,
-                         .packageNames = {"Main"}, .window = true});
+        mainGame = &add({.URL = "ui://mn000001m0",
+                         .fullScreen = true,
+                         .layerTag = 1,
+                         .pkgName = "Main",
+                         .resName = "MainGame",
+                         .single = true,
+                         .packageNames = {"Main"},
+                         .window = true});
     }
     ~FrameworkTest() override {
         // The windows go with the root while the framework they report to still exists.
