@@ -4,11 +4,18 @@
 #include <filesystem>
 #include <iostream>
 
+#include "app/GameClient.h"
 #include "app/ScriptRunner.h"
 #include "engine/FrameLoop.h"
 #include "engine/Renderer.h"
 #include "engine/Scheduler.h"
 #include "engine/SdlCanvas.h"
+#include "framework/ModuleConfig.h"
+#include "framework/manager/SdkManager.h"
+#include "framework/manager/UIManager.h"
+#include "framework/view/BaseWindow.h"
+#include "model/profile/Profile.h"
+#include "model/profile/ProfileGame.h"
 #include "platform/Clock.h"
 #include "platform/FileSystem.h"
 #include "platform/Log.h"
@@ -16,8 +23,20 @@
 #include "platform/Service.h"
 #include "ui/GRoot.h"
 #include "ui/UIPackage.h"
+#include "view/ViewRegistry.h"
 
 namespace acre {
+namespace {
+
+// The open windows as play scripts name them: item name, bottom to top.
+std::vector<std::pair<std::string, GObject*>> openWindows() {
+    std::vector<std::pair<std::string, GObject*>> list;
+    for (BaseWindow* w : UIManage().openWindows())
+        list.emplace_back(w->configVO() ? w->configVO()->resName : w->name(), w);
+    return list;
+}
+
+}  // namespace
 
 Application::Application(AppOptions options) : options_(std::move(options)) {}
 
@@ -84,6 +103,17 @@ bool Application::init() {
 }
 
 int Application::runPreview() {
+    // Items show pictures and components of other packages by address, so the packages
+    // beside the previewed one are loaded too.
+    const std::string folder = std::filesystem::path(options_.uiPreview).parent_path().string();
+    if (const std::string found = Service<FileSystem>::get().fullPathForFilename(folder);
+        !found.empty()) {
+        std::error_code ec;
+        for (const auto& d :
+             std::filesystem::directory_iterator(std::filesystem::path(found).parent_path(), ec))
+            if (std::filesystem::exists(d.path() / "package.json", ec))
+                UIPackage::addPackage(d.path().string());
+    }
     root_->addChild(UIPackage::createFromSpec(options_.uiPreview));
     loop_->step();
     if (!loop_->screenshot(options_.shot)) return 1;
@@ -91,13 +121,26 @@ int Application::runPreview() {
     return 0;
 }
 
+void Application::startGame() {
+    registerViews();
+    ProfileGame& game = Profile::Game();
+    game.setSendMessage([](const std::string& record) { sdk().sendMessage(record); });
+    game.setShowTips([](const std::string& text) {
+        if (ConfigVO* tip = ModuleConfig::get().entry("Common", "Piaozi"))
+            UIManage().openWinView(tip, ViewArgs::of(text));
+    });
+    GameClient::start(*root_, DesignSize{static_cast<int>(renderer_->designSize().w),
+                                         static_cast<int>(renderer_->designSize().h)},
+                      [] {});
+}
+
 int Application::run() {
     if (!options_.uiPreview.empty()) return runPreview();
+    startGame();
     if (!options_.script.empty()) {
-        ScriptRunner runner(*loop_, *root_, {}, std::cout, std::cerr);
+        ScriptRunner runner(*loop_, *root_, openWindows, std::cout, std::cerr);
         return runner.runFile(options_.script);
     }
-    Log::info("no screens yet: {} frames of an empty stage", options_.headless ? "ten" : "the");
     if (options_.headless) {
         loop_->step(10);
         return 0;

@@ -39,6 +39,9 @@ public:
 private:
     void initServices();
     int runPreview();
+    // The hand-over to the game: the screens' classes, the player record's outward calls,
+    // and GameClient's bootstrap with the layered scene.
+    void startGame();
 
     AppOptions options_;
     std::unique_ptr<Renderer> renderer_;

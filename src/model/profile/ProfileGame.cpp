@@ -29,14 +29,6 @@ json freshWarehouse() {
                         json::array({item(4002, 5)})});
 }
 
-json freshQuestData() {
-    json list = json::array({{{"id", 40001}, {"state", 1}},
-                             {{"id", 40002}, {"state", 1}, {"count", 0}, {"finishTime", 0}}});
-    for (int id = 40003; id <= 40006; ++id)
-        list.push_back({{"id", id}, {"state", 0}, {"count", 0}});
-    return {{"time", 0}, {"list", list}};
-}
-
 const json& freshFields() {
     static const json fields = {
         {"dutyID", 0},
@@ -51,7 +43,7 @@ const json& freshFields() {
                       ProfileGame::freshAdCounter()})},
         {"warehouseList", freshWarehouse()},
         {"rotateTurntableCountData", {{"count", 5}, {"useTime", 0}}},
-        {"questData", freshQuestData()},
+        {"questData", ProfileGame::freshQuestData()},
     };
     return fields;
 }
@@ -147,6 +139,21 @@ int64_t ProfileGame::readInt(const json& object, const char* key) {
     if (!object.is_object()) return 0;
     auto it = object.find(key);
     return it == object.end() ? 0 : readInt(*it);
+}
+
+double ProfileGame::readNumber(const json& object, const char* key) {
+    if (!object.is_object()) return 0;
+    auto it = object.find(key);
+    return it != object.end() && it->is_number() ? it->get<double>() : 0;
+}
+
+json ProfileGame::freshQuestData() {
+    json list =
+        json::array({{{"id", kQuestDailyLogin}, {"state", 1}},
+                     {{"id", kQuestTimedCoins}, {"state", 1}, {"count", 0}, {"finishTime", 0}}});
+    for (int64_t id = kQuestSow; id <= kQuestVideo; ++id)
+        list.push_back({{"id", id}, {"state", 0}, {"count", 0}});
+    return {{"time", 0}, {"list", list}};
 }
 
 json ProfileGame::freshAdCounter() {

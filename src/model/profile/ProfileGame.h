@@ -7,15 +7,23 @@
 // time an accessor needs it; a field of the wrong type is dropped at load and then does the
 // same.
 //
-// The outward calls (upload to the host, floating tip, plain GET) go through hooks that the
-// host bridge and the screens install; without them the profile logs and carries on.
+// The rules that work on parts of the record live in parts of this class, one source file
+// each: plots and their pictures (ProfileGamePlots.cpp), daily video counters and wheel
+// tickets (ProfileGameCounters.cpp), daily quests (ProfileGameQuests.cpp) and the order chain
+// (ProfileGameOrders.cpp).
+//
+// The outward calls (upload to the host, floating tip, opening a window, plain GET) go
+// through hooks that the host bridge and the screens install; without them the profile logs
+// and carries on.
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "model/Enum.h"
 #include "model/profile/ProfileBase.h"
@@ -34,6 +42,34 @@ class ProfileGame final : public ProfileBase {
     using TipsHook = std::function<void(const std::string& text)>;
     using HttpDone = std::function<void(int status, const std::string& body)>;
     using HttpGetHook = std::function<void(const std::string& url, HttpDone done)>;
+    using OpenWindowHook = std::function<void(const std::string& windowName)>;
+
+    // Place ids start here: save id = place id - kPlaceIdBase.
+    static constexpr int64_t kPlaceIdBase = 80000;
+    // The field shows this many plots: the first places of the place table.
+    static constexpr int kFieldPlaces = 9;
+    // Random seed rewards draw from this many plants at the head of the plant table.
+    static constexpr int kRandomPlants = 9;
+    // Item ids of the picture set (4002 is also the accelerator's warehouse id).
+    static constexpr int64_t kGoldCoinItemId = 4001;
+    static constexpr int64_t kAcceleratorItemId = 4002;
+    static constexpr int64_t kInsecticideItemId = 4003;
+    // Seconds one acceleration (an accelerator, or the rain cloud on every plot) takes off.
+    static constexpr int64_t kAcceleratorTime = 1200;
+    // Tickets of the wheel after a refill.
+    static constexpr int64_t kTurntableRefill = 5;
+    // The daily quests.
+    static constexpr int64_t kQuestDailyLogin = 40001;
+    static constexpr int64_t kQuestTimedCoins = 40002;
+    static constexpr int64_t kQuestSow = 40003;
+    static constexpr int64_t kQuestHarvest = 40004;
+    static constexpr int64_t kQuestSpin = 40005;
+    static constexpr int64_t kQuestVideo = 40006;
+    // Seconds between two claims of the timed quest.
+    static constexpr double kTimedQuestWait = 600;
+    // Completing this order (the tutorial's) opens the window kGuideWindow first.
+    static constexpr int64_t kTutorialDutyId = 20001;
+    static constexpr const char* kGuideWindow = "GuideTanchuang";
 
     ProfileGame();
 
@@ -41,6 +77,8 @@ class ProfileGame final : public ProfileBase {
     void setSendMessage(UploadHook hook) { sendMessage_ = std::move(hook); }
     void setShowTips(TipsHook hook) { showTips_ = std::move(hook); }
     void setHttpGet(HttpGetHook hook) { httpGet_ = std::move(hook); }
+    // Opens a window of the window registry by name, without arguments.
+    void setOpenWindow(OpenWindowHook hook) { openWindow_ = std::move(hook); }
 
     // ---- Choosing, building and saving the record ----------------------------------------
     // Picks the record at start from the local copy and the host's copy (`hostText`, may be
@@ -85,6 +123,150 @@ class ProfileGame final : public ProfileBase {
     int64_t GetCurGuide();
     void UpdateCurGuide();
 
+    // ---- Plots (ProfileGamePlots.cpp) -------------------------------------------------------
+    // A plot's stored state. "endTime" is when a growing plant ripens; a ripe or ill plot, and
+    // a plot harvested back to Free, keep the moment it ripened.
+    struct PlaceData {
+        Enum::PlaceType state = Enum::PlaceType::Free;
+        double endTime = 0;
+        bool operator==(const PlaceData&) const = default;
+    };
+    // The place ids, in table order; the field shows the first kFieldPlaces.
+    const std::vector<int64_t>& PlaceIDList();
+    // The plant a place grows; 0 for a place id not in the table.
+    int64_t GetPlantIdByPlaceId(int64_t placeId);
+    // Plant columns; "" or 0 for a plant id not in the table.
+    std::string PlantNameById(int64_t plantId);
+    int64_t GetCostNumBySow(int64_t plantId);        // coins to sow
+    int64_t GetTimeNumByGrowUp(int64_t plantId);     // seconds to grow
+    int64_t GetHarvestNum(int64_t plantId);          // coins paid at the harvest
+    int64_t PlotCostListByPlantID(int64_t plantId);  // unlock price; 0 = open from the start
+    int64_t PlotCostListByPlaceID(int64_t placeId);
+    // True exactly when the plant offers a free sowing by rewarded video.
+    bool IsCanGiveSeedByAd(int64_t plantId);
+    const std::vector<int64_t>& GetPlantKeyList();
+    static int64_t GetSaveIdByPlaceId(int64_t placeId) { return placeId - kPlaceIdBase; }
+    // Bought with coins (a free plot is open without being stored as unlocked).
+    bool CheckUnlockPlaceById(int64_t placeId);
+    // Stores the place as bought; throttled save.
+    void UpdateUnlockPlot(int64_t placeId);
+    // A plot is open when its price is 0 or it was bought.
+    bool isPlaceOpen(int64_t placeId);
+    // A closed plot can be bought when the plot before it is open.
+    bool canUnlockPlace(int64_t placeId);
+    // The stored state, or Free with end time 0 for a plot never sown (nothing is stored).
+    PlaceData GetPlaceDataById(int64_t placeId);
+    // Replaces the plot's entry; throttled save, no signal.
+    void UpdatePlaceDataById(int64_t placeId, Enum::PlaceType state, double endTime);
+    static int64_t GetAcceleratorTime() { return kAcceleratorTime; }
+    static int64_t GetAcceleratorId() { return kAcceleratorItemId; }
+    // One acceleration of a growing plot: the end time moves kAcceleratorTime earlier; when it
+    // is then before now the plot ripens at once, ill when `rollIllness` and the roll says so.
+    // Saves the plot and returns its new state. A plot that is not growing is left alone.
+    PlaceData acceleratePlace(int64_t placeId, bool rollIllness = true);
+    // The rain cloud: one acceleration of every growing plot of the field, illness rolled for
+    // each plot that ripens.
+    void AllPlaceAccelerate();
+    // The illness roll: 6 chances in 20, each roll independent.
+    bool IsHaveFallIll();
+    // A plant drawn uniformly from the first kRandomPlants of the plant table, each draw
+    // independent; 0 (logged) when the table is empty.
+    int64_t GetRandomPlantId();
+    // The place that grows the plant (the later place when two grow it), or nullopt.
+    std::optional<int64_t> GetPlaceIdChangeByPlantId(int64_t plantId);
+
+    // ---- Picture addresses (ProfileGamePlots.cpp) ------------------------------------------
+    std::string GetPlantSeedPicture(int64_t placeId);       // growing plant
+    std::string GetPlantMaturePicture(int64_t placeId);     // ripe plant
+    std::string GetWarehouseSeedPicture(int64_t placeId);   // seed in the warehouse
+    std::string GetWarehouseFruitPicture(int64_t placeId);  // fruit in the warehouse
+    static std::string GetGoldCoinPicture();
+    static std::string GetAcceleratorPicture();
+    static std::string GetInsecticidePicture();
+    static std::string GetCloudIcon();
+    static std::string GetRedEnvelopesPicture();
+    static std::string GetQuestItemIcon(int64_t questType);
+    std::string GetSomeonePictureByTurntableKey(int64_t segmentId);
+
+    // ---- Daily video counters (ProfileGameCounters.cpp) ------------------------------------
+    // The daily limit of each kind of video use.
+    static const std::map<Enum::PlantAdType, int64_t>& PlantAdTotalNum();
+    // The live counter entry ({"count", "useTime"}) of a kind, created when absent (no save).
+    nlohmann::json& GetUsePlantAdData(Enum::PlantAdType kind);
+    // Uses counted today (a count from an earlier day reads as 0, and is cleared in memory).
+    int64_t UsePlantAdNumByType(Enum::PlantAdType kind);
+    // Uses left today (the limit minus the uses today).
+    int64_t HavePlantAdNumByType(Enum::PlantAdType kind);
+    // True while the uses today are below the limit.
+    bool IsHavePlantAdNum(Enum::PlantAdType kind);
+    // Counts one use now (the first of a new day counts 1); throttled save. Does not enforce
+    // the limit: offers check IsHavePlantAdNum first.
+    void UpdatePlantAdNum(Enum::PlantAdType kind);
+
+    // ---- Wheel tickets and segments (ProfileGameCounters.cpp) ------------------------------
+    // The live ticket entry ({"count", "useTime"}), created with kTurntableRefill tickets.
+    nlohmann::json& GetRotateTurntable();
+    // The ticket window of a time: 1 for hours 0-11, 2 for 12-17, 3 for 18-20, 4 for 21-23.
+    static int GetIndexRefreshInRotate(double time);
+    // The tickets now: back to kTurntableRefill when the last change was on another day or in
+    // another window. Throttled save on every call.
+    int64_t GetRotateTurntableCount();
+    // Adds `change` within the window of the last change; when a new window has begun the
+    // tickets are refilled instead and the change is dropped. Throttled save, then
+    // RefreshRotateTurntableCount.
+    void ChangeRotateTurntableCount(int64_t change);
+    const std::vector<int64_t>& GetTurntableKeyList();
+    // The segment's row of Farm_zhuanpan, or nullptr.
+    const nlohmann::json* GetSomeoneDataByTurntableKey(int64_t segmentId);
+    // Sum of the segments' weights, cached once it is above 0.
+    int64_t TurntableMaxNum();
+
+    // ---- Daily quests (ProfileGameQuests.cpp) ----------------------------------------------
+    // Progress reports and claims are separate: a report never takes a quest past Available,
+    // so a player who goes on playing before claiming keeps the reward.
+    const std::vector<int64_t>& GetDailyTasksKey();
+    // The quest's row of Farm_Coin, or nullptr.
+    const nlohmann::json* GetSomeoneDataByDailyTasksKey(int64_t questId);
+    // The live quest data ({"time", "list"}); a list from an earlier day is replaced by the
+    // fresh one first (throttled save).
+    nlohmann::json& GetQuestData();
+    // A progress report: a sowing (kQuestSow), a harvest (kQuestHarvest), a spin (kQuestSpin),
+    // a watched video (kQuestVideo), or the timed quest's wait being over (kQuestTimedCoins).
+    // A counting quest counts one and becomes Available at its goal; the timed quest becomes
+    // Available once its finish time has come. Available and Received quests stay as they
+    // are. Emits RefreshQuest {"id"}; throttled save.
+    void ChangeQuestData(int64_t questId);
+    // The claim of an Available quest: pays its coins (UpdateGoldCoinNum), then marks it
+    // Received, or for the timed quest with count <= Times counts the claim and starts the
+    // next wait. Emits RefreshQuest {"id"}; throttled save. False, with nothing paid or
+    // changed, for a quest that is not Available.
+    bool ClaimQuest(int64_t questId);
+    Enum::QuestState GetSomeoneQuestState(int64_t questId);
+    int64_t GetSomeoneQuestCount(int64_t questId);
+    // When the timed quest's wait ends.
+    double GetSomeoneQuestFinishTime();
+    // The quest's description with its remaining count (DoCount minus the count done) filled
+    // in; the daily login's as it stands.
+    std::string questDescription(int64_t questId);
+
+    // ---- Order chain (ProfileGameOrders.cpp) -----------------------------------------------
+    // The current order; the first of the table the first time (UpdateDutyID). After the last
+    // order this is the id after it, which has no row: see isDutyChainFinished.
+    int64_t GetDutyID();
+    // Emits RefreshDuty; saves with an upload.
+    void UpdateDutyID(int64_t dutyId);
+    // The order's row of Farm_Duty, or nullptr.
+    const nlohmann::json* GetDutyDataById(int64_t dutyId);
+    // True once the last order of the table is done (the current id has no row).
+    bool isDutyChainFinished();
+    // After a harvest of `plantId` (its fruit already in the warehouse): when the warehouse
+    // holds every amount the current order asks for, the order is complete (the tutorial's
+    // opens kGuideWindow first): the chain moves to the next order and the order's Rewards
+    // (tenths, like the balance) are paid. Otherwise, when the order asks for this plant,
+    // emits RefreshSomeOneDutyItem {"plantId"}. The fruit stays in the warehouse. A finished
+    // chain does nothing.
+    void CheckInfluenceDuty(int64_t plantId);
+
     // ---- Host profile and outward calls ----------------------------------------------------
     // "headUrl", first set to the default avatar address when absent or empty.
     std::string GetHeadUrl();
@@ -125,6 +307,9 @@ class ProfileGame final : public ProfileBase {
     // key or a value that is no object).
     static int64_t readInt(const nlohmann::json& value);
     static int64_t readInt(const nlohmann::json& object, const char* key);
+    // A number (fraction kept) from a JSON object's field; 0 for anything else.
+    static double readNumber(const nlohmann::json& object, const char* key);
+    static nlohmann::json freshQuestData();
     double lastUploadTime() const { return lastUpload_; }
 
   private:
@@ -134,6 +319,13 @@ class ProfileGame final : public ProfileBase {
     // A usable record from `text`, or nullopt (the text then kept under a backup key).
     std::optional<nlohmann::json> decode(const std::string& text, const char* which);
     void addToRedEnvelopes(int64_t change);
+    // True when the tickets were last changed today in the window of `time`.
+    static bool ticketsStillValid(const nlohmann::json& tickets, double time);
+    // The list entry of a quest (restored when the record lost it), or nullptr (logged) for a
+    // quest without a list position.
+    nlohmann::json* questEntry(int64_t questId);
+    // RefreshQuest, then a throttled save.
+    void finishQuestChange(int64_t questId);
 
     nlohmann::json record_;
     bool initialised_ = false;
@@ -142,6 +334,10 @@ class ProfileGame final : public ProfileBase {
     UploadHook sendMessage_;
     TipsHook showTips_;
     HttpGetHook httpGet_;
+    OpenWindowHook openWindow_;
+    // Not saved: rebuilt from the tables on first use.
+    std::map<int64_t, int64_t> plantToPlace_;
+    int64_t turntableTotal_ = 0;
 };
 
 }  // namespace acre

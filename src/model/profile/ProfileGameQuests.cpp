@@ -1,0 +1,134 @@
+// ProfileGame, part: the six daily quests. The list starts afresh every local day; each quest's
+// entry sits at the list position given by its Type.
+#include <algorithm>
+
+#include "framework/manager/EventManager.h"
+#include "model/cfg2profile/Cfg2Profile.h"
+#include "model/cfg2profile/Lang.h"
+#include "model/cfg2profile/auto/Cfg2Profile_Farm_Coin.h"
+#include "model/profile/IntKeyMap.h"
+#include "model/profile/ProfileGame.h"
+#include "model/signal/SignalGamePlay.h"
+#include "platform/Log.h"
+
+namespace acre {
+using Enum::QuestState;
+using nlohmann::json;
+
+namespace {
+
+Cfg2Profile_Farm_Coin& quests() {
+    return cfgTable<Cfg2Profile_Farm_Coin>();
+}
+
+QuestState stateOf(const json& entry) {
+    const int64_t state = ProfileGame::readInt(entry, "state");
+    if (state < Enum::value(QuestState::NotFinished) || state > Enum::value(QuestState::Received))
+        return QuestState::NotFinished;
+    return static_cast<QuestState>(state);
+}
+
+void setState(json& entry, QuestState state) {
+    entry["state"] = Enum::value(state);
+}
+
+}  // namespace
+
+const std::vector<int64_t>& ProfileGame::GetDailyTasksKey() {
+    return quests().getKeyList();
+}
+
+const json* ProfileGame::GetSomeoneDataByDailyTasksKey(int64_t questId) {
+    return quests().getRowData(questId);
+}
+
+json& ProfileGame::GetQuestData() {
+    json& data = lazyField("questData");
+    if (!CheckTwoTimeIsInDay(readNumber(data, "time"), now())) {
+        data = freshQuestData();
+        UpdateGameData();
+    }
+    return data;
+}
+
+json* ProfileGame::questEntry(int64_t questId) {
+    const int64_t position = quests().getType(questId);
+    const json fresh = freshQuestData()["list"];
+    if (position < 1 || position > static_cast<int64_t>(fresh.size())) {
+        Log::error("quest {}: no list position (Type {}) in {}", questId, position,
+                   Cfg2Profile_Farm_Coin::kTableName);
+        return nullptr;
+    }
+    json& list = GetQuestData()["list"];
+    if (json* entry = IntKeyMap::find(list, position)) return entry;
+    // A record that lost the entry gets the fresh one back.
+    Log::warn("quest {}: the record has no entry at position {}; a fresh one is used", questId,
+              position);
+    return &IntKeyMap::set(list, position, fresh[static_cast<size_t>(position - 1)]);
+}
+
+void ProfileGame::finishQuestChange(int64_t questId) {
+    EventManager::get().emit(SignalGamePlay::get().RefreshQuest, {{"id", questId}});
+    UpdateGameData();
+}
+
+void ProfileGame::ChangeQuestData(int64_t questId) {
+    // Stamped first: until then each look at an untouched day's list builds it afresh.
+    GetQuestData()["time"] = now();
+    json* entry = questEntry(questId);
+    if (!entry) return;
+    if (stateOf(*entry) == QuestState::NotFinished) {
+        if (questId == kQuestTimedCoins) {
+            if (readNumber(*entry, "finishTime") <= now()) setState(*entry, QuestState::Available);
+        } else if (questId != kQuestDailyLogin) {
+            const int64_t count = readInt(*entry, "count") + 1;
+            (*entry)["count"] = count;
+            if (count >= quests().getDoCount(questId)) setState(*entry, QuestState::Available);
+        }
+    }
+    finishQuestChange(questId);
+}
+
+bool ProfileGame::ClaimQuest(int64_t questId) {
+    json* entry = questEntry(questId);
+    if (!entry || stateOf(*entry) != QuestState::Available) return false;
+    UpdateGoldCoinNum(quests().getNumbers(questId));
+    GetQuestData()["time"] = now();
+    // Looked up again: the payment's listeners may have read the quests, which rebuilds an
+    // untouched day's list.
+    entry = questEntry(questId);
+    const int64_t count = readInt(*entry, "count");
+    if (questId == kQuestTimedCoins && count <= quests().getTimes(questId)) {
+        (*entry)["count"] = count + 1;
+        (*entry)["finishTime"] = now() + kTimedQuestWait;
+        setState(*entry, QuestState::NotFinished);
+    } else {
+        setState(*entry, QuestState::Received);
+    }
+    finishQuestChange(questId);
+    return true;
+}
+
+QuestState ProfileGame::GetSomeoneQuestState(int64_t questId) {
+    const json* entry = questEntry(questId);
+    return entry ? stateOf(*entry) : QuestState::NotFinished;
+}
+
+int64_t ProfileGame::GetSomeoneQuestCount(int64_t questId) {
+    const json* entry = questEntry(questId);
+    return entry ? readInt(*entry, "count") : 0;
+}
+
+double ProfileGame::GetSomeoneQuestFinishTime() {
+    const json* entry = IntKeyMap::find(GetQuestData()["list"], 2);
+    return entry ? readNumber(*entry, "finishTime") : 0;
+}
+
+std::string ProfileGame::questDescription(int64_t questId) {
+    const std::string& description = quests().getDescription(questId);
+    if (questId == kQuestDailyLogin) return description;
+    const int64_t goal = quests().getDoCount(questId);
+    return Lang::fillNumber(description, goal - std::min(GetSomeoneQuestCount(questId), goal));
+}
+
+}  // namespace acre
