@@ -101,6 +101,19 @@ TEST_F(QuestRules, TheDailyLoginIsClaimedOnce) {
     EXPECT_EQ(state(quest), QuestState::Available);
 }
 
+TEST_F(QuestRules, TheCoinWidgetMayReadTheQuestsDuringAClaim) {
+    // On a day without quest changes every read rebuilds the list.
+    std::vector<QuestState> seen;
+    int key = 0;
+    EventManager::get().addSlot2Signal(SignalGamePlay::get().RefreshGoldCoinNum,
+                                       Slot::keyed(&key, [&](const json&) {
+                                           seen.push_back(state(ProfileGame::kQuestDailyLogin));
+                                       }));
+    EXPECT_TRUE(game().ClaimQuest(ProfileGame::kQuestDailyLogin));
+    EXPECT_EQ(seen, std::vector<QuestState>{QuestState::Available});
+    EXPECT_EQ(state(ProfileGame::kQuestDailyLogin), QuestState::Received);
+}
+
 TEST_F(QuestRules, TheTimedQuestRunsTimesPlusOneWaits) {
     const int64_t quest = ProfileGame::kQuestTimedCoins;  // Times 2, pays 50
     ASSERT_EQ(cfgTable<Cfg2Profile_Farm_Coin>().getTimes(quest), 2);

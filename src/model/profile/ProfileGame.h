@@ -228,7 +228,8 @@ class ProfileGame final : public ProfileBase {
     // The quest's row of Farm_Coin, or nullptr.
     const nlohmann::json* GetSomeoneDataByDailyTasksKey(int64_t questId);
     // The live quest data ({"time", "list"}); a list from an earlier day is replaced by the
-    // fresh one first (throttled save).
+    // fresh one first (throttled save). Until the day's first quest change every call builds
+    // it afresh, so do not keep the reference across another quest call.
     nlohmann::json& GetQuestData();
     // A progress report: a sowing (kQuestSow), a harvest (kQuestHarvest), a spin (kQuestSpin),
     // a watched video (kQuestVideo), or the timed quest's wait being over (kQuestTimedCoins).

@@ -53,7 +53,7 @@ json& ProfileGame::GetQuestData() {
 
 json* ProfileGame::questEntry(int64_t questId) {
     const int64_t position = quests().getType(questId);
-    const json fresh = freshQuestData()["list"];
+    static const json fresh = freshQuestData()["list"];
     if (position < 1 || position > static_cast<int64_t>(fresh.size())) {
         Log::error("quest {}: no list position (Type {}) in {}", questId, position,
                    Cfg2Profile_Farm_Coin::kTableName);
