@@ -54,6 +54,10 @@ TEST_F(ViewBindingTest, EntryWithoutClassGetsTheFrameworkBaseOfItsKind) {
     EXPECT_NE(dynamic_cast<BaseView*>(cell.get()), nullptr);
     EXPECT_EQ(dynamic_cast<BaseWindow*>(cell.get()), nullptr);
     EXPECT_TRUE(log.contains("binding of Common/Dialog: no class registered"));
+    log.clear();
+    auto again = UIPackage::createObject("Common", "Dialog");
+    EXPECT_NE(dynamic_cast<BaseWindow*>(again.get()), nullptr);
+    EXPECT_FALSE(log.contains("no class registered"));  // said once per entry
 }
 
 TEST_F(ViewBindingTest, PiaoziOverriddenToNeitherModalNorSingle) {
