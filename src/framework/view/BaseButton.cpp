@@ -10,11 +10,17 @@ void BaseButton::onConstruct() {
 }
 
 void BaseButton::onAddToStage() {
+    // A view back on the stage (a recycled list cell) gets the listeners its last leave took.
+    if (listenersRemoved_) {
+        listenersRemoved_ = false;
+        addAllEventListener();
+    }
     addSlot();
 }
 
 void BaseButton::onRemoveFromeStage() {
     removeAllEventListener();
+    listenersRemoved_ = true;
     removeAllSlot();
     onDispose();
 }

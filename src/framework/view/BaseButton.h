@@ -1,6 +1,6 @@
 // Base of every bound button class. Like BaseView, but a button has no onInit or updateView:
 //   construction: addAllEventListener
-//   each stage entry: addSlot
+//   each stage entry: addSlot (after a leave, addAllEventListener first)
 //   each stage leave: removeAllEventListener, every bus subscription dropped, onDispose
 #pragma once
 
@@ -31,6 +31,9 @@ class BaseButton : public GButton, public BoundView {
 
   protected:
     GObject& viewObject() override { return *this; }
+
+  private:
+    bool listenersRemoved_ = false;
 };
 
 }  // namespace acre

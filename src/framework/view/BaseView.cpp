@@ -8,11 +8,17 @@ void BaseView::onConstruct() {
 }
 
 void BaseView::onAddToStage() {
+    // A view back on the stage (a recycled list cell) gets the listeners its last leave took.
+    if (listenersRemoved_) {
+        listenersRemoved_ = false;
+        addAllEventListener();
+    }
     addSlot();
 }
 
 void BaseView::onRemoveFromeStage() {
     removeAllEventListener();
+    listenersRemoved_ = true;
     removeAllSlot();
     onDispose();
 }

@@ -1,7 +1,8 @@
 // Base of every bound component class: turns the toolkit binding's construct, enter-stage and
 // leave-stage calls into the view lifecycle.
 //   construction: addAllEventListener, then onInit (once)
-//   each stage entry: addSlot (subscribe to signals here)
+//   each stage entry: addSlot (subscribe to signals here); after a leave, addAllEventListener
+//     first, so a view that comes back (a recycled list cell) has its listeners again
 //   each stage leave: removeAllEventListener, every bus subscription dropped, onDispose
 // Timers made with performWithDelay stop on the stage leave too (the toolkit cancels them).
 #pragma once
@@ -41,6 +42,7 @@ class BaseView : public GComponent, public BoundView {
 
   private:
     ViewArgs args_;
+    bool listenersRemoved_ = false;
 };
 
 }  // namespace acre

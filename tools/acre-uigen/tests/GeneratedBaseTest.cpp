@@ -71,5 +71,24 @@ TEST_F(GeneratedBaseTest, ButtonBaseBindsItsChild) {
     EXPECT_EQ(clicks(), std::vector<std::string>{"n5"});
 }
 
+TEST_F(GeneratedBaseTest, ViewBackOnTheStageHasItsClicksAgain) {
+    auto made = UIPackage::createObject("Main", "BtnOk");
+    auto* button = dynamic_cast<BtnOk*>(made.get());
+    ASSERT_NE(button, nullptr);
+    button->setPosition(300, 800);
+    GComponent& l = layer(UIVIEWTYPE::WINLAYER);
+    l.addChild(std::move(made));
+    // Recycled as a list recycles its rows: off the stage and back.
+    auto held = l.detachChild(button);
+    EXPECT_FALSE(button->getChild("n5")->hasClickListeners());
+    l.addChild(std::move(held));
+    tap(320, 820);
+    EXPECT_EQ(clicks(), std::vector<std::string>{"n5"});
+    // Once: the listener was put back a single time.
+    clicks().clear();
+    tap(320, 820);
+    EXPECT_EQ(clicks(), std::vector<std::string>{"n5"});
+}
+
 }  // namespace
 }  // namespace acre::test
