@@ -158,6 +158,22 @@ TEST_F(UIManagerTest, CloseAllOneWindowAFrameThenTheCallback) {
     EXPECT_EQ(ui().packageCount("Main"), 0);
 }
 
+TEST_F(UIManagerTest, CloseAllReachesEveryInstanceOfAnEntry) {
+    ConfigVO& tip = window("Piaozi", "pz", kTop, false, true);
+    tip.single = false;
+    open(&tip);
+    open(&tip);
+    ASSERT_EQ(layer(UIVIEWTYPE::TOPLAYER).numChildren(), 2);
+    bool done = false;
+    ui().closeAllWinView([&] { done = true; });
+    frames(3);
+    EXPECT_TRUE(done);
+    EXPECT_TRUE(ui().openWindows().empty());
+    frames(30);  // the close animations end
+    EXPECT_EQ(layer(UIVIEWTYPE::TOPLAYER).numChildren(), 0);
+    EXPECT_EQ(ui().packageCount("Common"), 0);
+}
+
 TEST_F(UIManagerTest, CloseOtherKeepsOneWindow) {
     ConfigVO& dialog = window("Dialog", "d0", kWin);
     ConfigVO& tip = window("Tip", "t0", kTop);
