@@ -304,8 +304,8 @@ std::string baseHeader(const Package& package, const Exported& e) {
                      package.name, e.entryName);
     s += fmt::format("#pragma once\n\n#include \"framework/view/{}.h\"\n\nnamespace acre {{\n\n",
                      kind);
-    // A progress bar has no listener hooks; an item without clicks needs no class of its own.
-    if (e.clicks.empty() || kind == "BaseProgressBar") {
+    // An item without clicks needs no class of its own.
+    if (e.clicks.empty()) {
         s += fmt::format("using {}Base = {};\n\n}}  // namespace acre\n", e.entryName, kind);
         return s;
     }
@@ -325,7 +325,7 @@ std::string basesSource(const std::vector<Package>& packages) {
         for (const Exported& e : p.items) {
             s += fmt::format("#include \"view/{}/{}Base.h\"\n", baseFolder(p), e.entryName);
             const std::string kind = baseKind(e);
-            if (e.clicks.empty() || kind == "BaseProgressBar") continue;
+            if (e.clicks.empty()) continue;
             const std::string cls = e.entryName + "Base";
             body += fmt::format(
                 "void {}::addAllEventListener() {{\n    {}::addAllEventListener();\n", cls, kind);

@@ -5,26 +5,6 @@
 
 namespace acre {
 
-void BaseButton::onConstruct() {
-    addAllEventListener();
-}
-
-void BaseButton::onAddToStage() {
-    // A view back on the stage (a recycled list cell) gets the listeners its last leave took.
-    if (listenersRemoved_) {
-        listenersRemoved_ = false;
-        addAllEventListener();
-    }
-    addSlot();
-}
-
-void BaseButton::onRemoveFromeStage() {
-    removeAllEventListener();
-    listenersRemoved_ = true;
-    removeAllSlot();
-    onDispose();
-}
-
 void BaseButton::adItemClick(GObject* obj, std::function<void(EventContext&)> callback) {
     if (!callback) return;
     auto* list = dynamic_cast<GList*>(obj);

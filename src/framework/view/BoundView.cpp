@@ -10,6 +10,21 @@ BoundView::~BoundView() {
     removeAllSlot();
 }
 
+void BoundView::enteredStage() {
+    if (listenersRemoved_) {
+        listenersRemoved_ = false;
+        addAllEventListener();
+    }
+    addSlot();
+}
+
+void BoundView::leftStage() {
+    removeAllEventListener();
+    listenersRemoved_ = true;
+    removeAllSlot();
+    onDispose();
+}
+
 void BoundView::adTouchTap(GObject* obj, std::function<void(EventContext&)> callback) {
     if (!obj || !callback) return;
     obj->addClickListener(
