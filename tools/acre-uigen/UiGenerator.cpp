@@ -53,38 +53,28 @@ bool readExport(const json& ex, Exported& out, const std::string& where,
         errors.push_back(where + ": \"export\" must be an object");
         return false;
     }
-    static const std::set<std::string> flags = {"animation",   "bgsound", "fullScreen",
-                                                "modal",       "single",  "window",
-                                                "hiddenOther", "blurBg",  "outsideTouchCancel"};
+    static const std::map<std::string, bool Exported::*> flags = {
+        {"animation", &Exported::animation},   {"bgsound", &Exported::bgsound},
+        {"fullScreen", &Exported::fullScreen}, {"modal", &Exported::modal},
+        {"single", &Exported::single},         {"window", &Exported::window}};
+    // Left out of the registry unless given.
+    static const std::map<std::string, std::optional<bool> Exported::*> optionalFlags = {
+        {"hiddenOther", &Exported::hiddenOther},
+        {"blurBg", &Exported::blurBg},
+        {"outsideTouchCancel", &Exported::outsideTouchCancel}};
     bool ok = true;
     for (auto it = ex.begin(); it != ex.end(); ++it) {
         const std::string& key = it.key();
         const json& v = it.value();
-        if (flags.contains(key)) {
+        if (flags.contains(key) || optionalFlags.contains(key)) {
             if (!v.is_boolean()) {
                 errors.push_back(fmt::format("{}: export {} must be true or false", where, key));
                 ok = false;
-                continue;
+            } else if (auto f = flags.find(key); f != flags.end()) {
+                out.*(f->second) = v.get<bool>();
+            } else {
+                out.*(optionalFlags.at(key)) = v.get<bool>();
             }
-            const bool b = v.get<bool>();
-            if (key == "animation")
-                out.animation = b;
-            else if (key == "bgsound")
-                out.bgsound = b;
-            else if (key == "fullScreen")
-                out.fullScreen = b;
-            else if (key == "modal")
-                out.modal = b;
-            else if (key == "single")
-                out.single = b;
-            else if (key == "window")
-                out.window = b;
-            else if (key == "hiddenOther")
-                out.hiddenOther = b;
-            else if (key == "blurBg")
-                out.blurBg = b;
-            else
-                out.outsideTouchCancel = b;
         } else if (key == "layerTag") {
             if (!v.is_number_integer()) {
                 errors.push_back(where + ": export layerTag must be a whole number");
