@@ -33,7 +33,7 @@
 #include "platform/Random.h"
 #include "platform/Service.h"
 #include "platform/SqlitePreferences.h"
-#include "platform/TableWriter.h"
+#include "support/TableFile.h"
 #include "support/TempDir.h"
 #include "ui/GRoot.h"
 #include "ui/GTextField.h"
@@ -106,13 +106,8 @@ class CommonViewFixture : public ::testing::Test {
     // the table is first read.
     void writeTable(const std::string& name, const std::vector<TableColumn>& columns,
                     const std::vector<std::pair<TableNumber, std::vector<TableValue>>>& rows) {
-        TableWriter writer(columns);
         std::string error;
-        for (const auto& [key, values] : rows)
-            ASSERT_TRUE(writer.addRow(key, values, &error)) << error;
-        std::filesystem::create_directories(dir / "config");
-        ASSERT_TRUE(writer.writeFile((dir / ("config/" + name + ".bin")).string(), &error))
-            << error;
+        ASSERT_TRUE(writeTableFile(dir.path(), name, columns, rows, &error)) << error;
     }
 
     static ConfigVO* entry(const std::string& pkg, const std::string& name) {
