@@ -1,0 +1,69 @@
+// Parallel file downloads on libcurl's multi interface, pumped from the frame loop. Each file
+// streams into a temporary name while its MD5 is computed; it is moved into place only when
+// its size and digest match what the task expects, so a half or corrupt file is never found
+// under its real name. Packed files (a zip holding one entry) are unpacked and checked first.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_set>
+
+#include "platform/CurlMulti.h"
+
+namespace acre {
+
+struct DownloadTask {
+    std::string identifier;   // handed back with the result
+    std::string url;          // where the bytes come from
+    std::string storagePath;  // where the checked file ends up; its folder must exist
+    bool unpack = false;      // the download is a zip holding the file as its one entry
+    int64_t size = 0;         // the stored file's size in bytes
+    std::string md5;          // the stored file's digest, lower-case hexadecimal
+};
+
+class FileDownloader {
+public:
+    using SuccessCallback = std::function<void(const DownloadTask&)>;
+    using ErrorCallback = std::function<void(const DownloadTask&, const std::string& error)>;
+
+    // At most `maxParallel` transfers run at once; further tasks wait in order.
+    explicit FileDownloader(int maxParallel);
+    ~FileDownloader();
+    FileDownloader(const FileDownloader&) = delete;
+    FileDownloader& operator=(const FileDownloader&) = delete;
+
+    void setMaxParallel(int maxParallel);
+    // Called from pump(), once per task. A callback may create further tasks; they start
+    // within the same pump.
+    void setCallbacks(SuccessCallback onSuccess, ErrorCallback onError);
+
+    void createDownloadTask(DownloadTask task);
+    // Moves transfers on for at most `budgetSeconds`, hands out finished files and starts
+    // waiting tasks at once.
+    void pump(double budgetSeconds);
+    // Tasks running or waiting.
+    size_t activeTasks() const {
+        return multi_.running() + waiting_.size() + cannotStart_.size();
+    }
+
+private:
+    struct Transfer;
+    void startWaiting();
+    void start(DownloadTask task);
+    void finish(Transfer& transfer, CURL* easy, CURLcode result);
+    void fail(const DownloadTask& task, const std::string& error);
+
+    CurlMulti multi_;
+    int maxParallel_;
+    std::deque<DownloadTask> waiting_;
+    std::deque<DownloadTask> cannotStart_;
+    // Two tasks never write the same file at once.
+    std::unordered_set<std::string> busyPaths_;
+    SuccessCallback onSuccess_;
+    ErrorCallback onError_;
+};
+
+}  // namespace acre
