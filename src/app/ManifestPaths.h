@@ -1,0 +1,25 @@
+// The paths of a resource manifest: which are acceptable (they come from the network), where
+// a file is fetched from and where it is stored in the download folder.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace acre {
+
+class ManifestPaths {
+public:
+    // Empty when `path` may be used; otherwise why not: absolute, holding "..", a backslash or
+    // a NUL, empty, or naming the download database.
+    static std::string refusal(const std::string& path);
+    // On a 64-bit device "src/..." is fetched from "src64/...".
+    static std::string sourcePath(const std::string& manifestPath, bool is64Bit);
+    // The source path without its "res/" prefix and, for a branch other than "res", without
+    // the last folder named after the branch. Nothing when the result is not acceptable.
+    static std::optional<std::string> storagePath(const std::string& sourcePath,
+                                                  const std::string& branch);
+    // `path` for a URL: every byte but letters, digits, "-._~" and "/" percent-encoded.
+    static std::string urlEncoded(const std::string& path);
+};
+
+}  // namespace acre
