@@ -315,6 +315,10 @@ void ResourceUpdater::startDeferred() {
 
 bool ResourceUpdater::deferredPending() const { return !deferred_.empty() || deferredPhase_; }
 
+bool ResourceUpdater::transfersInFlight() const {
+    return downloader_ && downloader_->activeTasks() > 0;
+}
+
 void ResourceUpdater::pump(double budgetSeconds) {
     if (downloader_) downloader_->pump(budgetSeconds);
 }

@@ -46,6 +46,8 @@ public:
     void startDeferred();
     // Files still wait for the deferred phase, or it runs.
     bool deferredPending() const;
+    // Transfers running or queued in the downloader (retries waiting their second excluded).
+    bool transfersInFlight() const;
     // Files requested and not finished, waiting retries included.
     int runningCount() const { return running_; }
 

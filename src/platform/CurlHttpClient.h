@@ -8,7 +8,8 @@ namespace acre {
 
 class CurlHttpClient final : public HttpClient {
 public:
-    void send(HttpRequest request, Callback callback, std::weak_ptr<const void> owner) override;
+    void send(HttpRequest request, Callback callback,
+              std::weak_ptr<const void> owner = {}) override;
     void pump(double budgetSeconds) override;
     size_t pending() const override { return multi_.running(); }
 

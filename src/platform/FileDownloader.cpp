@@ -126,6 +126,8 @@ void FileDownloader::start(DownloadTask task) {
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, writeChunk);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer->writer);
     curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, 256L * 1024);
+    // An error page is not written as the file.
+    curl_easy_setopt(easy, CURLOPT_FAILONERROR, 1L);
     // Large files may take longer than any fixed time-out; a stalled one fails after 30 s.
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, 30L);
     curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
@@ -141,7 +143,10 @@ void FileDownloader::finish(Transfer& transfer, CURL* easy, CURLcode result) {
     std::string error;
     long status = CurlMulti::statusOf(easy, result);
     std::string finalPath = transfer.partPath;
-    if (transfer.writer.failed) {
+    if (result == CURLE_HTTP_RETURNED_ERROR) {
+        curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+        error = fmt::format("HTTP status {}", status);
+    } else if (transfer.writer.failed) {
         error = transfer.writer.bytes > transfer.writer.limit
                     ? fmt::format("more than {} bytes", task.size)
                     : "cannot write the file";
