@@ -43,8 +43,7 @@ std::string ManifestPaths::sourcePath(const std::string& manifestPath, bool is64
     return manifestPath;
 }
 
-std::optional<std::string> ManifestPaths::storagePath(const std::string& sourcePath,
-                                                      const std::string& branch) {
+std::string ManifestPaths::storagePath(const std::string& sourcePath, const std::string& branch) {
     std::string path = startsWith(sourcePath, "res/") ? sourcePath.substr(4) : sourcePath;
     if (branch != "res" && !branch.empty() && path.find(branch) != std::string::npos) {
         std::vector<std::string> parts = split(path);
@@ -57,7 +56,6 @@ std::optional<std::string> ManifestPaths::storagePath(const std::string& sourceP
             }
         }
     }
-    if (!refusal(path).empty()) return std::nullopt;
     return path;
 }
 

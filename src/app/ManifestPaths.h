@@ -2,7 +2,6 @@
 // a file is fetched from and where it is stored in the download folder.
 #pragma once
 
-#include <optional>
 #include <string>
 
 namespace acre {
@@ -15,9 +14,8 @@ public:
     // On a 64-bit device "src/..." is fetched from "src64/...".
     static std::string sourcePath(const std::string& manifestPath, bool is64Bit);
     // The source path without its "res/" prefix and, for a branch other than "res", without
-    // the last folder named after the branch. Nothing when the result is not acceptable.
-    static std::optional<std::string> storagePath(const std::string& sourcePath,
-                                                  const std::string& branch);
+    // the last folder named after the branch. Check it with refusal() before use.
+    static std::string storagePath(const std::string& sourcePath, const std::string& branch);
     // `path` for a URL: every byte but letters, digits, "-._~" and "/" percent-encoded.
     static std::string urlEncoded(const std::string& path);
 };

@@ -76,6 +76,17 @@ std::optional<ResourceUpdater::Entry> ResourceUpdater::parseEntry(const std::str
             entry.s = s->get<int64_t>();
             entry.m = m->get<std::string>();
         }
+        auto s64 = value.find("s64");
+        auto m64 = value.find("m64");
+        if (why.empty() && (s64 != value.end() || m64 != value.end())) {
+            if (s64 == value.end() || !s64->is_number_integer() || s64->get<int64_t>() < 0 ||
+                m64 == value.end() || !m64->is_string() || !isLowerHexMd5(m64->get<std::string>())) {
+                why = "s64 and m64 do not describe a file";
+            } else {
+                entry.s64 = s64->get<int64_t>();
+                entry.m64 = m64->get<std::string>();
+            }
+        }
     }
     if (!why.empty()) {
         Log::error("manifest entry \"{}\" refused: {}", path, why);
@@ -129,7 +140,15 @@ void ResourceUpdater::onManifest(const std::optional<std::string>& body) {
     if (!manifest) return retryAlert();
     remote_.clear();
     for (const auto& [path, value] : manifest->items()) {
-        if (auto entry = parseEntry(path, value)) remote_[path] = *entry;
+        auto entry = parseEntry(path, value);
+        if (!entry) continue;
+        std::string storage = ManifestPaths::storagePath(
+            ManifestPaths::sourcePath(path, settings_.is64Bit), configString("BRANCH"));
+        if (std::string why = ManifestPaths::refusal(storage); !why.empty()) {
+            Log::error("manifest entry \"{}\" refused: stored as \"{}\": {}", path, storage, why);
+            continue;
+        }
+        remote_[path] = *entry;
     }
     readPackageManifest();
     openDatabase();
@@ -238,8 +257,7 @@ void ResourceUpdater::requestNext() {
 void ResourceUpdater::request(const std::string& path) {
     const Entry& entry = remote_.at(path);
     std::string source = ManifestPaths::sourcePath(path, settings_.is64Bit);
-    std::string storage =
-        ManifestPaths::storagePath(source, configString("BRANCH")).value_or(std::string());
+    std::string storage = ManifestPaths::storagePath(source, configString("BRANCH"));
     std::filesystem::path target = std::filesystem::path(settings_.downloadFolder) / storage;
     std::error_code ec;
     std::filesystem::create_directories(target.parent_path(), ec);
@@ -251,8 +269,9 @@ void ResourceUpdater::request(const std::string& path) {
                ManifestPaths::urlEncoded(source);
     task.storagePath = target.string();
     task.unpack = entry.z > 0;
-    task.size = entry.s;
-    task.md5 = entry.m;
+    bool variant = source != path && entry.s64;
+    task.size = variant ? *entry.s64 : entry.s;
+    task.md5 = variant ? entry.m64 : entry.m;
     downloader_->createDownloadTask(std::move(task));
 }
 

@@ -33,6 +33,10 @@ public:
         std::string m;  // lower-case hexadecimal MD5
         double t = 0;   // weight: 99 and above waits for the deferred phase
         double z = 0;   // above 0: sent as a zip holding the file
+        // Size and digest of the src64/ file a 64-bit device fetches for a src/ path, when
+        // they differ from the src/ file's.
+        std::optional<int64_t> s64;
+        std::string m64;
     };
 
     static std::shared_ptr<ResourceUpdater> create(ResourceUpdaterSettings settings,

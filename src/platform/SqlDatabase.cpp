@@ -4,15 +4,16 @@
 
 namespace acre {
 
-bool SqlDatabase::open(const std::string& path) {
+bool SqlDatabase::open(const std::string& path, bool readOnly) {
     close();
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
-        SQLITE_OK) {
+    int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    if (sqlite3_open_v2(path.c_str(), &db, flags, nullptr) != SQLITE_OK) {
         openError_ = db ? sqlite3_errmsg(db) : "out of memory";
         sqlite3_close(db);
         return false;
     }
+    sqlite3_busy_timeout(db, 200);
     db_ = db;
     openError_.clear();
     return true;

@@ -19,8 +19,9 @@ public:
     SqlDatabase(const SqlDatabase&) = delete;
     SqlDatabase& operator=(const SqlDatabase&) = delete;
 
-    // Opens or creates the file. False (with errorMessage()) when that fails.
-    bool open(const std::string& path);
+    // Opens or creates the file (only opens it with `readOnly`). False (with errorMessage())
+    // when that fails. Another connection's lock is waited for up to a fifth of a second.
+    bool open(const std::string& path, bool readOnly = false);
     void close();
     bool isOpen() const { return db_ != nullptr; }
 

@@ -91,7 +91,8 @@ struct LauncherHarness {
             }
             bool inFlight = http.pending() > 0 || (transfersInFlight && transfersInFlight());
             if (inFlight) continue;
-            if (timers.empty()) break;
+            // Time moves on only once what just happened has been looked at.
+            if (done() || timers.empty()) break;
             clock->set(timers.begin()->first);
         }
         return done();

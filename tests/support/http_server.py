@@ -29,7 +29,9 @@ def main():
     log_lock = threading.Lock()
 
     class Handler(SimpleHTTPRequestHandler):
-        protocol_version = "HTTP/1.1"
+        # One connection per request: a reused connection cannot carry stale bytes from a
+        # file that a test rewrote while it was being sent.
+        protocol_version = "HTTP/1.0"
 
         def __init__(self, *a, **kw):
             super().__init__(*a, directory=args.root, **kw)
@@ -74,6 +76,9 @@ def main():
         do_POST = route
 
     class QuietServer(ThreadingHTTPServer):
+        request_queue_size = 128  # many parallel downloads connect at once
+        allow_reuse_address = True
+
         def handle_error(self, request, client_address):
             pass  # clients that hang up early (size checks, time-outs) are expected
 
