@@ -16,8 +16,6 @@ public:
     // The source path without its "res/" prefix and, for a branch other than "res", without
     // the last folder named after the branch. Check it with refusal() before use.
     static std::string storagePath(const std::string& sourcePath, const std::string& branch);
-    // `path` for a URL: every byte but letters, digits, "-._~" and "/" percent-encoded.
-    static std::string urlEncoded(const std::string& path);
 };
 
 }  // namespace acre

@@ -11,6 +11,7 @@
 #include "platform/Log.h"
 #include "platform/PropertyList.h"
 #include "platform/Service.h"
+#include "platform/Url.h"
 
 namespace acre {
 namespace {
@@ -266,7 +267,7 @@ void ResourceUpdater::request(const std::string& path) {
     DownloadTask task;
     task.identifier = path;
     task.url = configString("resources") + "/" + configString("resversion") + "/" +
-               ManifestPaths::urlEncoded(source);
+               Url::encodePath(source);
     task.storagePath = target.string();
     task.unpack = entry.z > 0;
     bool variant = source != path && entry.s64;

@@ -49,7 +49,6 @@ TEST(ManifestPathsTest, SourceAndStoragePaths) {
         EXPECT_EQ(ManifestPaths::storagePath(source, c.branch), c.storage) << c.manifest;
         EXPECT_EQ(ManifestPaths::refusal(c.storage).empty(), c.storage != "md5all.db");
     }
-    EXPECT_EQ(ManifestPaths::urlEncoded("res/图 a#.png"), "res/%E5%9B%BE%20a%23.png");
 }
 
 TEST(ResourceUpdaterFormatTest, SizesOnTheStatusLine) {
