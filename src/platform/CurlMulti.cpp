@@ -84,17 +84,19 @@ bool CurlMulti::drainFinished() {
     return !finished.empty();
 }
 
-void CurlMulti::pump(double budgetSeconds) {
+void CurlMulti::pump(double budgetSeconds, const Extra* extra) {
     // A slice of the frame, measured on the steady clock: it bounds work, it is not game time.
     using Steady = std::chrono::steady_clock;
     const auto deadline =
         Steady::now() + std::chrono::duration_cast<Steady::duration>(
                             std::chrono::duration<double>(budgetSeconds));
-    while (!transfers_.empty()) {
+    auto underWay = [&] { return !transfers_.empty() || (extra && extra->pending()); };
+    while (underWay()) {
         perform();
         bool handedOut = drainFinished();
+        if (extra && extra->handOut()) handedOut = true;
         auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Steady::now());
-        if (transfers_.empty() || left.count() <= 0) break;
+        if (!underWay() || left.count() <= 0) break;
         if (!handedOut) curl_multi_poll(multi_, nullptr, 0, static_cast<int>(left.count()), nullptr);
     }
     // Transfers that completion callbacks asked for start connecting now, not a frame later.

@@ -33,10 +33,20 @@ public:
     void add(CURL* easy, Done done);
     size_t running() const { return transfers_.size(); }
 
+    // Work of the owner that finishes off the game thread (digests): `handOut` hands out what
+    // is ready and says whether it did; `pending` says whether more is to come.
+    struct Extra {
+        std::function<bool()> handOut;
+        std::function<bool()> pending;
+    };
+
     // Runs rounds of transfer work and hands out finished transfers; while time is left of
-    // `budgetSeconds` and transfers run, waits for socket activity and goes on. With a budget
-    // of 0 it does one round. Transfers started by completion callbacks begin at once.
-    void pump(double budgetSeconds);
+    // `budgetSeconds` and work is under way, waits for socket activity (or wakeup()) and goes
+    // on. With a budget of 0 it does one round. Transfers started by completion callbacks
+    // begin at once.
+    void pump(double budgetSeconds, const Extra* extra = nullptr);
+    // Ends a wait of pump() early; may be called from any thread.
+    void wakeup() { curl_multi_wakeup(multi_); }
 
 private:
     bool drainFinished();

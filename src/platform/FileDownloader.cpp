@@ -22,14 +22,22 @@ void removeQuietly(const std::string& path) {
     std::filesystem::remove(path, ec);
 }
 
+// Digests: the hashing of a plain download runs on the hasher's workers, that of an unpacked
+// entry on the game thread while it unpacks.
+constexpr int kHashWorkers = 2;
+
+}  // namespace
+
 // Streams bytes to a file while counting and hashing them; stops once more bytes came than
 // the file may hold.
-struct CheckedWriter {
+struct FileDownloader::Writer {
     FilePtr file{nullptr, std::fclose};
-    Md5 md5;
     int64_t bytes = 0;
     int64_t limit = 0;
     bool failed = false;
+    StreamHasher* hasher = nullptr;  // set: hashed by its workers
+    std::shared_ptr<StreamHasher::Stream> stream;
+    Md5 md5;
 
     bool write(const char* data, size_t size) {
         bytes += static_cast<int64_t>(size);
@@ -37,31 +45,52 @@ struct CheckedWriter {
             failed = true;
             return false;
         }
-        md5.update(data, size);
+        if (hasher) {
+            hasher->feed(stream, data, size);
+        } else {
+            md5.update(data, size);
+        }
         return true;
     }
-    // Closes the file; empty when it holds exactly `size` bytes with digest `digest`.
-    std::string verdict(int64_t size, const std::string& digest) {
-        bool closed = std::fclose(file.release()) == 0;
-        if (!closed) return "cannot write the file";
+    // Closes the file; empty when it holds `size` bytes (the digest is checked apart).
+    std::string closeAndCheckSize(int64_t size) {
+        if (std::fclose(file.release()) != 0) return "cannot write the file";
         if (bytes != size) return fmt::format("size {} instead of {}", bytes, size);
-        std::string actual = md5.hexDigest();
-        if (actual != digest) return fmt::format("digest {} instead of {}", actual, digest);
         return {};
     }
 };
 
-}  // namespace
-
 struct FileDownloader::Transfer {
     DownloadTask task;
     std::string partPath;
-    CheckedWriter writer;
+    Writer writer;
 };
 
-FileDownloader::FileDownloader(int maxParallel) : maxParallel_(std::max(1, maxParallel)) {}
+namespace {
 
-FileDownloader::~FileDownloader() = default;
+std::string digestVerdict(const std::string& actual, const std::string& expected) {
+    return actual == expected ? std::string()
+                              : fmt::format("digest {} instead of {}", actual, expected);
+}
+
+size_t writeChunk(char* data, size_t size, size_t count, void* user) {
+    auto* writer = static_cast<FileDownloader::Writer*>(user);
+    return writer->write(data, size * count) ? size * count : 0;
+}
+
+}  // namespace
+
+FileDownloader::FileDownloader(int maxParallel)
+    : hasher_(std::make_unique<StreamHasher>(kHashWorkers, [this] { multi_.wakeup(); })),
+      maxParallel_(std::max(1, maxParallel)) {
+    extra_.handOut = [this] { return handOutHashed(); };
+    extra_.pending = [this] { return !hashing_.empty(); };
+}
+
+FileDownloader::~FileDownloader() {
+    // The workers stop before the transfers whose streams they hold go.
+    hasher_.reset();
+}
 
 void FileDownloader::setMaxParallel(int maxParallel) {
     maxParallel_ = std::max(1, maxParallel);
@@ -78,9 +107,13 @@ void FileDownloader::createDownloadTask(DownloadTask task) {
     startWaiting();
 }
 
+size_t FileDownloader::activeTasks() const {
+    return multi_.running() + hashing_.size() + waiting_.size() + cannotStart_.size();
+}
+
 void FileDownloader::pump(double budgetSeconds) {
     startWaiting();
-    multi_.pump(budgetSeconds);
+    multi_.pump(budgetSeconds, &extra_);
     std::deque<DownloadTask> failed;
     failed.swap(cannotStart_);
     for (const DownloadTask& task : failed) {
@@ -92,7 +125,7 @@ void FileDownloader::pump(double budgetSeconds) {
 
 void FileDownloader::startWaiting() {
     for (auto it = waiting_.begin();
-         it != waiting_.end() && multi_.running() < static_cast<size_t>(maxParallel_);) {
+         it != waiting_.end() && multi_.running() + hashing_.size() < static_cast<size_t>(maxParallel_);) {
         if (busyPaths_.count(it->storagePath)) {
             ++it;
             continue;
@@ -103,11 +136,6 @@ void FileDownloader::startWaiting() {
     }
 }
 
-static size_t writeChunk(char* data, size_t size, size_t count, void* user) {
-    auto* writer = static_cast<CheckedWriter*>(user);
-    return writer->write(data, size * count) ? size * count : 0;
-}
-
 void FileDownloader::start(DownloadTask task) {
     auto transfer = std::make_shared<Transfer>();
     transfer->task = std::move(task);
@@ -115,6 +143,10 @@ void FileDownloader::start(DownloadTask task) {
     transfer->writer.file = openForWrite(transfer->partPath);
     // A packed download's own size is not known; its unpacked entry is bounded instead.
     transfer->writer.limit = transfer->task.unpack ? INT64_MAX : transfer->task.size;
+    if (!transfer->task.unpack) {
+        transfer->writer.hasher = hasher_.get();
+        transfer->writer.stream = hasher_->open();
+    }
     busyPaths_.insert(transfer->task.storagePath);
     if (!transfer->writer.file) {
         // Handed out by the next pump, so results always arrive from pump().
@@ -125,7 +157,8 @@ void FileDownloader::start(DownloadTask task) {
     CURL* easy = CurlMulti::makeEasy(transfer->task.url);
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, writeChunk);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer->writer);
-    curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, 256L * 1024);
+    // Small buffers: a large one per transfer costs more in fresh pages than it saves.
+    curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, 16L * 1024);
     // An error page is not written as the file.
     curl_easy_setopt(easy, CURLOPT_FAILONERROR, 1L);
     // Large files may take longer than any fixed time-out; a stalled one fails after 30 s.
@@ -133,57 +166,92 @@ void FileDownloader::start(DownloadTask task) {
     curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, 30L);
     multi_.add(easy, [this, transfer](CURL* handle, CURLcode result) {
-        finish(*transfer, handle, result);
+        finishTransfer(transfer, handle, result);
     });
 }
 
-void FileDownloader::finish(Transfer& transfer, CURL* easy, CURLcode result) {
-    const DownloadTask& task = transfer.task;
-    busyPaths_.erase(task.storagePath);
-    std::string error;
+void FileDownloader::finishTransfer(const std::shared_ptr<Transfer>& transfer, CURL* easy,
+                                    CURLcode result) {
+    const DownloadTask& task = transfer->task;
+    Writer& writer = transfer->writer;
     long status = CurlMulti::statusOf(easy, result);
-    std::string finalPath = transfer.partPath;
+    std::string error;
     if (result == CURLE_HTTP_RETURNED_ERROR) {
         curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
         error = fmt::format("HTTP status {}", status);
-    } else if (transfer.writer.failed) {
-        error = transfer.writer.bytes > transfer.writer.limit
-                    ? fmt::format("more than {} bytes", task.size)
-                    : "cannot write the file";
+    } else if (writer.failed) {
+        error = writer.bytes > writer.limit ? fmt::format("more than {} bytes", task.size)
+                                            : "cannot write the file";
     } else if (result != CURLE_OK) {
         error = curl_easy_strerror(result);
     } else if (status < 200 || status > 206) {
         error = fmt::format("HTTP status {}", status);
-    } else if (!task.unpack) {
-        error = transfer.writer.verdict(task.size, task.md5);
-    } else if (std::fclose(transfer.writer.file.release()) != 0) {
-        error = "cannot write the file";
-    } else {
-        CheckedWriter unpacked;
-        finalPath = task.storagePath + ".unpacked";
-        unpacked.file = openForWrite(finalPath);
-        unpacked.limit = task.size;
-        std::string zipError;
-        if (!unpacked.file) {
-            error = fmt::format("cannot create {}", finalPath);
-        } else if (!ZipArchive::extractSingleFile(
-                       transfer.partPath,
-                       [&](const char* data, size_t size) { return unpacked.write(data, size); },
-                       zipError)) {
-            error = unpacked.failed ? fmt::format("unpacks to more than {} bytes", task.size)
-                                    : zipError;
-        } else {
-            error = unpacked.verdict(task.size, task.md5);
-        }
-        removeQuietly(transfer.partPath);
+    } else if (task.unpack) {
+        return settle(*transfer, unpack(*transfer));
+    } else if (error = writer.closeAndCheckSize(task.size); error.empty()) {
+        // The digest is still being computed; the transfer settles once it is ready.
+        hasher_->close(writer.stream);
+        hashing_.push_back(transfer);
+        return;
     }
+    settle(*transfer, error);
+}
+
+std::string FileDownloader::unpack(Transfer& transfer) {
+    const DownloadTask& task = transfer.task;
+    if (std::fclose(transfer.writer.file.release()) != 0) return "cannot write the file";
+    Writer unpacked;
+    std::string unpackedPath = task.storagePath + ".unpacked";
+    unpacked.file = openForWrite(unpackedPath);
+    unpacked.limit = task.size;
+    std::string error;
+    if (!unpacked.file) {
+        error = fmt::format("cannot create {}", unpackedPath);
+    } else if (std::string zipError; !ZipArchive::extractSingleFile(
+                   transfer.partPath,
+                   [&](const char* data, size_t size) { return unpacked.write(data, size); },
+                   zipError)) {
+        error = unpacked.failed ? fmt::format("unpacks to more than {} bytes", task.size)
+                                : zipError;
+    } else if (error = unpacked.closeAndCheckSize(task.size); error.empty()) {
+        error = digestVerdict(unpacked.md5.hexDigest(), task.md5);
+    }
+    // The checked file takes the place of the packed one; settle() moves it into place.
+    removeQuietly(transfer.partPath);
+    std::error_code ec;
+    if (error.empty()) std::filesystem::rename(unpackedPath, transfer.partPath, ec);
+    if (ec) error = fmt::format("cannot move the unpacked file: {}", ec.message());
+    if (!error.empty()) removeQuietly(unpackedPath);
+    return error;
+}
+
+bool FileDownloader::handOutHashed() {
+    bool any = false;
+    for (auto it = hashing_.begin(); it != hashing_.end();) {
+        if (!(*it)->writer.stream->ready()) {
+            ++it;
+            continue;
+        }
+        std::shared_ptr<Transfer> transfer = std::move(*it);
+        it = hashing_.erase(it);
+        settle(*transfer, digestVerdict(transfer->writer.stream->hexDigest(), transfer->task.md5));
+        any = true;
+        // A callback may have changed the list; start over.
+        it = hashing_.begin();
+    }
+    return any;
+}
+
+void FileDownloader::settle(Transfer& transfer, std::string error) {
+    const DownloadTask& task = transfer.task;
+    busyPaths_.erase(task.storagePath);
     std::error_code ec;
     if (error.empty()) {
-        std::filesystem::rename(finalPath, task.storagePath, ec);
+        std::filesystem::rename(transfer.partPath, task.storagePath, ec);
         if (ec) error = fmt::format("cannot move into place: {}", ec.message());
     }
     if (!error.empty()) {
-        removeQuietly(finalPath);
+        transfer.writer.file.reset();
         removeQuietly(transfer.partPath);
         fail(task, error);
     } else if (onSuccess_) {

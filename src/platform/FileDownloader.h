@@ -1,5 +1,6 @@
 // Parallel file downloads on libcurl's multi interface, pumped from the frame loop. Each file
-// streams into a temporary name while its MD5 is computed; it is moved into place only when
+// streams into a temporary name while its MD5 is computed (on worker threads, so hashing
+// overlaps the transfers); it is moved into place only when
 // its size and digest match what the task expects, so a half or corrupt file is never found
 // under its real name. Packed files (a zip holding one entry) are unpacked and checked first.
 #pragma once
@@ -12,6 +13,7 @@
 #include <unordered_set>
 
 #include "platform/CurlMulti.h"
+#include "platform/StreamHasher.h"
 
 namespace acre {
 
@@ -45,18 +47,26 @@ public:
     // waiting tasks at once.
     void pump(double budgetSeconds);
     // Tasks running or waiting.
-    size_t activeTasks() const {
-        return multi_.running() + waiting_.size() + cannotStart_.size();
-    }
+    size_t activeTasks() const;
+
+    struct Writer;
 
 private:
     struct Transfer;
     void startWaiting();
     void start(DownloadTask task);
-    void finish(Transfer& transfer, CURL* easy, CURLcode result);
+    void finishTransfer(const std::shared_ptr<Transfer>& transfer, CURL* easy, CURLcode result);
+    std::string unpack(Transfer& transfer);
+    bool handOutHashed();
+    // Moves a checked file into place (`error` empty) or reports the error.
+    void settle(Transfer& transfer, std::string error);
     void fail(const DownloadTask& task, const std::string& error);
 
     CurlMulti multi_;
+    CurlMulti::Extra extra_;
+    std::unique_ptr<StreamHasher> hasher_;
+    // Downloads complete but for their digest.
+    std::deque<std::shared_ptr<Transfer>> hashing_;
     int maxParallel_;
     std::deque<DownloadTask> waiting_;
     std::deque<DownloadTask> cannotStart_;
