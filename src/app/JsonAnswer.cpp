@@ -15,7 +15,7 @@ std::optional<nlohmann::json> decodeJsonObject(const std::optional<std::string>&
     if (decoded.is_object()) return decoded;
     std::string error = fmt::format("{}: {}", what, decoded.is_discarded() ? "not JSON" : "not a JSON object");
     Log::error("{}", error);
-    if (hooks.reportError) hooks.reportError(error);
+    hooks.reportError(error);
     return std::nullopt;
 }
 

@@ -18,7 +18,7 @@ std::shared_ptr<RemoteConfig> RemoteConfig::create(LauncherHooks hooks, std::str
 
 RemoteConfig::RemoteConfig(LauncherHooks hooks, std::string localVersion,
                            std::function<void()> checkResources)
-    : hooks_(std::move(hooks)),
+    : hooks_(hooks.completed()),
       localVersion_(std::move(localVersion)),
       checkResources_(std::move(checkResources)) {}
 
@@ -34,7 +34,7 @@ void RemoteConfig::later(double seconds, void (RemoteConfig::*step)()) {
 }
 
 void RemoteConfig::run() {
-    if (auto identity = hooks_.appIdentity ? hooks_.appIdentity() : std::nullopt) {
+    if (auto identity = hooks_.appIdentity()) {
         gameConfig()["BundleID"] = identity->bundleId;
         gameConfig()["AppVersion"] = identity->appVersion;
     } else {

@@ -220,3 +220,22 @@ TEST_F(RemoteConfigTest, AStepWhoseOwnerIsGoneDoesNothing) {
 
 }  // namespace
 }  // namespace acre
+
+namespace acre {
+namespace {
+
+TEST(LauncherHooksTest, AHookLeftEmptyLogsInsteadOfCrashing) {
+    LogCapture log;
+    int wired = 0;
+    LauncherHooks hooks;
+    hooks.startGame = [&] { ++wired; };
+    LauncherHooks complete = hooks.completed();
+    complete.startGame();
+    complete.exitProcess();
+    EXPECT_FALSE(complete.appIdentity());
+    EXPECT_EQ(wired, 1);
+    EXPECT_TRUE(log.contains("launcher hook exitProcess is not wired"));
+}
+
+}  // namespace
+}  // namespace acre
