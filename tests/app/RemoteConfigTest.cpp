@@ -1,9 +1,6 @@
 #include "app/RemoteConfig.h"
 
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include "app/LauncherHarness.h"
 #include "app/LauncherTexts.h"

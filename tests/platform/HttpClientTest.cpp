@@ -1,9 +1,6 @@
 #include "platform/CurlHttpClient.h"
 
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <thread>
@@ -16,17 +13,10 @@
 namespace acre {
 namespace {
 
-// A port on 127.0.0.1 that nothing listens on.
-int closedPort() {
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    socklen_t len = sizeof addr;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-    close(fd);
-    return ntohs(addr.sin_port);
+// A port on 127.0.0.1 that nothing listens on any more.
+int closedPort(const std::filesystem::path& root) {
+    test::HttpTestServer gone(root);
+    return gone.port();
 }
 
 class HttpClientTest : public ::testing::Test {
@@ -95,7 +85,7 @@ TEST_F(HttpClientTest, GetsAFileOverHttpAndFromAFileAddress) {
 }
 
 TEST_F(HttpClientTest, NoServerMeansOneFailedAnswer) {
-    HttpResponse r = fetch(get("http://127.0.0.1:" + std::to_string(closedPort()) + "/x"));
+    HttpResponse r = fetch(get("http://127.0.0.1:" + std::to_string(closedPort(root_.path())) + "/x"));
     EXPECT_FALSE(r.ok());
     EXPECT_EQ(r.status, 0);
     EXPECT_FALSE(r.error.empty());
