@@ -46,6 +46,11 @@ void RemoteConfig::run() {
         hostIndex_ = 0;
         return fail();
     }
+    if (hostIndex_ < 1 || hostIndex_ > static_cast<int>(hosts.size())) {
+        // HOSTS was replaced by a shorter list meanwhile: this round is over.
+        hostIndex_ = static_cast<int>(hosts.size());
+        return fail();
+    }
     const nlohmann::json& host = hosts[static_cast<size_t>(hostIndex_ - 1)];
     if (!host.is_string()) {
         Log::error("gameConfig HOSTS[{}] is not an address", hostIndex_);

@@ -202,7 +202,9 @@ void ResourceUpdater::openDatabase() {
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     if (ec) Log::error("con`t createDirectory {}: {}", folder, ec.message());
-    if (db_.isOpen()) return;
+    // A check run again starts from what the file holds now.
+    insert_.finalize();
+    db_.close();
     if (!db_.open(folder + "/md5all.db")) {
         Log::error("md5all.db in {}: {}; downloads are not recorded", folder, db_.errorMessage());
         return;
