@@ -165,8 +165,8 @@ double curlSeconds(const UpdateServer& server) {
     }
     config.close();
     auto start = Steady::now();
-    pid_t curl = spawn({"curl", "--parallel", "--parallel-max", "6", "--create-dirs", "-s", "--no-progress-meter", "-K",
-                        (server.work / "curl.conf").string()});
+    pid_t curl = spawn({"curl", "--parallel", "--parallel-max", "6", "--create-dirs", "-s",
+                        "--no-progress-meter", "-K", (server.work / "curl.conf").string()});
     int status = 0;
     waitpid(curl, &status, 0);
     double seconds = secondsSince(start);
@@ -216,7 +216,8 @@ double launcherSeconds(const UpdateServer& server, int& checkedFiles) {
             timers.erase(timers.begin());
             call();
         }
-        double left = std::max(0.0, std::chrono::duration<double>(frameEnd - Steady::now()).count());
+        double left =
+            std::max(0.0, std::chrono::duration<double>(frameEnd - Steady::now()).count());
         if (http.pending() > 0) {
             http.pump(left);
         } else {
@@ -253,7 +254,10 @@ void BM_UpdateMainPhaseAgainstCurl(benchmark::State& state) {
     state.counters["files_checked"] = checked;
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kTotal);
 }
-BENCHMARK(BM_UpdateMainPhaseAgainstCurl)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UpdateMainPhaseAgainstCurl)
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace acre

@@ -13,7 +13,8 @@ std::optional<nlohmann::json> decodeJsonObject(const std::optional<std::string>&
     }
     nlohmann::json decoded = nlohmann::json::parse(*body, nullptr, false);
     if (decoded.is_object()) return decoded;
-    std::string error = fmt::format("{}: {}", what, decoded.is_discarded() ? "not JSON" : "not a JSON object");
+    std::string error =
+        fmt::format("{}: {}", what, decoded.is_discarded() ? "not JSON" : "not a JSON object");
     Log::error("{}", error);
     hooks.reportError(error);
     return std::nullopt;

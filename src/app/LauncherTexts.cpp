@@ -55,7 +55,9 @@ std::string LauncherTexts::format(const std::string& key, std::initializer_list<
     return out;
 }
 
-void LauncherTexts::setLocalType(nlohmann::json table) { state().localType = std::move(table); }
+void LauncherTexts::setLocalType(nlohmann::json table) {
+    state().localType = std::move(table);
+}
 
 void LauncherTexts::applyLocalType() {
     const nlohmann::json& table = state().localType;
@@ -73,6 +75,8 @@ void LauncherTexts::applyLocalType() {
     }
 }
 
-void LauncherTexts::reset() { state() = TextState{}; }
+void LauncherTexts::reset() {
+    state() = TextState{};
+}
 
 }  // namespace acre

@@ -9,7 +9,7 @@
 namespace acre {
 
 class LauncherTexts {
-public:
+  public:
     // The text for `key`; the key itself when there is none.
     static std::string get(const std::string& key);
     // The text for `key` with each "%s" replaced by the next of `args`.

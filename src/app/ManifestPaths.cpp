@@ -10,7 +10,8 @@ std::vector<std::string> split(const std::string& path) {
     size_t begin = 0;
     for (;;) {
         size_t end = path.find('/', begin);
-        parts.push_back(path.substr(begin, end == std::string::npos ? std::string::npos : end - begin));
+        parts.push_back(
+            path.substr(begin, end == std::string::npos ? std::string::npos : end - begin));
         if (end == std::string::npos) return parts;
         begin = end + 1;
     }

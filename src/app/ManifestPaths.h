@@ -7,7 +7,7 @@
 namespace acre {
 
 class ManifestPaths {
-public:
+  public:
     // Empty when `path` may be used; otherwise why not: absolute, holding "..", a backslash or
     // a NUL, empty, or naming the download database.
     static std::string refusal(const std::string& path);

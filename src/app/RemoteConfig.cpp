@@ -81,8 +81,9 @@ void RemoteConfig::fail() {
     const nlohmann::json& hosts = gameConfig()["HOSTS"];
     int count = hosts.is_array() ? static_cast<int>(hosts.size()) : 0;
     if (hostIndex_ <= count) return later(1.0, &RemoteConfig::run);
-    hooks_.alert(LauncherTexts::get("NETWORK_ERROR_INFO"), LauncherTexts::get("NETWORK_ERROR_TITLE"),
-                 {LauncherTexts::get("RETRY")}, [weak = weak_from_this()](int) {
+    hooks_.alert(LauncherTexts::get("NETWORK_ERROR_INFO"),
+                 LauncherTexts::get("NETWORK_ERROR_TITLE"), {LauncherTexts::get("RETRY")},
+                 [weak = weak_from_this()](int) {
                      if (auto self = weak.lock()) {
                          self->hostIndex_ = 1;
                          self->later(1.0, &RemoteConfig::run);

@@ -13,7 +13,7 @@
 namespace acre {
 
 class RemoteConfig : public std::enable_shared_from_this<RemoteConfig> {
-public:
+  public:
     // `localVersion`: the resource version the game runs with now. `checkResources` runs the
     // resource check when the server offers a newer version.
     static std::shared_ptr<RemoteConfig> create(LauncherHooks hooks, std::string localVersion,
@@ -26,7 +26,7 @@ public:
     // The server-list address for `host`.
     static std::string listUrl(const std::string& host);
 
-private:
+  private:
     RemoteConfig(LauncherHooks hooks, std::string localVersion,
                  std::function<void()> checkResources);
     void onAnswer(const std::optional<std::string>& body);

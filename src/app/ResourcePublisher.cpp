@@ -130,8 +130,8 @@ std::optional<nlohmann::json> ResourcePublisher::publish(const PublishOptions& o
         return std::nullopt;
     }
 
-    fs::path listPath =
-        fs::path(options.out) / ("arealist_" + options.bundleId + "_" + options.appVersion + ".xml");
+    fs::path listPath = fs::path(options.out) /
+                        ("arealist_" + options.bundleId + "_" + options.appVersion + ".xml");
     nlohmann::json list = nlohmann::json::object();
     if (auto old = readAll(listPath)) {
         list = nlohmann::json::parse(*old, nullptr, false);

@@ -33,7 +33,7 @@ struct PublishOptions {
 };
 
 class ResourcePublisher {
-public:
+  public:
     // Rules file: one rule a line, "<pattern> <weight> [zip]"; "#" starts a comment.
     static std::optional<std::vector<PublishRule>> parseRules(const std::string& text,
                                                               std::string& error);

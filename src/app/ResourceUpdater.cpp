@@ -81,7 +81,8 @@ std::optional<ResourceUpdater::Entry> ResourceUpdater::parseEntry(const std::str
         auto m64 = value.find("m64");
         if (why.empty() && (s64 != value.end() || m64 != value.end())) {
             if (s64 == value.end() || !s64->is_number_integer() || s64->get<int64_t>() < 0 ||
-                m64 == value.end() || !m64->is_string() || !isLowerHexMd5(m64->get<std::string>())) {
+                m64 == value.end() || !m64->is_string() ||
+                !isLowerHexMd5(m64->get<std::string>())) {
                 why = "s64 and m64 do not describe a file";
             } else {
                 entry.s64 = s64->get<int64_t>();
@@ -129,10 +130,11 @@ void ResourceUpdater::check() {
 }
 
 void ResourceUpdater::retryAlert() {
-    hooks_.alert(LauncherTexts::get("NETWORK_ERROR_INFO"), LauncherTexts::get("NETWORK_ERROR_TITLE"),
-                 {LauncherTexts::get("RETRY")},
+    hooks_.alert(LauncherTexts::get("NETWORK_ERROR_INFO"),
+                 LauncherTexts::get("NETWORK_ERROR_TITLE"), {LauncherTexts::get("RETRY")},
                  [weak = weak_from_this()](int) {
-                     if (auto self = weak.lock()) self->later(1.0, [](ResourceUpdater& u) { u.check(); });
+                     if (auto self = weak.lock())
+                         self->later(1.0, [](ResourceUpdater& u) { u.check(); });
                  });
 }
 
@@ -193,7 +195,8 @@ void ResourceUpdater::readPackageManifest() {
     }
     for (const auto& [path, entry] : package->items()) {
         auto m = entry.is_object() ? entry.find("m") : entry.end();
-        if (entry.is_object() && m != entry.end() && m->is_string()) local_[path] = m->get<std::string>();
+        if (entry.is_object() && m != entry.end() && m->is_string())
+            local_[path] = m->get<std::string>();
     }
 }
 
@@ -241,10 +244,9 @@ void ResourceUpdater::startDownload() {
     status(LauncherTexts::format("START_LOADING", {formatSize(0), formatSize(listTotal_)}));
     if (!downloader_) {
         downloader_ = std::make_unique<FileDownloader>(parallelTasks_);
-        downloader_->setCallbacks([this](const DownloadTask& task) { onSuccess(task); },
-                                  [this](const DownloadTask& task, const std::string&) {
-                                      onError(task);
-                                  });
+        downloader_->setCallbacks(
+            [this](const DownloadTask& task) { onSuccess(task); },
+            [this](const DownloadTask& task, const std::string&) { onError(task); });
     }
     downloader_->setMaxParallel(parallelTasks_);
     running_ = 0;
@@ -311,8 +313,8 @@ void ResourceUpdater::endPhase() {
         db_.close();
     }
     double seconds = Service<Clock>::get().now() - phaseStart_;
-    Log::info("download phase {}: {} files, {} bytes, {:.2f} s", deferredPhase ? "deferred" : "main",
-              phaseFiles_, finishedTotal_, seconds);
+    Log::info("download phase {}: {} files, {} bytes, {:.2f} s",
+              deferredPhase ? "deferred" : "main", phaseFiles_, finishedTotal_, seconds);
     status(LauncherTexts::get("LOADED"));
     hooks_.reportEvent("10005");
     if (deferredPhase) {
@@ -335,7 +337,9 @@ void ResourceUpdater::startDeferred() {
     startDownload();
 }
 
-bool ResourceUpdater::deferredPending() const { return !deferred_.empty() || deferredPhase_; }
+bool ResourceUpdater::deferredPending() const {
+    return !deferred_.empty() || deferredPhase_;
+}
 
 bool ResourceUpdater::transfersInFlight() const {
     return downloader_ && downloader_->activeTasks() > 0;

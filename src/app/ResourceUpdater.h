@@ -27,7 +27,7 @@ struct ResourceUpdaterSettings {
 };
 
 class ResourceUpdater : public std::enable_shared_from_this<ResourceUpdater> {
-public:
+  public:
     struct Entry {
         int64_t s = 0;  // size in bytes
         std::string m;  // lower-case hexadecimal MD5
@@ -62,7 +62,7 @@ public:
     // A manifest entry as it arrived; nothing (logged with `path`) when it is malformed.
     static std::optional<Entry> parseEntry(const std::string& path, const nlohmann::json& value);
 
-private:
+  private:
     ResourceUpdater(ResourceUpdaterSettings settings, LauncherHooks hooks);
     void onManifest(const std::optional<std::string>& body);
     void retryAlert();

@@ -24,20 +24,18 @@ void setResourceFolder(const std::string& folder) {
     gameConfig()["HOSTS"] = defaults["HOSTS"];
 }
 
-std::string resourceFolder() { return resourceFolderSlot(); }
+std::string resourceFolder() {
+    return resourceFolderSlot();
+}
 
 nlohmann::json defaultGameConfig() {
     // The bundled server: one folder, named four times because the record holds four hosts.
     const std::string bundled = Url::fileUrl(resourceFolder() + "/server");
     return {
-        {"AppVersion", "0.0.0"},
-        {"BundleID", "com.acre.farm"},
-        {"BRANCH", "res"},
-        {"CHECKUPDATE", true},
-        {"LOCALETYPE", "zh_CN"},
-        {"resversion", "0.0.0.0"},
-        {"resources", bundled},
-        {"HOSTS", {bundled, bundled, bundled, bundled}},
+        {"AppVersion", "0.0.0"}, {"BundleID", "com.acre.farm"},
+        {"BRANCH", "res"},       {"CHECKUPDATE", true},
+        {"LOCALETYPE", "zh_CN"}, {"resversion", "0.0.0.0"},
+        {"resources", bundled},  {"HOSTS", {bundled, bundled, bundled, bundled}},
     };
 }
 
@@ -46,7 +44,9 @@ nlohmann::json& gameConfig() {
     return config;
 }
 
-void resetGameConfig() { gameConfig() = defaultGameConfig(); }
+void resetGameConfig() {
+    gameConfig() = defaultGameConfig();
+}
 
 bool configBool(const std::string& key) {
     const auto& config = gameConfig();

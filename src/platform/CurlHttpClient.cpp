@@ -45,7 +45,9 @@ HttpResponse answerOf(Exchange& exchange, CURL* easy, CURLcode result) {
 
 }  // namespace
 
-std::unique_ptr<HttpClient> HttpClient::makeDefault() { return std::make_unique<CurlHttpClient>(); }
+std::unique_ptr<HttpClient> HttpClient::makeDefault() {
+    return std::make_unique<CurlHttpClient>();
+}
 
 void CurlHttpClient::send(HttpRequest request, Callback callback, std::weak_ptr<const void> owner) {
     auto exchange = std::make_shared<Exchange>();
@@ -86,6 +88,8 @@ void CurlHttpClient::send(HttpRequest request, Callback callback, std::weak_ptr<
     });
 }
 
-void CurlHttpClient::pump(double budgetSeconds) { multi_.pump(budgetSeconds); }
+void CurlHttpClient::pump(double budgetSeconds) {
+    multi_.pump(budgetSeconds);
+}
 
 }  // namespace acre

@@ -7,7 +7,7 @@
 namespace acre {
 
 class CurlHttpClient final : public HttpClient {
-public:
+  public:
     void send(HttpRequest request, Callback callback,
               std::weak_ptr<const void> owner = {}) override;
     void pump(double budgetSeconds) override;
@@ -16,7 +16,7 @@ public:
     // Bodies larger than this (packed or unpacked) fail the request instead of filling memory.
     static constexpr size_t kMaxBodyBytes = 64u << 20;
 
-private:
+  private:
     CurlMulti multi_;
 };
 

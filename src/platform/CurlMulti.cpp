@@ -1,7 +1,7 @@
 #include "platform/CurlMulti.h"
 
-#include <chrono>
 #include <strings.h>
+#include <chrono>
 
 #include <cstring>
 #include <mutex>
@@ -87,9 +87,8 @@ bool CurlMulti::drainFinished() {
 void CurlMulti::pump(double budgetSeconds, const Extra* extra) {
     // A slice of the frame, measured on the steady clock: it bounds work, it is not game time.
     using Steady = std::chrono::steady_clock;
-    const auto deadline =
-        Steady::now() + std::chrono::duration_cast<Steady::duration>(
-                            std::chrono::duration<double>(budgetSeconds));
+    const auto deadline = Steady::now() + std::chrono::duration_cast<Steady::duration>(
+                                              std::chrono::duration<double>(budgetSeconds));
     auto underWay = [&] { return !transfers_.empty() || (extra && extra->pending()); };
     while (underWay()) {
         perform();
@@ -97,7 +96,8 @@ void CurlMulti::pump(double budgetSeconds, const Extra* extra) {
         if (extra && extra->handOut()) handedOut = true;
         auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Steady::now());
         if (!underWay() || left.count() <= 0) break;
-        if (!handedOut) curl_multi_poll(multi_, nullptr, 0, static_cast<int>(left.count()), nullptr);
+        if (!handedOut)
+            curl_multi_poll(multi_, nullptr, 0, static_cast<int>(left.count()), nullptr);
     }
     // Transfers that completion callbacks asked for start connecting now, not a frame later.
     if (addedSincePerform_) perform();

@@ -12,7 +12,7 @@
 namespace acre {
 
 class CurlMulti {
-public:
+  public:
     // Called once per transfer, from pump(), with curl's result; the easy handle is cleaned up
     // right after.
     using Done = std::function<void(CURL* easy, CURLcode result)>;
@@ -48,7 +48,7 @@ public:
     // Ends a wait of pump() early; may be called from any thread.
     void wakeup() { curl_multi_wakeup(multi_); }
 
-private:
+  private:
     bool drainFinished();
     void perform();
 

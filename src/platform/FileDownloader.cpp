@@ -125,7 +125,8 @@ void FileDownloader::pump(double budgetSeconds) {
 
 void FileDownloader::startWaiting() {
     for (auto it = waiting_.begin();
-         it != waiting_.end() && multi_.running() + hashing_.size() < static_cast<size_t>(maxParallel_);) {
+         it != waiting_.end() &&
+         multi_.running() + hashing_.size() < static_cast<size_t>(maxParallel_);) {
         if (busyPaths_.count(it->storagePath)) {
             ++it;
             continue;
@@ -211,8 +212,8 @@ std::string FileDownloader::unpack(Transfer& transfer) {
                    transfer.partPath,
                    [&](const char* data, size_t size) { return unpacked.write(data, size); },
                    zipError)) {
-        error = unpacked.failed ? fmt::format("unpacks to more than {} bytes", task.size)
-                                : zipError;
+        error =
+            unpacked.failed ? fmt::format("unpacks to more than {} bytes", task.size) : zipError;
     } else if (error = unpacked.closeAndCheckSize(task.size); error.empty()) {
         error = digestVerdict(unpacked.md5.hexDigest(), task.md5);
     }

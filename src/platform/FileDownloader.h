@@ -27,7 +27,7 @@ struct DownloadTask {
 };
 
 class FileDownloader {
-public:
+  public:
     using SuccessCallback = std::function<void(const DownloadTask&)>;
     using ErrorCallback = std::function<void(const DownloadTask&, const std::string& error)>;
 
@@ -51,7 +51,7 @@ public:
 
     struct Writer;
 
-private:
+  private:
     struct Transfer;
     void startWaiting();
     void start(DownloadTask task);

@@ -7,11 +7,17 @@
 
 namespace acre {
 
-Md5::Md5() : ctx_(EVP_MD_CTX_new()) { EVP_DigestInit_ex(ctx_, EVP_md5(), nullptr); }
+Md5::Md5() : ctx_(EVP_MD_CTX_new()) {
+    EVP_DigestInit_ex(ctx_, EVP_md5(), nullptr);
+}
 
-Md5::~Md5() { EVP_MD_CTX_free(ctx_); }
+Md5::~Md5() {
+    EVP_MD_CTX_free(ctx_);
+}
 
-void Md5::update(const void* data, size_t size) { EVP_DigestUpdate(ctx_, data, size); }
+void Md5::update(const void* data, size_t size) {
+    EVP_DigestUpdate(ctx_, data, size);
+}
 
 std::string Md5::hexDigest() {
     unsigned char digest[EVP_MAX_MD_SIZE];
@@ -35,7 +41,7 @@ std::string Md5::ofBytes(std::string_view bytes) {
 
 std::string Md5::ofFile(const std::string& path) {
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"),
-                                                          std::fclose);
+                                                         std::fclose);
     if (!file) return {};
     Md5 md5;
     char buffer[1 << 16];

@@ -11,7 +11,7 @@ struct evp_md_ctx_st;
 namespace acre {
 
 class Md5 {
-public:
+  public:
     Md5();
     ~Md5();
     Md5(const Md5&) = delete;
@@ -25,7 +25,7 @@ public:
     // Empty when the file cannot be read.
     static std::string ofFile(const std::string& path);
 
-private:
+  private:
     evp_md_ctx_st* ctx_;
 };
 

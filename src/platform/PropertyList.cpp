@@ -56,14 +56,16 @@ nlohmann::json toJson(plist_t node) {
             plist_get_bool_val(node, &value);
             return value != 0;
         }
-        default: return nullptr;
+        default:
+            return nullptr;
     }
 }
 
 plist_t fromJson(const nlohmann::json& value) {
     if (value.is_object()) {
         plist_t dict = plist_new_dict();
-        for (const auto& [key, item] : value.items()) plist_dict_set_item(dict, key.c_str(), fromJson(item));
+        for (const auto& [key, item] : value.items())
+            plist_dict_set_item(dict, key.c_str(), fromJson(item));
         return dict;
     }
     if (value.is_array()) {

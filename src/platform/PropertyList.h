@@ -10,7 +10,7 @@
 namespace acre {
 
 class PropertyList {
-public:
+  public:
     // Nothing when the file is missing or is no property list (logged with the path).
     static std::optional<nlohmann::json> readFile(const std::string& path);
     static std::optional<nlohmann::json> parse(const std::string& bytes);

@@ -40,9 +40,13 @@ bool SqlDatabase::forEachRow(const std::string& sql,
     if (!statement.valid()) return false;
     for (;;) {
         switch (statement.step()) {
-            case SqlStatement::Step::Row: row(statement); break;
-            case SqlStatement::Step::Done: return true;
-            case SqlStatement::Step::Error: return false;
+            case SqlStatement::Step::Row:
+                row(statement);
+                break;
+            case SqlStatement::Step::Done:
+                return true;
+            case SqlStatement::Step::Error:
+                return false;
         }
     }
 }

@@ -13,7 +13,7 @@ struct sqlite3;
 namespace acre {
 
 class SqlDatabase {
-public:
+  public:
     SqlDatabase() = default;
     ~SqlDatabase() { close(); }
     SqlDatabase(const SqlDatabase&) = delete;
@@ -39,7 +39,7 @@ public:
     // take no parameters.
     static std::string quoted(std::string_view text);
 
-private:
+  private:
     sqlite3* db_ = nullptr;
     std::string openError_;
 };

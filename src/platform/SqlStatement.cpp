@@ -36,14 +36,18 @@ SqlStatement::Step SqlStatement::step() {
     return rc == SQLITE_ROW ? Step::Row : rc == SQLITE_DONE ? Step::Done : Step::Error;
 }
 
-bool SqlStatement::reset() { return stmt_ && sqlite3_reset(stmt_) == SQLITE_OK; }
+bool SqlStatement::reset() {
+    return stmt_ && sqlite3_reset(stmt_) == SQLITE_OK;
+}
 
 void SqlStatement::finalize() {
     if (stmt_) sqlite3_finalize(stmt_);
     stmt_ = nullptr;
 }
 
-int SqlStatement::columnCount() const { return stmt_ ? sqlite3_column_count(stmt_) : 0; }
+int SqlStatement::columnCount() const {
+    return stmt_ ? sqlite3_column_count(stmt_) : 0;
+}
 
 int64_t SqlStatement::columnInt(int column) const {
     return stmt_ ? sqlite3_column_int64(stmt_, column) : 0;

@@ -10,7 +10,7 @@ struct sqlite3_stmt;
 namespace acre {
 
 class SqlStatement {
-public:
+  public:
     enum class Step { Row, Done, Error };
 
     SqlStatement() = default;
@@ -40,7 +40,7 @@ public:
     double columnDouble(int column) const;
     std::string columnText(int column) const;
 
-private:
+  private:
     sqlite3_stmt* stmt_ = nullptr;
 };
 

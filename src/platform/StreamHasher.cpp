@@ -31,7 +31,9 @@ void StreamHasher::feed(const std::shared_ptr<Stream>& stream, const char* data,
     push({stream, std::string(data, size), false});
 }
 
-void StreamHasher::close(const std::shared_ptr<Stream>& stream) { push({stream, {}, true}); }
+void StreamHasher::close(const std::shared_ptr<Stream>& stream) {
+    push({stream, {}, true});
+}
 
 void StreamHasher::push(Job job) {
     Lane& lane = *lanes_[job.stream->lane_];

@@ -18,15 +18,15 @@
 namespace acre {
 
 class StreamHasher {
-public:
+  public:
     class Stream {
-    public:
+      public:
         // True once close() was called and every byte has been hashed.
         bool ready() const { return ready_.load(std::memory_order_acquire); }
         // The lower-case hexadecimal digest; only once ready().
         const std::string& hexDigest() const { return digest_; }
 
-    private:
+      private:
         friend class StreamHasher;
         Md5 md5_;
         std::string digest_;
@@ -44,7 +44,7 @@ public:
     void feed(const std::shared_ptr<Stream>& stream, const char* data, size_t size);
     void close(const std::shared_ptr<Stream>& stream);
 
-private:
+  private:
     struct Job {
         std::shared_ptr<Stream> stream;
         std::string bytes;

@@ -23,9 +23,9 @@ std::string Url::encodePath(const std::string& path) {
 std::string Url::fileUrl(const std::string& path) {
     std::error_code ec;
     std::filesystem::path absolute = std::filesystem::absolute(path, ec);
-    return "file://" + encodePath((ec ? std::filesystem::path(path) : absolute)
-                                      .lexically_normal()
-                                      .generic_string());
+    return "file://" +
+           encodePath(
+               (ec ? std::filesystem::path(path) : absolute).lexically_normal().generic_string());
 }
 
 }  // namespace acre

@@ -6,7 +6,7 @@
 namespace acre {
 
 class Url {
-public:
+  public:
     // `path` with every byte but letters, digits, "-._~" and "/" percent-encoded.
     static std::string encodePath(const std::string& path);
     // "file://" and the absolute form of `path`, encoded.

@@ -19,7 +19,9 @@ struct MemorySource {
     uint64_t pos = 0;
 };
 
-voidpf memOpen(voidpf opaque, const void*, int) { return opaque; }
+voidpf memOpen(voidpf opaque, const void*, int) {
+    return opaque;
+}
 
 uLong memRead(voidpf, voidpf stream, void* buf, uLong size) {
     auto* src = static_cast<MemorySource*>(stream);
@@ -30,9 +32,13 @@ uLong memRead(voidpf, voidpf stream, void* buf, uLong size) {
     return n;
 }
 
-uLong memWrite(voidpf, voidpf, const void*, uLong) { return 0; }
+uLong memWrite(voidpf, voidpf, const void*, uLong) {
+    return 0;
+}
 
-ZPOS64_T memTell(voidpf, voidpf stream) { return static_cast<MemorySource*>(stream)->pos; }
+ZPOS64_T memTell(voidpf, voidpf stream) {
+    return static_cast<MemorySource*>(stream)->pos;
+}
 
 long memSeek(voidpf, voidpf stream, ZPOS64_T offset, int origin) {
     auto* src = static_cast<MemorySource*>(stream);
@@ -45,8 +51,12 @@ long memSeek(voidpf, voidpf stream, ZPOS64_T offset, int origin) {
     return 0;
 }
 
-int memClose(voidpf, voidpf) { return 0; }
-int memError(voidpf, voidpf) { return 0; }
+int memClose(voidpf, voidpf) {
+    return 0;
+}
+int memError(voidpf, voidpf) {
+    return 0;
+}
 
 bool extractFrom(unzFile zip, const ZipArchive::Sink& sink, std::string& error) {
     if (!zip) {
@@ -131,12 +141,12 @@ bool ZipArchive::writeSingle(const std::string& path, const std::string& entryNa
     zipFile zip = zipOpen64(path.c_str(), APPEND_STATUS_CREATE);
     if (!zip) return false;
     zip_fileinfo info{};
-    bool ok = zipOpenNewFileInZip64(zip, entryName.c_str(), &info, nullptr, 0, nullptr, 0,
-                                    nullptr, Z_DEFLATED, Z_BEST_COMPRESSION,
-                                    bytes.size() >= 0xffffffffu) == ZIP_OK &&
-              zipWriteInFileInZip(zip, bytes.data(), static_cast<unsigned>(bytes.size())) ==
-                  ZIP_OK &&
-              zipCloseFileInZip(zip) == ZIP_OK;
+    bool ok =
+        zipOpenNewFileInZip64(zip, entryName.c_str(), &info, nullptr, 0, nullptr, 0, nullptr,
+                              Z_DEFLATED, Z_BEST_COMPRESSION,
+                              bytes.size() >= 0xffffffffu) == ZIP_OK &&
+        zipWriteInFileInZip(zip, bytes.data(), static_cast<unsigned>(bytes.size())) == ZIP_OK &&
+        zipCloseFileInZip(zip) == ZIP_OK;
     return zipClose(zip, nullptr) == ZIP_OK && ok;
 }
 

@@ -11,7 +11,7 @@
 namespace acre {
 
 class ZipArchive {
-public:
+  public:
     // Receives the unpacked bytes in order; returning false stops the unpacking.
     using Sink = std::function<bool(const char* data, size_t size)>;
 

@@ -39,8 +39,8 @@ TEST(BundledServerTest, TheDefaultsStartTheGameFromTheShippedServerList) {
 
 TEST(ResourcePublisherTest, RulesListAndPackageManifest) {
     std::string error;
-    auto rules = ResourcePublisher::parseRules("# heavy video later\nres/video/* 99\n*.json 0 zip\n\n",
-                                               error);
+    auto rules = ResourcePublisher::parseRules(
+        "# heavy video later\nres/video/* 99\n*.json 0 zip\n\n", error);
     ASSERT_TRUE(rules) << error;
     ASSERT_EQ(rules->size(), 2u);
     EXPECT_TRUE((*rules)[1].zip);
@@ -52,7 +52,8 @@ TEST(ResourcePublisherTest, RulesListAndPackageManifest) {
     test::TempDir tree, out;
     test::writeFile(tree / "res/video/intro.mp4", "movie");
     test::writeFile(tree / "res/ui/main.json", "{\"a\":1}");
-    test::writeFile(out / "arealist_com.acre.farm_0.0.0.xml", "{\"USESDK\": true, \"resversion\": \"1\"}");
+    test::writeFile(out / "arealist_com.acre.farm_0.0.0.xml",
+                    "{\"USESDK\": true, \"resversion\": \"1\"}");
     PublishOptions options;
     options.tree = tree.str();
     options.version = "1.0.0.2";
@@ -68,7 +69,8 @@ TEST(ResourcePublisherTest, RulesListAndPackageManifest) {
     EXPECT_EQ(test::readFile(out / "1.0.0.2/res/video/intro.mp4"), "movie");
     EXPECT_NE(test::readFile(out / "1.0.0.2/res/ui/main.json"), "{\"a\":1}");  // zipped
     auto list = nlohmann::json::parse(test::readFile(out / "arealist_com.acre.farm_0.0.0.xml"));
-    EXPECT_EQ(list, (nlohmann::json{{"USESDK", true}, {"resversion", "1.0.0.2"},
+    EXPECT_EQ(list, (nlohmann::json{{"USESDK", true},
+                                    {"resversion", "1.0.0.2"},
                                     {"resources", "http://cdn.example/acre"}}));
     auto package = PropertyList::readFile((out / "md5all.txt").string());
     ASSERT_TRUE(package);

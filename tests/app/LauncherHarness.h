@@ -63,13 +63,19 @@ struct LauncherHarness {
             alerts.push_back({m, t, b, std::move(p)});
         };
         h.appIdentity = [this] { return identity; };
-        h.showStatus = [this](const std::string& s) { statuses.push_back(s); if (onStatus) onStatus(s); };
+        h.showStatus = [this](const std::string& s) {
+            statuses.push_back(s);
+            if (onStatus) onStatus(s);
+        };
         h.setProgress = [this](double p) { progress.push_back(p); };
         h.reportEvent = [this](const std::string& e) { events.push_back(e); };
         h.startGame = [this] { startedAt.push_back(now()); };
         h.saveResVersion = [this](const std::string& v) { savedVersions.push_back(v); };
         h.keepScreenOn = [this] { ++keepScreenOnCalls; };
-        h.openUrl = [this](const std::string& u) { openedUrls.push_back(u); openedAt = now(); };
+        h.openUrl = [this](const std::string& u) {
+            openedUrls.push_back(u);
+            openedAt = now();
+        };
         h.exitProcess = [this] { exitedAt.push_back(now()); };
         h.reportError = [this](const std::string& e) { errors.push_back(e); };
         return h;

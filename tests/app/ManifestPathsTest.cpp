@@ -13,10 +13,18 @@ TEST(ManifestPathsTest, PathsThatCouldLeaveTheDownloadFolderAreRefused) {
         std::string path;
         bool refused;
     } cases[] = {
-        {"res/image/bg.png", false},   {"src/main.lua", false},     {"res/a..b.png", false},
-        {"../evil", true},             {"res/../../evil", true},    {"res/x/..", true},
-        {"/etc/passwd", true},         {"res\\win.png", true},      {std::string("res/a\0b", 7), true},
-        {"", true},                    {"res/folder/", true},       {"md5all.db", true},
+        {"res/image/bg.png", false},
+        {"src/main.lua", false},
+        {"res/a..b.png", false},
+        {"../evil", true},
+        {"res/../../evil", true},
+        {"res/x/..", true},
+        {"/etc/passwd", true},
+        {"res\\win.png", true},
+        {std::string("res/a\0b", 7), true},
+        {"", true},
+        {"res/folder/", true},
+        {"md5all.db", true},
         {"md5all.db-journal", true},
     };
     for (const Case& c : cases) {
@@ -36,10 +44,12 @@ TEST(ManifestPathsTest, SourceAndStoragePaths) {
         {"src/app/main.lua", false, "res", "src/app/main.lua", "src/app/main.lua"},
         {"res/src/x.txt", true, "res", "res/src/x.txt", "src/x.txt"},
         {"res/image/bg.png", false, "res", "res/image/bg.png", "image/bg.png"},
-        {"res/mosswick/image/bg.png", false, "mosswick", "res/mosswick/image/bg.png", "image/bg.png"},
+        {"res/mosswick/image/bg.png", false, "mosswick", "res/mosswick/image/bg.png",
+         "image/bg.png"},
         {"res/mosswick/a/mosswick/b.png", false, "mosswick", "res/mosswick/a/mosswick/b.png",
          "mosswick/a/b.png"},
-        {"res/image/mosswick.png", false, "mosswick", "res/image/mosswick.png", "image/mosswick.png"},
+        {"res/image/mosswick.png", false, "mosswick", "res/image/mosswick.png",
+         "image/mosswick.png"},
         {"res/mosswick/x.png", false, "res", "res/mosswick/x.png", "mosswick/x.png"},
         {"res/md5all.db", false, "res", "res/md5all.db", "md5all.db"},
     };
@@ -55,8 +65,8 @@ TEST(ResourceUpdaterFormatTest, SizesOnTheStatusLine) {
     struct Case {
         int64_t bytes;
         const char* text;
-    } cases[] = {{0, "0B"},         {1024, "1024B"},         {1025, "1.00K"},
-                 {1048576, "1024.00K"}, {1048577, "1.00M"}, {52428800, "50.00M"}};
+    } cases[] = {{0, "0B"},          {1024, "1024B"},     {1025, "1.00K"}, {1048576, "1024.00K"},
+                 {1048577, "1.00M"}, {52428800, "50.00M"}};
     for (const Case& c : cases) EXPECT_EQ(ResourceUpdater::formatSize(c.bytes), c.text);
 }
 

@@ -17,7 +17,7 @@ namespace {
 const char* kList = "arealist_com.acre.test_1.0.3.xml";
 
 class RemoteConfigTest : public ::testing::Test {
-protected:
+  protected:
     RemoteConfigTest() : server_(root_.path()) {
         resetGameConfig();
         LauncherTexts::reset();
@@ -61,8 +61,8 @@ TEST(VersionCompareTest, ComparesPartByPartThenByLength) {
     struct Case {
         const char *a, *b;
         long long expected;
-    } cases[] = {{"1.10", "1.9", 1},    {"1.2", "1.2.0", -1}, {"0.0.0.0", "0.0.0", 1},
-                 {"2.0", "10.0", -8},   {"1.0.3", "1.0.3", 0}, {"3", "1.99", 2},
+    } cases[] = {{"1.10", "1.9", 1},  {"1.2", "1.2.0", -1},  {"0.0.0.0", "0.0.0", 1},
+                 {"2.0", "10.0", -8}, {"1.0.3", "1.0.3", 0}, {"3", "1.99", 2},
                  {"1.x", "1.0", 0}};
     LogCapture log;
     for (const Case& c : cases) {
@@ -81,7 +81,8 @@ TEST_F(RemoteConfigTest, OnlyTheThirdOfFourHostsAnswers) {
     EXPECT_EQ(configString("from"), "third");
     EXPECT_TRUE(configBool("USESDK"));
     EXPECT_DOUBLE_EQ(harness_.startedAt[0], 2.0);  // two failures, 1 s apart
-    EXPECT_EQ(askedFolders(), (std::vector<std::string>{"GET /first", "GET /second", "GET /third"}));
+    EXPECT_EQ(askedFolders(),
+              (std::vector<std::string>{"GET /first", "GET /second", "GET /third"}));
     EXPECT_EQ(server_.requests()[0], "GET /first/arealist_com.acre.test_1.0.3.xml");
     EXPECT_EQ(step->hostIndex(), 3);
     EXPECT_EQ(harness_.errors.size(), 1u);  // the undecodable answer of the second host
@@ -93,7 +94,8 @@ TEST_F(RemoteConfigTest, NoHostAnsweringShowsTheRetryAlertThenStartsAgainAtTheFi
     auto step = start();
     ASSERT_TRUE(harness_.runUntil([&] { return !harness_.alerts.empty(); }));
     EXPECT_DOUBLE_EQ(harness_.now(), 3.0);
-    EXPECT_EQ(askedFolders(), (std::vector<std::string>{"GET /h1", "GET /h2", "GET /h3", "GET /h4"}));
+    EXPECT_EQ(askedFolders(),
+              (std::vector<std::string>{"GET /h1", "GET /h2", "GET /h3", "GET /h4"}));
     const auto& alert = harness_.alerts[0];
     EXPECT_EQ(alert.message, "加载列表错误，请检查网络");
     EXPECT_EQ(alert.title, "网络错误");
@@ -117,7 +119,9 @@ TEST_F(RemoteConfigTest, DecisionAfterTheMerge) {
         std::string resversionAfter;
     } cases[] = {
         {"newer", {{"resversion", "1.0.0.1"}}, "check", "1.0.0.1"},
-        {"newer without checks", {{"resversion", "1.0.0.1"}, {"CHECKUPDATE", false}}, "start",
+        {"newer without checks",
+         {{"resversion", "1.0.0.1"}, {"CHECKUPDATE", false}},
+         "start",
          "1.0.0.0"},
         {"equal", {{"resversion", "1.0.0.0"}}, "start", "1.0.0.0"},
         {"older", {{"resversion", "0.9"}}, "start", "1.0.0.0"},
@@ -131,12 +135,12 @@ TEST_F(RemoteConfigTest, DecisionAfterTheMerge) {
         serve("only", c.list);
         setHosts({"only"});
         auto step = start("1.0.0.0");
-        harness_.runUntil([&] {
-            return checks_ > 0 || !harness_.startedAt.empty() || !harness_.alerts.empty();
-        });
-        std::string got = checks_ ? "check" : !harness_.startedAt.empty() ? "start"
-                                  : !harness_.alerts.empty()              ? "upgrade"
-                                                                          : "nothing";
+        harness_.runUntil(
+            [&] { return checks_ > 0 || !harness_.startedAt.empty() || !harness_.alerts.empty(); });
+        std::string got = checks_                       ? "check"
+                          : !harness_.startedAt.empty() ? "start"
+                          : !harness_.alerts.empty()    ? "upgrade"
+                                                        : "nothing";
         EXPECT_EQ(got, c.expected) << c.name;
         EXPECT_EQ(configString("resversion"), c.resversionAfter) << c.name;
         if (got == "check") {
@@ -150,7 +154,10 @@ TEST_F(RemoteConfigTest, UpgradePromptTitleAndButtons) {
         nlohmann::json list;
         std::string title;
     } cases[] = {
-        {{{"upgrade", true}, {"upgradeDesc", "请升级"}, {"upgradeTitle", "新版本"}, {"upgradeUrl", "https://x/y"}},
+        {{{"upgrade", true},
+          {"upgradeDesc", "请升级"},
+          {"upgradeTitle", "新版本"},
+          {"upgradeUrl", "https://x/y"}},
          "新版本"},
         {{{"upgrade", true}, {"upgradeDesc", "请升级"}, {"upgradeUrl", "https://x/y"}}, "升级"},
     };
@@ -203,7 +210,8 @@ TEST_F(RemoteConfigTest, LocalTypeReplacesTextsAtTheMerge) {
     EXPECT_EQ(harness_.statuses, std::vector<std::string>{"Checking"});
     EXPECT_EQ(LauncherTexts::get("RETRY"), "Retry");
     EXPECT_EQ(LauncherTexts::get("EXIT"), "退出");
-    EXPECT_EQ(LauncherTexts::format("START_LOADING", {"1.00K", "2.00M"}), "开始下载资源(1.00K/2.00M)");
+    EXPECT_EQ(LauncherTexts::format("START_LOADING", {"1.00K", "2.00M"}),
+              "开始下载资源(1.00K/2.00M)");
 }
 
 TEST_F(RemoteConfigTest, AStepWhoseOwnerIsGoneDoesNothing) {

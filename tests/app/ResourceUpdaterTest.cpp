@@ -29,7 +29,7 @@ namespace fs = std::filesystem;
 const std::string kVersion = "1.0.1";
 
 class ResourceUpdaterTest : public ::testing::Test {
-protected:
+  protected:
     ResourceUpdaterTest() : server_(served_.path()) {
         resetGameConfig();
         LauncherTexts::reset();
@@ -106,8 +106,9 @@ protected:
         fs::create_directories(settings_.downloadFolder);
         SqlDatabase db;
         ASSERT_TRUE(db.open(settings_.downloadFolder + "/md5all.db"));
-        ASSERT_TRUE(db.exec("create table if not exists updatefile(filename text primary key not "
-                            "null unique, s int not null, m text not null);"));
+        ASSERT_TRUE(
+            db.exec("create table if not exists updatefile(filename text primary key not "
+                    "null unique, s int not null, m text not null);"));
         SqlStatement insert = db.prepare("replace into updatefile values(?,?,?);");
         ASSERT_TRUE(insert.bind(1, path) && insert.bind(2, int64_t{1}) && insert.bind(3, m));
         ASSERT_EQ(insert.step(), SqlStatement::Step::Done);
@@ -130,7 +131,8 @@ protected:
 };
 
 TEST_F(ResourceUpdaterTest, OnlyFilesThatDifferFromThePackageAndTheDatabaseAreFetched) {
-    publish({{"res/a.png", "aaa"}, {"res/b.png", "bbb"}, {"res/c.png", "ccc"}, {"res/d.png", "ddd"}});
+    publish(
+        {{"res/a.png", "aaa"}, {"res/b.png", "bbb"}, {"res/c.png", "ccc"}, {"res/d.png", "ddd"}});
     addRow("res/a.png", Md5::ofBytes("aaa"));  // current download, package differs
     addRow("res/c.png", Md5::ofBytes("old"));  // downloaded for an earlier version
     writePackageManifest({{"res/a.png", {{"m", Md5::ofBytes("package a")}}},
@@ -166,7 +168,8 @@ TEST_F(ResourceUpdaterTest, NothingNeededReportsNoUpdateAndHandsOverAtOnce) {
 
 TEST_F(ResourceUpdaterTest, OnlyDeferredFilesStartTheGameAtOnceThenDownloadTwoAtATime) {
     std::map<std::string, std::string> files;
-    for (int i = 0; i < 5; ++i) files["res/video/v" + std::to_string(i)] = std::string(5000 + i, 'v');
+    for (int i = 0; i < 5; ++i)
+        files["res/video/v" + std::to_string(i)] = std::string(5000 + i, 'v');
     publish(files, "res/video/* 99\n");
     auto updater = runToStart();
     EXPECT_EQ(harness_.events, (std::vector<std::string>{"10003", "10006"}));
@@ -207,7 +210,8 @@ TEST_F(ResourceUpdaterTest, MainFilesBeforeTheGameAndHeavyOnesAfter) {
 
 TEST_F(ResourceUpdaterTest, FortyFiveFilesAreRecordedAtThe22ndSuccessAndAfterTheLast) {
     std::map<std::string, std::string> files;
-    for (int i = 0; i < 45; ++i) files[fmt::format("res/f{:02}.txt", i)] = std::string(100 + i, 'x');
+    for (int i = 0; i < 45; ++i)
+        files[fmt::format("res/f{:02}.txt", i)] = std::string(100 + i, 'x');
     publish(files);
     std::vector<size_t> rowsAtSuccess;
     harness_.onStatus = [&](const std::string& text) {
@@ -322,7 +326,8 @@ TEST_F(ResourceUpdaterTest, AMissingOrBrokenManifestShowsTheRetryAlert) {
 
 TEST_F(ResourceUpdaterTest, AnUpdateKilledHalfwayResumesWithWhatIsMissing) {
     std::map<std::string, std::string> files;
-    for (int i = 0; i < 80; ++i) files[fmt::format("res/k{:02}.bin", i)] = std::string(3000 + i, 'k');
+    for (int i = 0; i < 80; ++i)
+        files[fmt::format("res/k{:02}.bin", i)] = std::string(3000 + i, 'k');
     publish(files);
     // Slow answers, so the kill lands in the middle of the update.
     gameConfig()["resources"] = server_.url() + "/slow/40";

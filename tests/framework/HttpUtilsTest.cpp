@@ -15,7 +15,7 @@ namespace acre {
 namespace {
 
 class HttpUtilsTest : public ::testing::Test {
-protected:
+  protected:
     HttpUtilsTest() : server_(root_.path()) {
         Service<HttpClient>::install(std::make_unique<CurlHttpClient>());
         test::writeFile(root_ / "list.json", "[1, 2, {\"a\": \"b\"}]");
@@ -41,12 +41,9 @@ TEST_F(HttpUtilsTest, GetAndPostCallOncePerRequestWithTheTextOrNothing) {
         std::string data;
         std::optional<std::string> expected;
     } cases[] = {
-        {false, "/text.txt", "", "not json {"},
-        {false, "/status/206", "", "status 206"},
-        {false, "/status/207", "", std::nullopt},
-        {false, "/status/304", "", std::nullopt},
-        {false, "/missing", "", std::nullopt},
-        {true, "/echo", "k=v", "k=v"},
+        {false, "/text.txt", "", "not json {"},     {false, "/status/206", "", "status 206"},
+        {false, "/status/207", "", std::nullopt},   {false, "/status/304", "", std::nullopt},
+        {false, "/missing", "", std::nullopt},      {true, "/echo", "k=v", "k=v"},
         {true, "/status/500", "k=v", std::nullopt},
     };
     std::vector<std::vector<std::optional<std::string>>> got(std::size(cases));
@@ -86,8 +83,9 @@ TEST_F(HttpUtilsTest, GetJsonPassesTheDecodedRecordOrNothing) {
 TEST_F(HttpUtilsTest, AnOwnerThatWentAwayGetsNoCall) {
     int calls = 0;
     auto owner = std::make_shared<int>(1);
-    HttpUtils::get(server_.url() + "/text.txt", [&](const std::optional<std::string>&) { ++calls; },
-                   "", owner);
+    HttpUtils::get(
+        server_.url() + "/text.txt", [&](const std::optional<std::string>&) { ++calls; }, "",
+        owner);
     owner.reset();
     pumpUntilIdle();
     EXPECT_EQ(calls, 0);

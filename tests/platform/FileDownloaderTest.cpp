@@ -18,7 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 
 class FileDownloaderTest : public ::testing::Test {
-protected:
+  protected:
     FileDownloaderTest() : server_(served_.path()), downloader_(6) {
         downloader_.setCallbacks(
             [this](const DownloadTask& t) { results_[t.identifier].push_back("ok"); },

@@ -20,7 +20,7 @@ int closedPort(const std::filesystem::path& root) {
 }
 
 class HttpClientTest : public ::testing::Test {
-protected:
+  protected:
     HttpClientTest() : server_(root_.path()) {
         test::writeFile(root_ / "hello.txt", "hello world");
     }
@@ -59,7 +59,7 @@ TEST_F(HttpClientTest, StatusFrom200To206IsSuccessAndOthersAreNot) {
     struct Case {
         int status;
         bool ok;
-    } cases[] = {{200, true}, {201, true}, {206, true}, {207, false},
+    } cases[] = {{200, true},  {201, true},  {206, true}, {207, false},
                  {304, false}, {404, false}, {500, false}};
     for (const Case& c : cases) {
         HttpResponse r = fetch(get(server_.url() + "/status/" + std::to_string(c.status)));
@@ -85,7 +85,8 @@ TEST_F(HttpClientTest, GetsAFileOverHttpAndFromAFileAddress) {
 }
 
 TEST_F(HttpClientTest, NoServerMeansOneFailedAnswer) {
-    HttpResponse r = fetch(get("http://127.0.0.1:" + std::to_string(closedPort(root_.path())) + "/x"));
+    HttpResponse r =
+        fetch(get("http://127.0.0.1:" + std::to_string(closedPort(root_.path())) + "/x"));
     EXPECT_FALSE(r.ok());
     EXPECT_EQ(r.status, 0);
     EXPECT_FALSE(r.error.empty());
@@ -134,8 +135,10 @@ TEST_F(HttpClientTest, CallbackOfAGoneOwnerIsNotCalled) {
     int calls = 0;
     auto owner = std::make_shared<int>(0);
     auto kept = std::make_shared<int>(0);
-    client_.send(get(server_.url() + "/hello.txt"), [&](const HttpResponse&) { ++calls; }, owner);
-    client_.send(get(server_.url() + "/hello.txt"), [&](const HttpResponse&) { calls += 10; }, kept);
+    client_.send(
+        get(server_.url() + "/hello.txt"), [&](const HttpResponse&) { ++calls; }, owner);
+    client_.send(
+        get(server_.url() + "/hello.txt"), [&](const HttpResponse&) { calls += 10; }, kept);
     owner.reset();
     pumpUntilIdle();
     EXPECT_EQ(calls, 10);

@@ -21,7 +21,8 @@ TEST(SqlDatabaseTest, BoundValuesAreStoredVerbatimAndReadBack) {
     SqlStatement insert = db.prepare("replace into t values(?,?);");
     ASSERT_TRUE(insert.valid());
     const std::string hostile = "x'); drop table t; --";
-    for (auto [name, n] : {std::pair<std::string, int64_t>{hostile, 1}, {"b", 5000000000}, {"b", 7}}) {
+    for (auto [name, n] :
+         {std::pair<std::string, int64_t>{hostile, 1}, {"b", 5000000000}, {"b", 7}}) {
         ASSERT_TRUE(insert.bind(1, name) && insert.bind(2, n));
         EXPECT_EQ(insert.step(), SqlStatement::Step::Done);
         EXPECT_TRUE(insert.reset());
@@ -97,8 +98,8 @@ TEST(ZipArchiveTest, ExtractsTheOneEntryAndRefusesOtherArchives) {
     }
     zipClose(two, nullptr);
     std::string error;
-    EXPECT_FALSE(ZipArchive::extractSingleFile(
-        (dir / "two.zip").string(), [](const char*, size_t) { return true; }, error));
+    EXPECT_FALSE(ZipArchive::extractSingleFile((dir / "two.zip").string(),
+                                               [](const char*, size_t) { return true; }, error));
     EXPECT_EQ(error, "zip holds 2 entries, expected 1");
 }
 

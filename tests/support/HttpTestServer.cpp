@@ -24,13 +24,14 @@ HttpTestServer::HttpTestServer(const std::filesystem::path& root, bool tls) : tl
     std::string rootArg = root.string();
     std::string portFile = (work_ / "port").string();
     std::string log = (work_ / "requests.log").string();
-    std::vector<std::string> args = {"python3", script,     "--root", rootArg, "--port-file",
-                                     portFile,  "--log",    log};
+    std::vector<std::string> args = {"python3",     script,   "--root", rootArg,
+                                     "--port-file", portFile, "--log",  log};
     if (tls) {
         std::string cert = (work_ / "cert.pem").string();
         std::string key = (work_ / "key.pem").string();
-        std::string make = "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 -keyout " +
-                           key + " -out " + cert + " >/dev/null 2>&1";
+        std::string make =
+            "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 -keyout " + key +
+            " -out " + cert + " >/dev/null 2>&1";
         if (std::system(make.c_str()) != 0) throw std::runtime_error("cannot make a certificate");
         args.insert(args.end(), {"--tls-cert", cert, "--tls-key", key});
     }

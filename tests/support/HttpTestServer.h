@@ -3,15 +3,15 @@
 // constructor, stopped by the destructor.
 #pragma once
 
+#include <sys/types.h>
 #include <filesystem>
 #include <string>
-#include <sys/types.h>
 #include <vector>
 
 namespace acre::test {
 
 class HttpTestServer {
-public:
+  public:
     // With `tls` it speaks HTTPS with a self-signed certificate made for it.
     explicit HttpTestServer(const std::filesystem::path& root, bool tls = false);
     ~HttpTestServer();
@@ -25,7 +25,7 @@ public:
     std::vector<std::string> requests() const;
     void clearRequests() const;
 
-private:
+  private:
     std::filesystem::path work_;
     pid_t pid_ = -1;
     int port_ = 0;

@@ -40,16 +40,26 @@ int main(int argc, char** argv) {
             return 2;
         }
         std::string value = argv[++i];
-        if (arg == "--tree") options.tree = value;
-        else if (arg == "--version") options.version = value;
-        else if (arg == "--out") options.out = value;
-        else if (arg == "--rules") rulesPath = value;
-        else if (arg == "--branch") options.branch = value;
-        else if (arg == "--locale") options.locale = value;
-        else if (arg == "--bundle") options.bundleId = value;
-        else if (arg == "--app-version") options.appVersion = value;
-        else if (arg == "--resources") options.resources = value;
-        else if (arg == "--package-manifest") options.packageManifest = value;
+        if (arg == "--tree")
+            options.tree = value;
+        else if (arg == "--version")
+            options.version = value;
+        else if (arg == "--out")
+            options.out = value;
+        else if (arg == "--rules")
+            rulesPath = value;
+        else if (arg == "--branch")
+            options.branch = value;
+        else if (arg == "--locale")
+            options.locale = value;
+        else if (arg == "--bundle")
+            options.bundleId = value;
+        else if (arg == "--app-version")
+            options.appVersion = value;
+        else if (arg == "--resources")
+            options.resources = value;
+        else if (arg == "--package-manifest")
+            options.packageManifest = value;
         else {
             std::fprintf(stderr, "acre-publish: unknown option %s\n%s", arg.c_str(), kUsage);
             return 2;

@@ -13,7 +13,7 @@
 namespace acre {
 
 class HttpUtils {
-public:
+  public:
     using TextCallback = std::function<void(const std::optional<std::string>& text)>;
     using JsonCallback = std::function<void(const std::optional<nlohmann::json>& record)>;
 
@@ -22,8 +22,8 @@ public:
                     std::weak_ptr<const void> owner = {});
     static void post(const std::string& url, TextCallback callback, const std::string& data = "",
                      std::weak_ptr<const void> owner = {});
-    static void getJSON(const std::string& url, JsonCallback callback,
-                        const std::string& data = "", std::weak_ptr<const void> owner = {});
+    static void getJSON(const std::string& url, JsonCallback callback, const std::string& data = "",
+                        std::weak_ptr<const void> owner = {});
 };
 
 }  // namespace acre
