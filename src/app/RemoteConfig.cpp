@@ -41,14 +41,11 @@ void RemoteConfig::run() {
         Log::info("no GameUtils");
     }
     const nlohmann::json& hosts = gameConfig()["HOSTS"];
-    if (!hosts.is_array() || hosts.empty()) {
-        Log::error("gameConfig HOSTS holds no server-list address");
-        hostIndex_ = 0;
-        return fail();
-    }
-    if (hostIndex_ < 1 || hostIndex_ > static_cast<int>(hosts.size())) {
-        // HOSTS was replaced by a shorter list meanwhile: this round is over.
-        hostIndex_ = static_cast<int>(hosts.size());
+    int count = hosts.is_array() ? static_cast<int>(hosts.size()) : 0;
+    if (hostIndex_ < 1 || hostIndex_ > count) {
+        // No such host (HOSTS is empty, or was replaced by a shorter list): the round is over.
+        Log::error("gameConfig HOSTS has no host {} of {}", hostIndex_, count);
+        hostIndex_ = count;
         return fail();
     }
     const nlohmann::json& host = hosts[static_cast<size_t>(hostIndex_ - 1)];

@@ -244,3 +244,21 @@ TEST(LauncherHooksTest, AHookLeftEmptyLogsInsteadOfCrashing) {
 
 }  // namespace
 }  // namespace acre
+
+namespace acre {
+namespace {
+
+TEST(RemoteConfigHostsTest, NoHostsAtAllShowsTheRetryAlert) {
+    LogCapture log;
+    resetGameConfig();
+    gameConfig()["HOSTS"] = nlohmann::json::array();
+    test::LauncherHarness harness;
+    auto step = RemoteConfig::create(harness.hooks(), "1.0", [] {});
+    step->run();
+    EXPECT_EQ(harness.alerts.size(), 1u);
+    EXPECT_TRUE(log.contains("HOSTS has no host 1 of 0"));
+    resetGameConfig();
+}
+
+}  // namespace
+}  // namespace acre
