@@ -90,7 +90,7 @@ class ResourceUpdater : public std::enable_shared_from_this<ResourceUpdater> {
     std::deque<std::string> list_, deferred_;
     int64_t listTotal_ = 0, deferredTotal_ = 0, finishedTotal_ = 0;
     int running_ = 0;
-    int parallelTasks_ = 6;  // six in the main phase, two in the deferred one
+    int parallelTasks_;  // six in the main phase, two in the deferred one
     int writeCount_ = 0;
     bool deferredPhase_ = false;
     // What the end-of-phase log line reports.
