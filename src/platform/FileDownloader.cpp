@@ -229,6 +229,8 @@ std::string FileDownloader::unpack(Transfer& transfer) {
 bool FileDownloader::handOutHashed() {
     bool any = false;
     for (auto it = hashing_.begin(); it != hashing_.end();) {
+        // What the workers have not reached yet is hashed here rather than waited for.
+        hasher_->finishNow((*it)->writer.stream);
         if (!(*it)->writer.stream->ready()) {
             ++it;
             continue;

@@ -44,26 +44,44 @@ void StreamHasher::push(Job job) {
     lane.wake.notify_one();
 }
 
+bool StreamHasher::takeJob(Lane& lane, Job& job) {
+    std::lock_guard lock(lane.mutex);
+    if (lane.jobs.empty()) return false;
+    job = std::move(lane.jobs.front());
+    lane.jobs.pop_front();
+    return true;
+}
+
+void StreamHasher::process(Job& job) {
+    Stream& stream = *job.stream;
+    if (!job.last) {
+        stream.md5_.update(job.bytes.data(), job.bytes.size());
+        return;
+    }
+    stream.digest_ = stream.md5_.hexDigest();
+    stream.ready_.store(true, std::memory_order_release);
+    wake_();
+}
+
 void StreamHasher::run(Lane& lane) {
     for (;;) {
-        Job job;
         {
             std::unique_lock lock(lane.mutex);
             lane.wake.wait(lock, [&] { return lane.stop || !lane.jobs.empty(); });
             // Pending jobs of a stopping hasher belong to downloads that are gone.
             if (lane.stop) return;
-            job = std::move(lane.jobs.front());
-            lane.jobs.pop_front();
         }
-        Stream& stream = *job.stream;
-        if (!job.last) {
-            stream.md5_.update(job.bytes.data(), job.bytes.size());
-            continue;
-        }
-        stream.digest_ = stream.md5_.hexDigest();
-        stream.ready_.store(true, std::memory_order_release);
-        wake_();
+        std::lock_guard work(lane.work);
+        Job job;
+        if (takeJob(lane, job)) process(job);
     }
+}
+
+void StreamHasher::finishNow(const std::shared_ptr<Stream>& stream) {
+    Lane& lane = *lanes_[stream->lane_];
+    std::lock_guard work(lane.work);
+    Job job;
+    while (!stream->ready() && takeJob(lane, job)) process(job);
 }
 
 }  // namespace acre

@@ -43,6 +43,9 @@ class StreamHasher {
     std::shared_ptr<Stream> open();
     void feed(const std::shared_ptr<Stream>& stream, const char* data, size_t size);
     void close(const std::shared_ptr<Stream>& stream);
+    // Hashes on the calling thread what is still queued up to the end of the closed `stream`,
+    // so its digest never waits for a worker to be scheduled on a busy machine.
+    void finishNow(const std::shared_ptr<Stream>& stream);
 
   private:
     struct Job {
@@ -51,6 +54,7 @@ class StreamHasher {
         bool last = false;
     };
     struct Lane {
+        std::mutex work;  // held while a job is hashed, so a lane's jobs run one at a time, in order
         std::mutex mutex;
         std::condition_variable wake;
         std::deque<Job> jobs;
@@ -59,6 +63,9 @@ class StreamHasher {
     };
     void push(Job job);
     void run(Lane& lane);
+    // Takes the lane's next job, if any; the caller holds `lane.work`.
+    bool takeJob(Lane& lane, Job& job);
+    void process(Job& job);
 
     std::vector<std::unique_ptr<Lane>> lanes_;
     std::function<void()> wake_;

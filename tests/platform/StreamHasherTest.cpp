@@ -42,3 +42,24 @@ TEST(StreamHasherTest, InterleavedStreamsGetTheDigestsOfTheirOwnBytes) {
 
 }  // namespace
 }  // namespace acre
+
+namespace acre {
+namespace {
+
+TEST(StreamHasherTest, FinishNowHashesWhatTheWorkersHaveNotReached) {
+    StreamHasher hasher(1, [] {});
+    std::string content;
+    auto stream = hasher.open();
+    for (int i = 0; i < 200; ++i) {
+        std::string chunk(16384, static_cast<char>(i));
+        content += chunk;
+        hasher.feed(stream, chunk.data(), chunk.size());
+    }
+    hasher.close(stream);
+    hasher.finishNow(stream);
+    ASSERT_TRUE(stream->ready());
+    EXPECT_EQ(stream->hexDigest(), Md5::ofBytes(content));
+}
+
+}  // namespace
+}  // namespace acre
