@@ -5,7 +5,9 @@
 
 namespace acre {
 
-std::unique_ptr<Clock> Clock::makeDefault() { return std::make_unique<SystemClock>(); }
+std::unique_ptr<Clock> Clock::makeDefault() {
+    return std::make_unique<SystemClock>();
+}
 
 double SystemClock::now() const {
     using namespace std::chrono;

@@ -8,26 +8,26 @@
 namespace acre {
 
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
     virtual double now() const = 0;
     static std::unique_ptr<Clock> makeDefault();
 };
 
 class SystemClock final : public Clock {
-public:
+  public:
     double now() const override;
 };
 
 // Moves only when told to: tests, headless play scripts.
 class ManualClock final : public Clock {
-public:
+  public:
     explicit ManualClock(double start = 0.0) : now_(start) {}
     double now() const override { return now_; }
     void set(double t) { now_ = t; }
     void advance(double dt) { now_ += dt; }
 
-private:
+  private:
     double now_;
 };
 

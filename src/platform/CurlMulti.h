@@ -34,7 +34,8 @@ class CurlMulti {
     size_t running() const { return transfers_.size(); }
 
     // Work of the owner that finishes off the game thread (digests): `handOut` hands out what
-    // is ready and says whether it did; `pending` says whether more is to come.
+    // is ready and says whether it did; `pending` says whether more is to come (while it
+    // does, pump() looks again every 2 ms at the latest).
     struct Extra {
         std::function<bool()> handOut;
         std::function<bool()> pending;

@@ -1,5 +1,6 @@
 #include "platform/FileDownloader.h"
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -9,6 +10,10 @@
 #include "platform/ZipArchive.h"
 
 namespace acre {
+
+// Waiting for digests is measured on the steady clock: it bounds work, it is not game time.
+using Steady = std::chrono::steady_clock;
+
 namespace {
 
 using FilePtr = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
@@ -25,6 +30,7 @@ void removeQuietly(const std::string& path) {
 // Digests: the hashing of a plain download runs on the hasher's workers, that of an unpacked
 // entry on the game thread while it unpacks.
 constexpr int kHashWorkers = 2;
+constexpr auto kAssistAfter = std::chrono::milliseconds(5);
 
 }  // namespace
 
@@ -64,6 +70,7 @@ struct FileDownloader::Transfer {
     DownloadTask task;
     std::string partPath;
     Writer writer;
+    Steady::time_point closedAt;
 };
 
 namespace {
@@ -192,6 +199,7 @@ void FileDownloader::finishTransfer(const std::shared_ptr<Transfer>& transfer, C
     } else if (error = writer.closeAndCheckSize(task.size); error.empty()) {
         // The digest is still being computed; the transfer settles once it is ready.
         hasher_->close(writer.stream);
+        transfer->closedAt = Steady::now();
         hashing_.push_back(transfer);
         return;
     }
@@ -229,8 +237,11 @@ std::string FileDownloader::unpack(Transfer& transfer) {
 bool FileDownloader::handOutHashed() {
     bool any = false;
     for (auto it = hashing_.begin(); it != hashing_.end();) {
-        // What the workers have not reached yet is hashed here rather than waited for.
-        hasher_->finishNow((*it)->writer.stream);
+        // A digest the workers have not finished soon after the transfer (a busy machine that
+        // does not schedule them) is finished here rather than waited for.
+        if (!(*it)->writer.stream->ready() && Steady::now() - (*it)->closedAt > kAssistAfter) {
+            hasher_->finishNow((*it)->writer.stream);
+        }
         if (!(*it)->writer.stream->ready()) {
             ++it;
             continue;

@@ -19,9 +19,12 @@ struct LogState {
 
     LogState() {
         if (const char* env = std::getenv("ACRE_LOG_LEVEL")) {
-            if (std::strcmp(env, "debug") == 0) level = LogLevel::Debug;
-            else if (std::strcmp(env, "warn") == 0) level = LogLevel::Warn;
-            else if (std::strcmp(env, "error") == 0) level = LogLevel::Error;
+            if (std::strcmp(env, "debug") == 0)
+                level = LogLevel::Debug;
+            else if (std::strcmp(env, "warn") == 0)
+                level = LogLevel::Warn;
+            else if (std::strcmp(env, "error") == 0)
+                level = LogLevel::Error;
         }
     }
 };
@@ -35,10 +38,14 @@ LogState& state() {
 
 const char* logLevelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Debug: return "DEBUG";
-        case LogLevel::Info: return "INFO";
-        case LogLevel::Warn: return "WARN";
-        case LogLevel::Error: return "ERROR";
+        case LogLevel::Debug:
+            return "DEBUG";
+        case LogLevel::Info:
+            return "INFO";
+        case LogLevel::Warn:
+            return "WARN";
+        case LogLevel::Error:
+            return "ERROR";
     }
     return "?";
 }

@@ -14,7 +14,7 @@ namespace acre {
 enum class LogLevel { Debug = 0, Info = 1, Warn = 2, Error = 3 };
 
 class Log {
-public:
+  public:
     template <class... Args>
     static void debug(fmt::format_string<Args...> f, Args&&... args) {
         write(LogLevel::Debug, fmt::format(f, std::forward<Args>(args)...));
@@ -51,7 +51,7 @@ const char* logLevelName(LogLevel level);
 
 // Collects every line written while it lives.
 class LogCapture {
-public:
+  public:
     explicit LogCapture(bool quiet = true);
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
@@ -62,7 +62,7 @@ public:
     bool contains(std::string_view needle) const;
     void clear() { lines_.clear(); }
 
-private:
+  private:
     int id_;
     bool quiet_;
     std::vector<std::string> lines_;

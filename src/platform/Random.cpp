@@ -4,7 +4,9 @@
 
 namespace acre {
 
-std::unique_ptr<Random> Random::makeDefault() { return std::make_unique<MtRandom>(); }
+std::unique_ptr<Random> Random::makeDefault() {
+    return std::make_unique<MtRandom>();
+}
 
 MtRandom::MtRandom() : engine_(std::random_device{}()) {}
 

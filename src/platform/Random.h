@@ -9,7 +9,7 @@
 namespace acre {
 
 class Random {
-public:
+  public:
     virtual ~Random() = default;
     // A whole number in [lo, hi]; lo > hi is a caller error and returns lo.
     virtual int64_t uniform(int64_t lo, int64_t hi) = 0;
@@ -18,13 +18,13 @@ public:
 };
 
 class MtRandom final : public Random {
-public:
+  public:
     MtRandom();
     explicit MtRandom(uint64_t seed) : engine_(seed) {}
     int64_t uniform(int64_t lo, int64_t hi) override;
     void seed(uint64_t seed) override { engine_.seed(seed); }
 
-private:
+  private:
     std::mt19937_64 engine_;
 };
 

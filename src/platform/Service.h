@@ -10,7 +10,7 @@ namespace acre {
 
 template <class T>
 class Service {
-public:
+  public:
     static T& get() {
         auto& slot = instance();
         if (!slot) slot = T::makeDefault();
@@ -25,7 +25,7 @@ public:
     }
     static void reset() { instance().reset(); }
 
-private:
+  private:
     static std::unique_ptr<T>& instance() {
         static std::unique_ptr<T> slot;
         return slot;

@@ -79,9 +79,22 @@ void StreamHasher::run(Lane& lane) {
 
 void StreamHasher::finishNow(const std::shared_ptr<Stream>& stream) {
     Lane& lane = *lanes_[stream->lane_];
+    // Holding `work` keeps the worker off this lane, so the stream's jobs still run in order;
+    // the other streams' jobs stay queued for it.
     std::lock_guard work(lane.work);
-    Job job;
-    while (!stream->ready() && takeJob(lane, job)) process(job);
+    std::deque<Job> own;
+    {
+        std::lock_guard lock(lane.mutex);
+        for (auto it = lane.jobs.begin(); it != lane.jobs.end();) {
+            if (it->stream == stream) {
+                own.push_back(std::move(*it));
+                it = lane.jobs.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    for (Job& job : own) process(job);
 }
 
 }  // namespace acre

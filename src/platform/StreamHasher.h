@@ -43,8 +43,8 @@ class StreamHasher {
     std::shared_ptr<Stream> open();
     void feed(const std::shared_ptr<Stream>& stream, const char* data, size_t size);
     void close(const std::shared_ptr<Stream>& stream);
-    // Hashes on the calling thread what is still queued up to the end of the closed `stream`,
-    // so its digest never waits for a worker to be scheduled on a busy machine.
+    // Hashes on the calling thread what is still queued of the closed `stream`, so its digest
+    // never waits for a worker to be scheduled on a busy machine.
     void finishNow(const std::shared_ptr<Stream>& stream);
 
   private:
@@ -54,7 +54,8 @@ class StreamHasher {
         bool last = false;
     };
     struct Lane {
-        std::mutex work;  // held while a job is hashed, so a lane's jobs run one at a time, in order
+        std::mutex
+            work;  // held while a job is hashed, so a lane's jobs run one at a time, in order
         std::mutex mutex;
         std::condition_variable wake;
         std::deque<Job> jobs;
