@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "app/GameClient.h"
+#include "app/Launcher.h"
 #include "app/ScriptRunner.h"
 #include "engine/FrameLoop.h"
 #include "engine/Renderer.h"
@@ -19,6 +20,7 @@
 #include "model/profile/ProfileGame.h"
 #include "platform/Clock.h"
 #include "platform/FileSystem.h"
+#include "platform/GameUtils.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/Service.h"
@@ -43,6 +45,7 @@ Application::Application(AppOptions options) : options_(std::move(options)) {}
 
 // The UI tree goes before the canvas, and the canvas before the renderer it draws with.
 Application::~Application() {
+    launcher_.reset();
     root_.reset();
     GObject::destroyRemoved();
     loop_.reset();
@@ -93,8 +96,14 @@ bool Application::init() {
         return Service<FileSystem>::get().fullPathForFilename(name);
     });
     loop_ = std::make_unique<FrameLoop>(*renderer_, *canvas_);
+    Service<GameUtils>::get().setAlertPresenter(
+        [this](const GameUtils::Alert& alert, GameUtils::AlertCallback done) {
+            loop_->alert().show(alert.title, alert.message, alert.buttons, std::move(done));
+        });
     root_ = std::make_unique<GRoot>(renderer_->designSize());
     loop_->setUpdate([this](double dt) {
+        // Network answers and downloads get a slice of the frame; nothing waits on them.
+        if (launcher_) launcher_->pump(0.002);
         Service<Scheduler>::get().update(dt);
         root_->update(dt);
     });
@@ -123,7 +132,7 @@ int Application::runPreview() {
     return 0;
 }
 
-void Application::startGame() {
+void Application::startGame(std::function<void()> hideLoading) {
     registerViews();
     ProfileGame& game = Profile::Game();
     game.setSendMessage([](const std::string& record) { sdk().sendMessage(record); });
@@ -137,12 +146,14 @@ void Application::startGame() {
     });
     GameClient::start(*root_, DesignSize{static_cast<int>(renderer_->designSize().w),
                                          static_cast<int>(renderer_->designSize().h)},
-                      [] {});
+                      std::move(hideLoading));
 }
 
 int Application::run() {
     if (!options_.uiPreview.empty()) return runPreview();
-    startGame();
+    launcher_ = std::make_unique<Launcher>(
+        *root_, [this](std::function<void()> hideLoading) { startGame(std::move(hideLoading)); });
+    launcher_->start();
     if (!options_.script.empty()) {
         ScriptRunner runner(*loop_, *root_, openWindows, std::cout, std::cerr);
         return runner.runFile(options_.script);
