@@ -66,6 +66,8 @@ void Application::initServices() {
     Log::setFile(fs.getWritablePath() + "acre.log");
     fs.setSearchPaths(resourceFolders());
     setResourceFolder(resourceFolders().back());
+    if (!options_.hosts.empty()) gameConfig()["HOSTS"] = options_.hosts;
+    if (!options_.resources.empty()) gameConfig()["resources"] = options_.resources;
     // Headless runs step frames by hand, so their clock moves only with the frames too.
     const bool stepped = options_.headless || !options_.uiPreview.empty();
     if (options_.clock || stepped) {

@@ -1,5 +1,7 @@
 #include "app/Launcher.h"
 
+#include <SDL.h>
+
 #include <filesystem>
 
 #include "app/LauncherHooks.h"
@@ -66,6 +68,7 @@ void Launcher::start() {
     hooks.saveResVersion = [](const std::string& version) {
         Service<Preferences>::get().setString(kResVersionKey, version);
     };
+    hooks.keepScreenOn = [] { SDL_DisableScreenSaver(); };
     hooks.exitProcess = [] { std::exit(0); };
     hooks = hooks.completed();
 
