@@ -5,6 +5,8 @@
 #include <iostream>
 
 #include "app/GameClient.h"
+#include "app/HostSimOverlay.h"
+#include "app/HostSimulator.h"
 #include "app/Launcher.h"
 #include "app/ScriptRunner.h"
 #include "engine/FrameLoop.h"
@@ -21,6 +23,7 @@
 #include "platform/Clock.h"
 #include "platform/FileSystem.h"
 #include "platform/GameUtils.h"
+#include "platform/HostTransport.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/Service.h"
@@ -46,6 +49,7 @@ Application::Application(AppOptions options) : options_(std::move(options)) {}
 // The UI tree goes before the canvas, and the canvas before the renderer it draws with.
 Application::~Application() {
     launcher_.reset();
+    if (hostSim_) Service<HostTransport>::reset();
     root_.reset();
     GObject::destroyRemoved();
     loop_.reset();
@@ -103,7 +107,15 @@ bool Application::init() {
             loop_->alert().show(alert.title, alert.message, alert.buttons, std::move(done));
         });
     root_ = std::make_unique<GRoot>(renderer_->designSize());
+    if (options_.hostSim) {
+        hostSim_ = &Service<HostTransport>::install(std::make_unique<HostSimulator>());
+        hostSimOverlay_ = &root_->addChild<HostSimOverlay>(*hostSim_, renderer_->designSize());
+    }
     loop_->setUpdate([this](double dt) {
+        if (hostSim_) {
+            hostSim_->update();
+            hostSimOverlay_->refresh();
+        }
         // Network answers and downloads get a slice of the frame; nothing waits on them.
         if (launcher_) launcher_->pump(0.002);
         Service<Scheduler>::get().update(dt);
@@ -136,6 +148,8 @@ int Application::runPreview() {
 
 void Application::startGame(std::function<void()> hideLoading) {
     registerViews();
+    // The simulated host is a real host to the game: the main screen initialises it.
+    if (hostSim_) gameConfig()["USESDK"] = true;
     ProfileGame& game = Profile::Game();
     game.setSendMessage([](const std::string& record) { sdk().sendMessage(record); });
     game.setShowTips([](const std::string& text) {

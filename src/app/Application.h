@@ -13,6 +13,8 @@
 namespace acre {
 
 class FrameLoop;
+class HostSimOverlay;
+class HostSimulator;
 class Launcher;
 class GRoot;
 class Renderer;
@@ -52,6 +54,8 @@ private:
     std::unique_ptr<FrameLoop> loop_;
     std::unique_ptr<GRoot> root_;
     std::unique_ptr<Launcher> launcher_;
+    HostSimulator* hostSim_ = nullptr;         // with --host-sim; owned by Service<HostTransport>
+    HostSimOverlay* hostSimOverlay_ = nullptr;  // owned by the root
 };
 
 }  // namespace acre
