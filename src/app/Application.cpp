@@ -24,6 +24,7 @@
 #include "platform/FileSystem.h"
 #include "platform/GameUtils.h"
 #include "platform/HostTransport.h"
+#include "platform/HttpClient.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/Service.h"
@@ -155,6 +156,25 @@ void Application::startGame(std::function<void()> hideLoading) {
     game.setShowTips([](const std::string& text) {
         if (ConfigVO* tip = ModuleConfig::get().entry("Common", "Piaozi"))
             UIManage().openWinView(tip, ViewArgs::of(text));
+    });
+    // Plain GETs for the game (the avatar): "res://NAME" is a shipped resource found on the
+    // search paths, everything else goes to the HTTP client. Answers come on a later frame.
+    game.setHttpGet([](const std::string& url, ProfileGame::HttpDone done) {
+        if (url.rfind("res://", 0) == 0) {
+            const std::string path =
+                Service<FileSystem>::get().fullPathForFilename(url.substr(6));
+            auto body = path.empty() ? std::nullopt : Service<FileSystem>::get().getContents(path);
+            Service<Scheduler>::get().nextFrame({}, [done, body] {
+                if (body) done(200, *body);
+                else done(404, "");
+            });
+            return;
+        }
+        HttpRequest request;
+        request.url = url;
+        Service<HttpClient>::get().send(request, [done](const HttpResponse& response) {
+            done(static_cast<int>(response.status), response.body.value_or(""));
+        });
     });
     // The order chain's first order opens the tutorial's popup from the model.
     game.setOpenWindow([](const std::string& name) {
