@@ -1,10 +1,15 @@
 #include "view/ViewRegistry.h"
 
+#include "view/activity/ActivityViews.h"
+#include "view/backpack/BackpackViews.h"
+
 // One register function per package folder, each in that folder.
 
 namespace acre {
 
 void registerViews() {
+    registerActivityViews();
+    registerBackpackViews();
 }
 
 }  // namespace acre
