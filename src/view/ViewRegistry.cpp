@@ -2,6 +2,8 @@
 
 #include "view/activity/ActivityViews.h"
 #include "view/backpack/BackpackViews.h"
+#include "view/common/CommonViews.h"
+#include "view/main/OrderViews.h"
 
 // One register function per package folder, each in that folder.
 
@@ -10,6 +12,8 @@ namespace acre {
 void registerViews() {
     registerActivityViews();
     registerBackpackViews();
+    registerCommonViews();
+    registerOrderViews();
 }
 
 }  // namespace acre
