@@ -13,7 +13,7 @@ namespace {
 
 class BackpackMainTest : public SideFixture {
   protected:
-    BackpackMain* openBackpack() { return open<BackpackMain>("Backpack", "BackpackMain"); }
+    BackpackMain* openBackpack() { return show<BackpackMain>("Backpack", "BackpackMain"); }
     // Each shown entry as "picture x count", or "empty" on the empty page.
     static std::vector<std::string> shown(BackpackMain* bag) {
         if (bag->getController("c2")->selectedIndex() == 1) return {"empty"};
@@ -74,7 +74,7 @@ TEST_F(BackpackMainTest, TheTabStaysWhileTheWindowLivesAndANewWindowStartsOnFrui
 
     tap(bag->getChild("n1"));
     seconds(1);
-    ASSERT_FALSE(isOpen("Backpack", "BackpackMain"));
+    ASSERT_FALSE(isOpen("BackpackMain"));
     bag = openBackpack();
     ASSERT_NE(bag, nullptr);
     EXPECT_EQ(bag->currentKind(), Enum::Warehouse::Fruit);

@@ -9,9 +9,20 @@ namespace {
 
 class BoxMainTest : public SideFixture {
   protected:
-    BoxMain* openBox() { return open<BoxMain>("Activity", "BoxMain"); }
+    BoxMain* openBox() { return show<BoxMain>("Activity", "BoxMain"); }
     static std::string line(BoxMain* box) { return box->getChild<GTextField>("n5")->text(); }
     int64_t boxesUsed() { return game().UsePlantAdNumByType(Enum::PlantAdType::Box); }
+    // What the player holds of the reward of draw `kind`: seeds, coins or accelerators.
+    int64_t holding(int64_t kind) {
+        if (kind == 2) return game().GetGoldCoinNum();
+        if (kind == 3)
+            return game().GetNumInWarehouseListByTypeAndId(Enum::Warehouse::Accelerator,
+                                                           ProfileGame::kAcceleratorItemId);
+        int64_t seeds = 0;
+        for (const auto& e : game().GetWarehouseListByType(Enum::Warehouse::Seed))
+            seeds += ProfileGame::readInt(e, "num");
+        return seeds;
+    }
 };
 
 TEST_F(BoxMainTest, AllowanceLineCountsTheBoxesLeftToday) {
@@ -20,7 +31,7 @@ TEST_F(BoxMainTest, AllowanceLineCountsTheBoxesLeftToday) {
     EXPECT_EQ(line(box), "每天晚上0点重置视频次数(剩余10次)");
     tap(box->getChild("n1"));
     seconds(1);
-    EXPECT_FALSE(isOpen("Activity", "BoxMain"));
+    EXPECT_FALSE(isOpen("BoxMain"));
     for (int i = 0; i < 3; ++i) game().UpdatePlantAdNum(Enum::PlantAdType::Box);
     EXPECT_EQ(line(openBox()), "每天晚上0点重置视频次数(剩余7次)");
 }
@@ -41,9 +52,12 @@ TEST_F(BoxMainTest, AWatchedVideoCountsABoxOpensTheRewardAndClosesTheWindow) {
     int64_t used = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reward.dump());
-        BoxMain* box = openBox();
+        BoxMain* box = show<BoxMain>("Activity", "BoxMain");
         ASSERT_NE(box, nullptr);
+        const int64_t held = holding(c.kind);
         random->draws = {c.kind, c.amount};
+        // The popup draws one plant for each seed it gives.
+        if (c.kind == 1) random->draws.insert(random->draws.end(), c.amount, 1);
         random->ranges.clear();
         tap(box->getChild("n4"));
         EXPECT_EQ(rewardPopup(), nullptr);  // nothing before the answer
@@ -54,11 +68,13 @@ TEST_F(BoxMainTest, AWatchedVideoCountsABoxOpensTheRewardAndClosesTheWindow) {
         EXPECT_EQ(popup->rewardData, c.reward);
         EXPECT_FALSE(popup->callFunc);
         EXPECT_EQ(popup->tipStr, "");
-        EXPECT_EQ(random->ranges,
-                  (std::vector<std::pair<int64_t, int64_t>>{{1, 3}, ranges[c.kind - 1]}));
+        ASSERT_GE(random->ranges.size(), 2u);
+        EXPECT_EQ(random->ranges[0], (std::pair<int64_t, int64_t>{1, 3}));
+        EXPECT_EQ(random->ranges[1], ranges[c.kind - 1]);
+        EXPECT_EQ(holding(c.kind), held + c.amount);
         seconds(1);
-        EXPECT_FALSE(isOpen("Activity", "BoxMain"));
-        UIManage().closeWinView(entry("Common", "Tanchuang3"));
+        EXPECT_FALSE(isOpen("BoxMain"));
+        tap(at(UIManage().topWindow("Tanchuang3"), "n4"));
         seconds(1);
     }
 }
@@ -72,7 +88,7 @@ TEST_F(BoxMainTest, ARefusedVideoGrantsNothing) {
     seconds(1);
     EXPECT_EQ(boxesUsed(), 0);
     EXPECT_EQ(rewardPopup(), nullptr);
-    EXPECT_TRUE(isOpen("Activity", "BoxMain"));
+    EXPECT_TRUE(isOpen("BoxMain"));
 }
 
 TEST_F(BoxMainTest, AnAnswerAfterTheWindowClosedStillPaysTheBox) {
@@ -81,7 +97,7 @@ TEST_F(BoxMainTest, AnAnswerAfterTheWindowClosedStillPaysTheBox) {
     tap(box->getChild("n4"));
     tap(box->getChild("n1"));
     seconds(1);
-    ASSERT_FALSE(isOpen("Activity", "BoxMain"));
+    ASSERT_FALSE(isOpen("BoxMain"));
     random->draws = {2, 77};
     answerVideo(0);
     EXPECT_EQ(boxesUsed(), 1);
@@ -96,8 +112,9 @@ TEST_F(BoxMainTest, TheEleventhBoxOfTheDayIsRefusedWithATip) {
     EXPECT_EQ(line(box), "每天晚上0点重置视频次数(剩余0次)");
     tap(box->getChild("n4"));
     EXPECT_EQ(videoRequests(), 0);
-    EXPECT_EQ(tips, std::vector<std::string>{"次数已用完"});
-    EXPECT_TRUE(isOpen("Activity", "BoxMain"));
+    ASSERT_TRUE(isOpen("Piaozi"));
+    EXPECT_EQ(text(UIManage().topWindow("Piaozi"), "n0"), "次数已用完");
+    EXPECT_TRUE(isOpen("BoxMain"));
     // The next day the allowance is back.
     clock->advance(24 * kHour);
     tap(box->getChild("n4"));

@@ -13,8 +13,8 @@ namespace {
 
 class ZhuanpanTest : public SideFixture {
   protected:
-    Zhuanpan* openWheel() { return open<Zhuanpan>("Activity", "Zhuanpan"); }
-    static std::string text(GComponent* c, const std::string& name) {
+    Zhuanpan* openWheel() { return show<Zhuanpan>("Activity", "Zhuanpan"); }
+    static std::string label(GComponent* c, const std::string& name) {
         GObject* o = c->getChild(name);
         if (auto* t = dynamic_cast<GTextField*>(o)) return t->text();
         if (auto* b = dynamic_cast<GButton*>(o)) return b->title();
@@ -51,12 +51,12 @@ TEST_F(ZhuanpanTest, CellsShowTheWheelTableInKeyOrder) {
         auto* cell = ring->getChild<ZhuanpanCell>("item" + std::to_string(c.cell));
         ASSERT_NE(cell, nullptr) << c.cell;
         EXPECT_EQ(cell->key(), keys[c.cell - 1]);
-        EXPECT_EQ(text(cell, "n2"), c.name);
-        EXPECT_EQ(text(cell, "n3"), c.amount);
+        EXPECT_EQ(label(cell, "n2"), c.name);
+        EXPECT_EQ(label(cell, "n3"), c.amount);
         EXPECT_EQ(cell->getChild<GLoader>("n1")->url(), c.picture);
     }
-    EXPECT_EQ(text(wheel, "n21"), "5");
-    EXPECT_EQ(text(wheel, "n19"), "抽奖");
+    EXPECT_EQ(label(wheel, "n21"), "5");
+    EXPECT_EQ(label(wheel, "n19"), "抽奖");
 }
 
 TEST_F(ZhuanpanTest, WeightedDrawPicksTheFirstRowWhoseRunningSumReachesTheDraw) {
@@ -118,7 +118,7 @@ TEST_F(ZhuanpanTest, SpinSpeedsUpSlowsDownAndStopsExactlyOnTheDrawnSector) {
     EXPECT_EQ(angles.back(), target);
     EXPECT_FLOAT_EQ(wheel->getChild("item1")->rotation(), static_cast<float>(target));
     EXPECT_EQ(tickets(), 4);
-    EXPECT_EQ(text(wheel, "n21"), "4");
+    EXPECT_EQ(label(wheel, "n21"), "4");
 
     // The popup comes half a second after the stop, with the drawn row; its close turns the
     // wheel back.
@@ -131,6 +131,9 @@ TEST_F(ZhuanpanTest, SpinSpeedsUpSlowsDownAndStopsExactlyOnTheDrawnSector) {
     EXPECT_EQ(popup->rewardData.value("Rewardname", ""), "加速剂");
     EXPECT_EQ(popup->rewardData.value("TypeNum", 0), 4);
     EXPECT_EQ(popup->rewardData.value("Level", 0), 2);
+    EXPECT_EQ(game().GetNumInWarehouseListByTypeAndId(Enum::Warehouse::Accelerator,
+                                                      ProfileGame::kAcceleratorItemId),
+              5 + 2);
     ASSERT_TRUE(popup->callFunc);
     popup->callFunc();
     EXPECT_EQ(wheel->getChild("item1")->rotation(), 0);
@@ -167,7 +170,7 @@ TEST_F(ZhuanpanTest, ClosingDuringASpinStopsItWithTheWindow) {
     ASSERT_TRUE(wheel->spinning());
     tap(wheel->getChild("n15"));
     seconds(1);
-    EXPECT_FALSE(isOpen("Activity", "Zhuanpan"));
+    EXPECT_FALSE(isOpen("Zhuanpan"));
     seconds(20);
     EXPECT_EQ(tickets(), 5);
     EXPECT_EQ(rewardPopup(), nullptr);
@@ -183,7 +186,7 @@ TEST_F(ZhuanpanTest, RewardOfAFinishedSpinComesEvenWhenTheWheelClosesBeforeIt) {
     ASSERT_EQ(tickets(), 4);
     tap(wheel->getChild("n15"));
     seconds(1);
-    EXPECT_FALSE(isOpen("Activity", "Zhuanpan"));
+    EXPECT_FALSE(isOpen("Zhuanpan"));
     const Tanchuang3Args* popup = rewardPopup();
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(popup->rewardData.value("Rewardname", ""), "金币");
@@ -194,21 +197,21 @@ TEST_F(ZhuanpanTest, WithoutTicketsTheButtonOffersAVideoForFiveMore) {
     game().ChangeRotateTurntableCount(-5);
     Zhuanpan* wheel = openWheel();
     ASSERT_NE(wheel, nullptr);
-    EXPECT_EQ(text(wheel, "n21"), "0");
-    EXPECT_EQ(text(wheel, "n19"), "领取5张转盘券");
+    EXPECT_EQ(label(wheel, "n21"), "0");
+    EXPECT_EQ(label(wheel, "n19"), "领取5张转盘券");
 
     tap(wheel->getChild("n19"));
     EXPECT_EQ(videoRequests(), 1);
     EXPECT_FALSE(wheel->spinning());
     answerVideo(1);  // refused: nothing granted
     EXPECT_EQ(tickets(), 0);
-    EXPECT_EQ(text(wheel, "n19"), "领取5张转盘券");
+    EXPECT_EQ(label(wheel, "n19"), "领取5张转盘券");
 
     tap(wheel->getChild("n19"));
     answerVideo(0);
     EXPECT_EQ(tickets(), 5);
-    EXPECT_EQ(text(wheel, "n21"), "5");
-    EXPECT_EQ(text(wheel, "n19"), "抽奖");
+    EXPECT_EQ(label(wheel, "n21"), "5");
+    EXPECT_EQ(label(wheel, "n19"), "抽奖");
     EXPECT_EQ(spins(), 0);  // a video is no spin
 }
 
@@ -216,13 +219,13 @@ TEST_F(ZhuanpanTest, OpeningInANewTicketWindowShowsTheRefill) {
     game().ChangeRotateTurntableCount(-3);  // 2 left, at 08:00
     clock->advance(4 * kHour - 60);         // 11:59
     Zhuanpan* wheel = openWheel();
-    EXPECT_EQ(text(wheel, "n21"), "2");
+    EXPECT_EQ(label(wheel, "n21"), "2");
     tap(wheel->getChild("n15"));
     seconds(1);
     clock->advance(60);  // 12:00: window 2
     wheel = openWheel();
     ASSERT_NE(wheel, nullptr);
-    EXPECT_EQ(text(wheel, "n21"), "5");
+    EXPECT_EQ(label(wheel, "n21"), "5");
 }
 
 }  // namespace
