@@ -6,19 +6,17 @@
 #include "model/profile/ProfileGame.h"
 #include "ui/GLoader.h"
 #include "ui/GTextField.h"
+#include "view/common/RedEnvelopeText.h"
 
 namespace acre {
 namespace {
 
 constexpr int64_t kRedEnvelopes = 3;
 
-// Red envelopes count in tenths of a yuan: 1 reads "0.1元", 10 reads "1元".
+// Red envelopes count in tenths of a yuan: 1 reads "0.1元".
 std::string amountText(int64_t kind, int64_t level) {
     if (kind != kRedEnvelopes) return fmt::format("x{}", level);
-    const int64_t tenths = level < 0 ? -level : level;
-    std::string text = fmt::format("{}{}", level < 0 ? "-" : "", tenths / 10);
-    if (tenths % 10 != 0) text += fmt::format(".{}", tenths % 10);
-    return text + "元";
+    return formatRedEnvelopes(level) + "元";
 }
 
 }  // namespace
