@@ -1,4 +1,4 @@
-// The treasure box's the seed reward: a plain button, its taps handled (or ignored) by the box.
+// The treasure box's picture of the seed reward: a plain button; its taps do nothing.
 #pragma once
 
 #include "view/activity/auto/Button1Base.h"

@@ -1,4 +1,4 @@
-// The treasure box's the coin reward: a plain button, its taps handled (or ignored) by the box.
+// The treasure box's picture of the coin reward: a plain button; its taps do nothing.
 #pragma once
 
 #include "view/activity/auto/Button2Base.h"

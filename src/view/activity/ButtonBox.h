@@ -1,5 +1,4 @@
-// The treasure box's the watch-and-open button: a plain button, its taps handled (or ignored) by
-// the box.
+// The treasure box's watch-and-open button: a plain button; the box handles its tap.
 #pragma once
 
 #include "view/activity/auto/ButtonBoxBase.h"
