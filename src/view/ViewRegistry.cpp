@@ -1,6 +1,8 @@
 #include "view/ViewRegistry.h"
 
 #include "view/main/FarmViews.h"
+#include "view/common/CommonViews.h"
+#include "view/main/OrderViews.h"
 
 // One register function per package folder, each in that folder.
 
@@ -8,6 +10,8 @@ namespace acre {
 
 void registerViews() {
     registerFarmViews();
+    registerCommonViews();
+    registerOrderViews();
 }
 
 }  // namespace acre

@@ -5,7 +5,6 @@
 #include "view/main/MainLand.h"
 #include "view/main/MainLandCell.h"
 #include "view/main/MainTips.h"
-#include "view/main/MainUnlock.h"
 #include "view/main/Shouhuo.h"
 
 namespace acre {
@@ -16,7 +15,6 @@ void registerFarmViews() {
     binding.registerClass<MainLand>("Main", "MainLand");
     binding.registerClass<MainLandCell>("Main", "MainLandCell");
     binding.registerClass<MainTips>("Main", "MainTips");
-    binding.registerClass<MainUnlock>("Main", "MainUnlock");
     binding.registerClass<Shouhuo>("Main", "Shouhuo");
 }
 

@@ -1,11 +1,10 @@
-// The plot-unlock window of the group Main. Buying a plot happens on the plot cell itself, so
-// nothing opens this window; its update and its button do nothing.
+// The plot-unlock window. No screen opens it; its update and its button n4 do nothing.
 #pragma once
 
 #include "view/main/auto/MainUnlockBase.h"
 
 namespace acre {
 
-class MainUnlock : public MainUnlockBase {};
+class MainUnlock final : public MainUnlockBase {};
 
 }  // namespace acre
