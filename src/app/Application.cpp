@@ -129,6 +129,10 @@ void Application::startGame() {
         if (ConfigVO* tip = ModuleConfig::get().entry("Common", "Piaozi"))
             UIManage().openWinView(tip, ViewArgs::of(text));
     });
+    // The order chain's first order opens the tutorial's popup from the model.
+    game.setOpenWindow([](const std::string& name) {
+        if (ConfigVO* entry = ModuleConfig::get().entry("Guide", name)) UIManage().openWinView(entry);
+    });
     GameClient::start(*root_, DesignSize{static_cast<int>(renderer_->designSize().w),
                                          static_cast<int>(renderer_->designSize().h)},
                       [] {});
