@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "framework/ComponentExtras.h"
 #include "framework/GameConfig.h"
 #include "framework/ModuleConfig.h"
 #include "framework/manager/SdkManager.h"
@@ -18,12 +19,14 @@
 #include "platform/Service.h"
 #include "ui/Controller.h"
 #include "ui/GLoader.h"
-#include "ui/GTextField.h"
 #include "ui/Transition.h"
-#include "framework/ComponentExtras.h"
+#include "view/common/BtnCloud.h"
+#include "view/common/ButtonDown.h"
 #include "view/main/FarmOffers.h"
+#include "view/main/MainDingdan.h"
 #include "view/main/MainLand.h"
 #include "view/main/Shouhuo.h"
+#include "view/quest/QuestMain.h"
 
 namespace acre {
 
@@ -143,11 +146,19 @@ void MainGame::afterInit(const std::string& recordText) {
 void MainGame::start() {
     if (auto* field = getChild<MainLand>("n9")) field->updateView();
     for (const char* balance : {"n3", "n2"})
-        if (auto* panel = dynamic_cast<BaseView*>(getChild(balance))) panel->updateView({});
-    if (auto* ranking = dynamic_cast<GComponent*>(getChild("n14")))
-        if (Controller* c1 = ranking->getController("c1")) c1->setSelectedIndex(0);
+        if (auto* panel = getChild<BaseView>(balance)) panel->updateView({});
+    if (auto* orders = getChild<MainDingdan>("n1")) orders->updateView();
+    const std::pair<const char*, Enum::ButtonDownType> buttons[] = {
+        {"n10", Enum::ButtonDownType::Turntable},
+        {"n11", Enum::ButtonDownType::DailyBenefits},
+        {"n12", Enum::ButtonDownType::ReceiveGoldCoins},
+        {"n13", Enum::ButtonDownType::ReceiveAccelerator}};
+    for (const auto& [name, type] : buttons)
+        if (auto* button = getChild<ButtonDown>(name)) button->updateView(type);
     showCloudNormal();
-    if (auto* invite = dynamic_cast<GComponent*>(getChild("n15")))
+    if (auto* ranking = getChild<GComponent>("n14"))
+        if (Controller* c1 = ranking->getController("c1")) c1->setSelectedIndex(0);
+    if (auto* invite = getChild<GComponent>("n15"))
         if (Controller* c1 = invite->getController("c1")) c1->setSelectedIndex(1);
     if (Profile::Game().IsHaveGuide()) openGameWindow("Guide", "GuideLayer", ViewArgs::of(weak()));
 }
@@ -193,6 +204,12 @@ void MainGame::n15onClick(EventContext&) {
 
 void MainGame::n12onClick(EventContext&) {
     if (ReceiveGoldCoinsState || !t0 || t0->isPlaying()) return;
+    if (auto* panel = getChild<QuestMain>("n18"))
+        panel->updateView(ViewArgs::of(
+            QuestMain::Args{Enum::value(Enum::ButtonDownType::ReceiveGoldCoins),
+                            [self = weak(), this] {
+                                if (self) hideQuestPanel();
+                            }}));
     t0->play([self = weak(), this] {
         if (self) ReceiveGoldCoinsState = true;
     });
@@ -257,15 +274,11 @@ void MainGame::CloudRefreshTime(double endTime) {
 }
 
 void MainGame::showCloudNormal() {
-    if (auto* cloud = dynamic_cast<GComponent*>(getChild("n19")))
-        if (Controller* c1 = cloud->getController("c1")) c1->setSelectedIndex(0);
+    if (auto* cloud = getChild<BtnCloud>("n19")) cloud->ShowNormal();
 }
 
 void MainGame::showCloudTime(const std::string& text) {
-    auto* cloud = dynamic_cast<GComponent*>(getChild("n19"));
-    if (!cloud) return;
-    if (Controller* c1 = cloud->getController("c1")) c1->setSelectedIndex(1);
-    if (auto* label = cloud->getChild<GTextField>("n2")) label->setText(text);
+    if (auto* cloud = getChild<BtnCloud>("n19")) cloud->ShowTime(text);
 }
 
 void MainGame::MatureFlyAni(const nlohmann::json& data) {
