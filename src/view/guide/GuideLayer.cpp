@@ -3,8 +3,6 @@
 #include <cmath>
 
 #include "framework/ComponentExtras.h"
-#include "framework/ModuleConfig.h"
-#include "framework/manager/UIManager.h"
 #include "model/profile/Profile.h"
 #include "model/profile/ProfileGame.h"
 #include "platform/Clock.h"
@@ -26,11 +24,6 @@ double nowSecond() {
 }
 
 }  // namespace
-
-void GuideLayer::open(GObject& mainScreen) {
-    if (ConfigVO* entry = ModuleConfig::get().entry("Guide", "GuideLayer"))
-        UIManage().openWinView(entry, ViewArgs::of(mainScreen.weak()));
-}
 
 void GuideLayer::resetLastTouch() {
     lastTouchSecond = 0;
@@ -68,8 +61,7 @@ void GuideLayer::redraw() {
 }
 
 GComponent* GuideLayer::mainScreen() const {
-    if (auto* screen = dynamic_cast<GComponent*>(mainScreen_.get())) return screen;
-    return UIManage().getViewData("MainGame");
+    return dynamic_cast<GComponent*>(mainScreen_.get());
 }
 
 GObject* GuideLayer::target() const {
@@ -92,7 +84,10 @@ void GuideLayer::SowGuide() {
     GObject* tip = target();
     GComponent* screen = mainScreen();
     if (!tip || !screen) return;
-    const PointF p = screen->globalToLocal(tip->localToGlobal({0, 0}));
+    // Measured from the button's place in its cell, not from its own transform: the cell
+    // pops the button in (a scale) on every refresh, and the tutorial opens and redraws right
+    // after such refreshes.
+    const PointF p = screen->globalToLocal(tip->parent()->localToGlobal(tip->position()));
     const float w = tip->width(), h = tip->height();
     GObject* frame = getChild("window");
     frame->setPosition(p.x, p.y);

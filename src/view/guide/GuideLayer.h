@@ -4,8 +4,7 @@
 // which does its ordinary action; the layer only watches every touch on the UI root. At step 3
 // the tutorial is over and the layer closes.
 //
-// Opened by the main screen with the main screen as argument: a WeakRef<GObject> of it
-// (GuideLayer::open does that). Without one the layer finds the open window MainGame.
+// Opened by the main screen with the main screen as argument: a WeakRef<GObject> of it.
 #pragma once
 
 #include "ui/WeakRef.h"
@@ -23,8 +22,6 @@ class GuideLayer : public GuideLayerBase {
     static constexpr double kClickThreshold = 0.35;
     static constexpr float kMaskAlpha = 0.7f;
 
-    // Opens the layer over `mainScreen`.
-    static void open(GObject& mainScreen);
     // Forgets the time of the last counted touch (shared by all layers; tests).
     static void resetLastTouch();
 

@@ -15,11 +15,12 @@ class GuideLayerTest : public ScreenFixture {
   protected:
     GuideLayerTest() { GuideLayer::resetLastTouch(); }
 
+    // The main screen opens the layer at its start while the tutorial runs.
     GuideLayer* openLayer() {
-        GuideLayer::open(mainScreen());
-        // The first plot shows its tip button, as a free plot does.
-        firstCell().getController("c1")->setSelectedIndex(2);
-        return window<GuideLayer>("Guide", "GuideLayer");
+        mainScreen();
+        GuideLayer* layer = window<GuideLayer>("Guide", "GuideLayer");
+        wait(0.5);  // the cell's pop-in of the button is over
+        return layer;
     }
     GComponent& firstCell() {
         return *UIManage()
@@ -88,6 +89,7 @@ class GuideRestart : public GuideLayerTest, public ::testing::WithParamInterface
 
 TEST_P(GuideRestart, OpensAtTheSavedStepWithItsBubble) {
     game().record()["guide"] = GetParam().step;
+    game().UpdateGameData();  // what the main screen loads at its start
     GuideLayer* layer = openLayer();
     ASSERT_NE(layer, nullptr);
     EXPECT_FALSE(layer->getChild("n6")->visible());

@@ -21,6 +21,14 @@ using Enum::QuestState;
 
 class QuestPanelTest : public ScreenFixture {
   protected:
+    // A player past the tutorial (its mask would cover the panel). The main screen loads the
+    // record at its start: quests are set after that.
+    QuestPanelTest() {
+        game().record()["guide"] = 3;
+        game().UpdateGameData();
+        main = &mainScreen();
+    }
+
     // Sets a quest's stored entry.
     void setQuest(int64_t id, QuestState state, int64_t count = 0, double finishTime = 0) {
         nlohmann::json& data = game().GetQuestData();
@@ -32,7 +40,7 @@ class QuestPanelTest : public ScreenFixture {
         if (id == ProfileGame::kQuestTimedCoins) (*entry)["finishTime"] = finishTime;
     }
     QuestMain& openPanel() {
-        auto* panel = mainScreen().getChild<QuestMain>("n18");
+        auto* panel = main->getChild<QuestMain>("n18");
         EXPECT_NE(panel, nullptr);
         panel->updateView(ViewArgs::of(QuestMain::Args{
             Enum::value(Enum::ButtonDownType::ReceiveGoldCoins), [this] { ++slideOuts; }}));
@@ -57,6 +65,7 @@ class QuestPanelTest : public ScreenFixture {
         if (auto* b = dynamic_cast<GButton*>(c.getChild(child))) return b->title();
         return c.getChild<GTextField>(child)->text();
     }
+    GComponent* main = nullptr;
     int slideOuts = 0;
 };
 
