@@ -36,9 +36,8 @@ GameScene& GameClient::start(GRoot& root, DesignSize design,
         return lang().formatString(std::string(key), args);
     });
     SdkManager& bridge = sdk();
-    bridge.setSignalResolver([](std::string_view group, std::string_view name) {
-        return Signal::id(group, name);
-    });
+    bridge.setSignalResolver(
+        [](std::string_view group, std::string_view name) { return Signal::id(group, name); });
 
     ModalWait::get().setRoot(&root);
     ui._hideLoadingCallback = std::move(hideLoadingCallback);

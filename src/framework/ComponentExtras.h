@@ -15,7 +15,8 @@ namespace acre {
 Scheduler::TimerId performWithDelay(GObject& component, std::function<void()> callback,
                                     double delay);
 
-// Shows or hides the bar's child "title".
+// Shows or hides the bar's child "title" (found by name at each call: a short walk of the
+// bar's few children, and it stays right if the bar's children change).
 void ShowTitle(GProgressBar& bar, bool show);
 // Sets the text of the bar's child "title".
 void ShowTitleLab(GProgressBar& bar, const std::string& text);

@@ -15,7 +15,9 @@ class ModalWait {
     static std::unique_ptr<ModalWait> makeDefault() { return std::make_unique<ModalWait>(); }
 
     // The root whose indicator is counted (GameClient sets it at start).
-    void setRoot(GRoot* root) { root_ = root ? WeakRef<GObject>(root->weak()) : WeakRef<GObject>(); }
+    void setRoot(GRoot* root) {
+        root_ = root ? WeakRef<GObject>(root->weak()) : WeakRef<GObject>();
+    }
     int count() const { return count_; }
 
     void show();

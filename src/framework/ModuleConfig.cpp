@@ -46,8 +46,7 @@ ConfigVO* ModuleConfig::entry(const std::string& packageName, const std::string&
     return e;
 }
 
-ConfigVO* ModuleConfig::forItem(const std::string& packageName,
-                                const std::string& itemName) const {
+ConfigVO* ModuleConfig::forItem(const std::string& packageName, const std::string& itemName) const {
     if (itemName.empty()) return nullptr;
     std::string key = itemName;
     if (key[0] >= 'a' && key[0] <= 'z') key[0] = static_cast<char>(key[0] - 'a' + 'A');

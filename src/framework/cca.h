@@ -14,9 +14,7 @@ struct cca {
     static Action moveBy(double seconds, float dx, float dy) {
         return Action::moveBy(seconds, dx, dy);
     }
-    static Action moveTo(double seconds, float x, float y) {
-        return Action::moveTo(seconds, x, y);
-    }
+    static Action moveTo(double seconds, float x, float y) { return Action::moveTo(seconds, x, y); }
     static Action fadeOut(double seconds) { return Action::fadeOut(seconds); }
     static Action fadeIn(double seconds) { return Action::fadeIn(seconds); }
     static Action scaleTo(double seconds, float scale) { return Action::scaleTo(seconds, scale); }

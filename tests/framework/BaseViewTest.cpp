@@ -13,7 +13,9 @@ class ProbeButton : public BaseButton {
         probeLog().push_back("button.addSlot");
         addSlot2Signal(kSignal, &ProbeButton::onSignal);
     }
-    void removeAllEventListener() override { probeLog().push_back("button.removeAllEventListener"); }
+    void removeAllEventListener() override {
+        probeLog().push_back("button.removeAllEventListener");
+    }
     void onDispose() override { probeLog().push_back("button.onDispose"); }
     void onSignal(const nlohmann::json&) { ++heard; }
 
@@ -45,8 +47,8 @@ TEST_F(BaseViewTest, WindowHooksInOrderAndReportedClose) {
 
     probeLog().clear();
     w->close(true);  // at once, although the entry has animation
-    EXPECT_EQ(probeLog(), (std::vector<std::string>{"Dialog.removeAllEventListener",
-                                                    "Dialog.onDispose"}));
+    EXPECT_EQ(probeLog(),
+              (std::vector<std::string>{"Dialog.removeAllEventListener", "Dialog.onDispose"}));
     EXPECT_EQ(w->parent(), nullptr);
     EXPECT_EQ(UIManager::get().state(dialog), UIManager::Closed);  // reported
 }
@@ -97,8 +99,8 @@ TEST_F(BaseViewTest, ButtonHasNoInitAndSignalsStopOffStage) {
     EXPECT_EQ(button->heard, 1);
     probeLog().clear();
     auto held = l.detachChild(button);
-    EXPECT_EQ(probeLog(), (std::vector<std::string>{"button.removeAllEventListener",
-                                                    "button.onDispose"}));
+    EXPECT_EQ(probeLog(),
+              (std::vector<std::string>{"button.removeAllEventListener", "button.onDispose"}));
     EventManager::get().emit(ProbeButton::kSignal);
     EXPECT_EQ(button->heard, 1);
     EXPECT_EQ(EventManager::get().listenerCount(ProbeButton::kSignal), 0);

@@ -39,7 +39,8 @@ TEST_F(FrameworkExtrasTest, CountedModalWait) {
 TEST_F(FrameworkExtrasTest, PerformWithDelayOnceAndNotAfterLeavingTheStage) {
     auto& holder = root->addChild<GComponent>();
     int calls = 0;
-    performWithDelay(holder, [&] { ++calls; }, 0.5);
+    performWithDelay(
+        holder, [&] { ++calls; }, 0.5);
     frames(20);
     EXPECT_EQ(calls, 0);
     frames(20);
@@ -47,7 +48,8 @@ TEST_F(FrameworkExtrasTest, PerformWithDelayOnceAndNotAfterLeavingTheStage) {
     frames(60);
     EXPECT_EQ(calls, 1);
 
-    performWithDelay(holder, [&] { ++calls; }, 0.1);
+    performWithDelay(
+        holder, [&] { ++calls; }, 0.1);
     holder.removeFromParent();
     frames(30);
     EXPECT_EQ(calls, 1);
@@ -71,8 +73,8 @@ TEST_F(FrameworkExtrasTest, ProgressBarTitle) {
 TEST_F(FrameworkExtrasTest, Base64) {
     const struct {
         std::string plain, coded;
-    } cases[] = {{"", ""}, {"f", "Zg=="}, {"fo", "Zm8="}, {"foo", "Zm9v"},
-                 {"游戏", "5ri45oiP"}, {std::string("\0\xff", 2), "AP8="}};
+    } cases[] = {{"", ""},        {"f", "Zg=="},        {"fo", "Zm8="},
+                 {"foo", "Zm9v"}, {"游戏", "5ri45oiP"}, {std::string("\0\xff", 2), "AP8="}};
     for (const auto& c : cases) {
         EXPECT_EQ(Crypto::encodeBase64(c.plain), c.coded);
         EXPECT_EQ(Crypto::decodeBase64(c.coded), c.plain) << c.coded;
@@ -135,7 +137,9 @@ TEST_F(FrameworkExtrasTest, ccaActions) {
 TEST_F(FrameworkExtrasTest, VideoWithoutPlayerClosesOnTheNextFrame) {
     int closed = 0;
     LogCapture log;
-    EXPECT_EQ(VideoPlayerUtil::play("video/intro.mp4", [&] { ++closed; }, true), nullptr);
+    EXPECT_EQ(VideoPlayerUtil::play(
+                  "video/intro.mp4", [&] { ++closed; }, true),
+              nullptr);
     EXPECT_EQ(closed, 0);
     frame();
     EXPECT_EQ(closed, 1);
@@ -157,14 +161,19 @@ class FakePlayer : public VideoPlayer {
 
 TEST_F(FrameworkExtrasTest, VideoEndsOnceWhateverEndsIt) {
     auto& player = Service<VideoPlayer>::install(std::make_unique<FakePlayer>());
-    const std::string file = std::string(ACRE_SOURCE_DIR) + "/tests/framework/packages/Main/package.json";
+    const std::string file =
+        std::string(ACRE_SOURCE_DIR) + "/tests/framework/packages/Main/package.json";
     int closed = 0;
-    EXPECT_EQ(VideoPlayerUtil::play(file, [&] { ++closed; }, false), &player);
+    EXPECT_EQ(VideoPlayerUtil::play(
+                  file, [&] { ++closed; }, false),
+              &player);
     player.end();  // paused
     player.end();  // then stopped
     frame();
     EXPECT_EQ(closed, 1);
-    EXPECT_EQ(VideoPlayerUtil::play("no/such.mp4", [&] { ++closed; }, false), nullptr);
+    EXPECT_EQ(VideoPlayerUtil::play(
+                  "no/such.mp4", [&] { ++closed; }, false),
+              nullptr);
     frame();
     EXPECT_EQ(closed, 2);
     Service<VideoPlayer>::reset();
@@ -179,7 +188,7 @@ TEST(VideoGeometry, SizeOriginAndSkipButton) {
         {{1080, 1920}, false, {1080, 1920}},
         {{1536, 2048}, true, {1536, 1536 * 1136 / 640.0f}},  // wider than 640:1136: taller
         {{1080, 1920}, true, {1920 * 640 / 1136.0f, 1920}},  // a little narrower: wider
-        {{720, 1600}, true, {1600 * 640 / 1136.0f, 1600}},  // narrower: wider
+        {{720, 1600}, true, {1600 * 640 / 1136.0f, 1600}},   // narrower: wider
     };
     for (const auto& c : cases) {
         const SizeF v = VideoPlayerUtil::videoSize(c.frame, c.fullscreen);

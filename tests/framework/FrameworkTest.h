@@ -1,5 +1,6 @@
-// Fixture of the window framework's tests: a clean world (scheduler, tweens, packages, bus,
-// registry, class registry, window manager, modal wait) for every test, a 640 x 1136 UI root,
+// Fixture of the window framework's tests: the toolkit's fixture (clean scheduler, tweens and
+// packages, a 640 x 1136 root, frames and taps) plus a clean bus, registry, class registry,
+// window manager and modal wait,
 // the test packages of tests/framework/packages, a probe window class that records its
 // lifecycle calls, and helpers to make registry entries and run frames.
 #pragma once
@@ -26,6 +27,7 @@
 #include "ui/TweenManager.h"
 #include "ui/UIObjectFactory.h"
 #include "ui/UIPackage.h"
+#include "ui/UiTest.h"
 
 namespace acre::test {
 
@@ -55,45 +57,46 @@ class ProbeWindow : public BaseWindow {
     }
 };
 
-class FrameworkTest : public ::testing::Test {
+class FrameworkTest : public UiTest {
   protected:
     FrameworkTest() {
-        resetWorld();
-        root = std::make_unique<GRoot>(SizeF{640, 1136});
+        resetFramework();
         ModalWait::get().setRoot(root.get());
         root->setModalWaitURL("ui://Loading/ModalLayer");
         // MainGame opens first whenever a scene is made.
-        mainGame = &add({.URL = "ui://mn000001m0", .fullScreen = true, .layerTag = 1,
-                         .pkgName = "Main", .resName = "MainGame", .single = true,
-                         .packageNames = {"Main"}, .window = true});
+        mainGame = &add({.URL = "ui://mn000001m0",
+                         .fullScreen = true,
+                         .layerTag = 1,
+                         .pkgName = "Main",
+                         .resName = "MainGame",
+                         .single = true,
+                         .packageNames = {"Main"},
+                         .window = true});
     }
     ~FrameworkTest() override {
+        // The windows go with the root while the framework they report to still exists.
         root.reset();
-        resetWorld();
-        EXPECT_EQ(GObject::liveCount(), 0u);
+        GObject::destroyRemoved();
+        resetFramework();
     }
 
-    static void resetWorld() {
-        GObject::destroyRemoved();
-        Service<Scheduler>::reset();
-        Service<TweenManager>::reset();
+    static void resetFramework() {
         Service<UIManager>::reset();
         Service<ModuleConfig>::install(std::make_unique<ModuleConfig>());
         Service<ViewBinding>::reset();
         Service<ModalWait>::reset();
         Service<EventManager>::reset();
-        UIPackage::removeAllPackages();
-        UIPackage::setBranch("");
-        UIObjectFactory::setExtensionCreator({});
         setDisplayMetrics(DisplayMetrics::fromDesignSize({}, 0));
         probeLog().clear();
-        const std::filesystem::path dir = std::string(ACRE_SOURCE_DIR) + "/tests/framework/packages";
-        UIPackage::setResolver([dir](const std::string& rel) -> std::optional<std::filesystem::path> {
-            if (rel.rfind("ui/", 0) != 0) return std::nullopt;
-            const auto p = dir / rel.substr(3);
-            if (std::filesystem::exists(p)) return p;
-            return std::nullopt;
-        });
+        const std::filesystem::path dir =
+            std::string(ACRE_SOURCE_DIR) + "/tests/framework/packages";
+        UIPackage::setResolver(
+            [dir](const std::string& rel) -> std::optional<std::filesystem::path> {
+                if (rel.rfind("ui/", 0) != 0) return std::nullopt;
+                const auto p = dir / rel.substr(3);
+                if (std::filesystem::exists(p)) return p;
+                return std::nullopt;
+            });
     }
 
     // Adds a registry entry and registers the probe class for it.
@@ -104,9 +107,15 @@ class FrameworkTest : public ::testing::Test {
     // A window entry of the Common test package.
     ConfigVO& window(const std::string& name, const std::string& itemId, int layer,
                      bool modal = true, bool animation = false) {
-        return add({.URL = "ui://cm000001" + itemId, .animation = animation, .layerTag = layer,
-                    .modal = modal, .pkgName = "Common", .resName = name, .single = true,
-                    .packageNames = {"Common"}, .window = true});
+        return add({.URL = "ui://cm000001" + itemId,
+                    .animation = animation,
+                    .layerTag = layer,
+                    .modal = modal,
+                    .pkgName = "Common",
+                    .resName = name,
+                    .single = true,
+                    .packageNames = {"Common"},
+                    .window = true});
     }
 
     // Makes the scene (which opens MainGame) and puts it into the root.
@@ -122,19 +131,6 @@ class FrameworkTest : public ::testing::Test {
     GComponent& layer(UIVIEWTYPE t) { return scene->getLayer(static_cast<int>(t)); }
     GComponent* modal() { return scene->modalLayer(); }
 
-    void frame(double dt = 1.0 / 60) {
-        Service<Scheduler>::get().update(dt);
-        root->update(dt);
-    }
-    void frames(int n, double dt = 1.0 / 60) {
-        for (int i = 0; i < n; ++i) frame(dt);
-    }
-    void tap(float x, float y) {
-        root->dispatch(PointerEvent{PointerEvent::Type::Down, x, y});
-        root->dispatch(PointerEvent{PointerEvent::Type::Up, x, y});
-    }
-
-    std::unique_ptr<GRoot> root;
     GameScene* scene = nullptr;
     ConfigVO* mainGame = nullptr;
 };

@@ -1,4 +1,5 @@
 #include "FrameworkTest.h"
+#include "engine/HeadlessScreen.h"
 #include "framework/view/ModalBlurBg.h"
 
 namespace acre::test {
@@ -23,8 +24,9 @@ class CaptureCanvas : public Canvas {
     void popClip() override {}
     std::string captureBlurred(float) override {
         ++captures;
-        return "@blur/test";
+        return key;
     }
+    std::string key = "@blur/test";  // empty: the capture fails
     int captures = 0;
     std::vector<std::string> images;
 };
@@ -56,7 +58,8 @@ class GameSceneTest : public FrameworkTest {
 
 TEST_F(GameSceneTest, LayersInOrderAndModalLayerHiddenAtTheBottom) {
     EXPECT_EQ(scene->name(), "GameScene");
-    const char* names[] = {"BGLAYER", "FACELAYER", "WINLAYER", "POPUPLAYER", "TOPLAYER", "GUIDELAYER"};
+    const char* names[] = {"BGLAYER",    "FACELAYER", "WINLAYER",
+                           "POPUPLAYER", "TOPLAYER",  "GUIDELAYER"};
     for (int i = 0; i < kLayerCount; ++i) EXPECT_EQ(scene->getLayer(i).name(), names[i]);
     EXPECT_EQ(&scene->getLayer(42), &scene->getLayer(kWin));
     EXPECT_EQ(&scene->getLayer(-1), &scene->getLayer(kWin));
@@ -124,6 +127,40 @@ TEST_F(GameSceneTest, BlurredBackgroundComesAndGoesWithTheModalLayer) {
     frame();
     EXPECT_FALSE(modal()->visible());
     EXPECT_EQ(scene->modalBlurBg(), nullptr);
+}
+
+TEST_F(GameSceneTest, FailedCaptureIsNotRetried) {
+    dialog->blurBg = true;
+    open(dialog);
+    CaptureCanvas canvas;
+    canvas.key.clear();
+    root->draw(canvas);
+    root->draw(canvas);
+    EXPECT_EQ(canvas.captures, 1);
+    EXPECT_TRUE(std::none_of(canvas.images.begin(), canvas.images.end(),
+                             [](const std::string& i) { return i.empty(); }));
+    EXPECT_TRUE(modal()->visible());
+}
+
+TEST_F(GameSceneTest, BlurOnTheRealCanvasSoftensWhatIsBelow) {
+    HeadlessScreen screen(640, 1136);
+    if (!screen.canvas) GTEST_SKIP() << "no headless renderer here";
+    // MainGame's n6 is a 100 x 100 square at the top left; just inside its edge the blurred
+    // picture mixes it with the dark around it.
+    auto edge = [&](bool blur) {
+        dialog->blurBg = blur;
+        open(dialog);
+        screen.canvas->beginFrame();
+        root->draw(*screen.canvas);
+        const SDL_Color c = screen.pixelAt(97, 50);
+        UIManager::get().closeWinView(dialog);
+        frames(2);
+        return c;
+    };
+    const SDL_Color sharp = edge(false);
+    const SDL_Color soft = edge(true);
+    EXPECT_LT(soft.b, sharp.b) << int(sharp.b) << " " << int(soft.b);
+    EXPECT_GT(soft.b, 0);
 }
 
 TEST_F(GameSceneTest, NonModalAndFullScreenWindowsNeverGetTheModalLayer) {

@@ -33,8 +33,12 @@ TEST_F(UIManagerTest, MainGameOpensFirstThroughTheModalWait) {
 }
 
 TEST_F(UIManagerTest, LoadingAPackageWaitsAFrameUnderTheModalWait) {
-    ConfigVO& late = add({.URL = "ui://lt000001l0", .layerTag = kWin, .pkgName = "Late",
-                          .resName = "LateWin", .single = true, .packageNames = {"Late"},
+    ConfigVO& late = add({.URL = "ui://lt000001l0",
+                          .layerTag = kWin,
+                          .pkgName = "Late",
+                          .resName = "LateWin",
+                          .single = true,
+                          .packageNames = {"Late"},
                           .window = true});
     ui().openWinView(&late);
     EXPECT_EQ(ui().state(&late), UIManager::Loading);
@@ -80,7 +84,7 @@ TEST_F(UIManagerTest, SingleWindowOpenedAgainWhileHidden) {
     ui().openWinView(&dialog, second);
     ASSERT_EQ(w->updates.size(), 2u);
     EXPECT_EQ(w->updates.back(), second);
-    EXPECT_EQ(w->args(), first);  // the stored value stays the one it was made with
+    EXPECT_EQ(w->args(), first);    // the stored value stays the one it was made with
     EXPECT_EQ(l.numChildren(), 3);  // two windows and the modal layer
 }
 
@@ -154,6 +158,22 @@ TEST_F(UIManagerTest, CloseAllOneWindowAFrameThenTheCallback) {
     EXPECT_EQ(ui().packageCount("Main"), 0);
 }
 
+TEST_F(UIManagerTest, CloseAllReachesEveryInstanceOfAnEntry) {
+    ConfigVO& tip = window("Piaozi", "pz", kTop, false, true);
+    tip.single = false;
+    open(&tip);
+    open(&tip);
+    ASSERT_EQ(layer(UIVIEWTYPE::TOPLAYER).numChildren(), 2);
+    bool done = false;
+    ui().closeAllWinView([&] { done = true; });
+    frames(3);
+    EXPECT_TRUE(done);
+    EXPECT_TRUE(ui().openWindows().empty());
+    frames(30);  // the close animations end
+    EXPECT_EQ(layer(UIVIEWTYPE::TOPLAYER).numChildren(), 0);
+    EXPECT_EQ(ui().packageCount("Common"), 0);
+}
+
 TEST_F(UIManagerTest, CloseOtherKeepsOneWindow) {
     ConfigVO& dialog = window("Dialog", "d0", kWin);
     ConfigVO& tip = window("Tip", "t0", kTop);
@@ -213,8 +233,11 @@ TEST_F(UIManagerTest, ReopenedDuringItsCloseAnimationStaysTracked) {
 }
 
 TEST_F(UIManagerTest, ItemThatIsNotAWindowIsGivenBack) {
-    ConfigVO bad{.URL = "ui://cm000001p1", .layerTag = kWin, .pkgName = "Common",
-                 .resName = "Nowhere", .packageNames = {"Common"}};
+    ConfigVO bad{.URL = "ui://cm000001p1",
+                 .layerTag = kWin,
+                 .pkgName = "Common",
+                 .resName = "Nowhere",
+                 .packageNames = {"Common"}};
     ModuleConfig::get().add(bad);
     ConfigVO* entry = ModuleConfig::get().find("Common", "Nowhere");
     open(entry);

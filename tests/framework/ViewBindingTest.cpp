@@ -42,8 +42,8 @@ TEST_F(ViewBindingTest, EntryWithoutClassGetsTheFrameworkBaseOfItsKind) {
     ASSERT_NE(UIPackage::addPackage("ui/Main"), nullptr);
     ASSERT_NE(UIPackage::addPackage("ui/Common"), nullptr);
     ModuleConfig::get().add({.URL = "ui://mn000001b0", .pkgName = "Main", .resName = "BtnOk"});
-    ModuleConfig::get().add({.URL = "ui://cm000001d0", .pkgName = "Common", .resName = "Dialog",
-                             .window = true});
+    ModuleConfig::get().add(
+        {.URL = "ui://cm000001d0", .pkgName = "Common", .resName = "Dialog", .window = true});
     ModuleConfig::get().add({.URL = "ui://mn000001c0", .pkgName = "Main", .resName = "Cell"});
     LogCapture log;
     auto button = UIPackage::createObject("Main", "BtnOk");
@@ -54,6 +54,10 @@ TEST_F(ViewBindingTest, EntryWithoutClassGetsTheFrameworkBaseOfItsKind) {
     EXPECT_NE(dynamic_cast<BaseView*>(cell.get()), nullptr);
     EXPECT_EQ(dynamic_cast<BaseWindow*>(cell.get()), nullptr);
     EXPECT_TRUE(log.contains("binding of Common/Dialog: no class registered"));
+    log.clear();
+    auto again = UIPackage::createObject("Common", "Dialog");
+    EXPECT_NE(dynamic_cast<BaseWindow*>(again.get()), nullptr);
+    EXPECT_FALSE(log.contains("no class registered"));  // said once per entry
 }
 
 TEST_F(ViewBindingTest, PiaoziOverriddenToNeitherModalNorSingle) {

@@ -111,8 +111,8 @@ void UIManager::openWinView(ConfigVO* config, ViewArgs args) {
         return;
     }
     UIPackage::addPackagesAsync(
-        loadList, [this, alive = std::weak_ptr<const int>(alive_), config,
-                   args = std::move(args), started](const std::vector<UIPackage*>&) {
+        loadList, [this, alive = std::weak_ptr<const int>(alive_), config, args = std::move(args),
+                   started](const std::vector<UIPackage*>&) {
             if (!alive.expired()) create(config, args, started);
         });
 }
@@ -203,12 +203,12 @@ void UIManager::onCloseWinView(BaseWindow* view) {
     }
 }
 
-ConfigVO* UIManager::nextToClose(const ConfigVO* skip) const {
+BaseWindow* UIManager::nextToClose(const ConfigVO* skip) const {
     // Windows on the stage, not records: a second instance of an entry, which the records do
     // not track, is closed as well.
     const std::vector<BaseWindow*> all = openWindows();
     for (auto it = all.rbegin(); it != all.rend(); ++it) {
-        if ((*it)->configVO() != skip) return (*it)->configVO();
+        if ((*it)->configVO() != skip) return *it;
     }
     return nullptr;
 }
@@ -223,7 +223,12 @@ void UIManager::closeOtherView(const ConfigVO* otherConfig) {
 
 void UIManager::closeStep(const ConfigVO* skip, std::function<void()> callback) {
     closingAll_ = true;
-    if (ConfigVO* next = nextToClose(skip)) closeWinView(next);
+    if (BaseWindow* next = nextToClose(skip)) {
+        // As closeWinView, but this very instance (the entry's topmost may be closing already).
+        ConfigVO* entry = next->configVO();
+        next->close(!entry->animation);
+        forget(entry->URL);
+    }
     // One window a frame; the frame after the last one the modal layer is re-placed and the
     // caller told.
     nextFrame([this, skip, callback = std::move(callback)]() mutable {

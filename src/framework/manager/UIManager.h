@@ -86,7 +86,7 @@ class UIManager {
     void create(ConfigVO* config, ViewArgs args, double started);
     void release(const ConfigVO& config);
     void closeStep(const ConfigVO* skip, std::function<void()> callback);
-    ConfigVO* nextToClose(const ConfigVO* skip) const;
+    BaseWindow* nextToClose(const ConfigVO* skip) const;
     void nextFrame(std::function<void()> fn);
 
     std::shared_ptr<const int> alive_;  // owner token of this manager's next-frame calls

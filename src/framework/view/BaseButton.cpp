@@ -5,20 +5,6 @@
 
 namespace acre {
 
-void BaseButton::onConstruct() {
-    addAllEventListener();
-}
-
-void BaseButton::onAddToStage() {
-    addSlot();
-}
-
-void BaseButton::onRemoveFromeStage() {
-    removeAllEventListener();
-    removeAllSlot();
-    onDispose();
-}
-
 void BaseButton::adItemClick(GObject* obj, std::function<void(EventContext&)> callback) {
     if (!callback) return;
     auto* list = dynamic_cast<GList*>(obj);

@@ -1,15 +1,12 @@
-// Base of bound slider classes. The toolkit has no slider kind, so a slider is a plain
-// component with a registry entry and the short forms of bound views.
+// Base of bound slider classes. The toolkit has no slider kind, so a slider is a component
+// with the lifecycle of BoundKind and nothing of its own.
 #pragma once
 
-#include "framework/view/BoundView.h"
+#include "framework/view/BoundKind.h"
 #include "ui/GComponent.h"
 
 namespace acre {
 
-class BaseSlider : public GComponent, public BoundView {
-  protected:
-    GObject& viewObject() override { return *this; }
-};
+class BaseSlider : public BoundKind<GComponent> {};
 
 }  // namespace acre

@@ -7,16 +7,6 @@ void BaseView::onConstruct() {
     onInit();
 }
 
-void BaseView::onAddToStage() {
-    addSlot();
-}
-
-void BaseView::onRemoveFromeStage() {
-    removeAllEventListener();
-    removeAllSlot();
-    onDispose();
-}
-
 void BaseView::adItemClick(GObject* obj, std::function<void(EventContext&)> callback) {
     setClickSlots(obj, std::move(callback));
 }

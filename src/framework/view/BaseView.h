@@ -1,31 +1,23 @@
-// Base of every bound component class: turns the toolkit binding's construct, enter-stage and
-// leave-stage calls into the view lifecycle.
-//   construction: addAllEventListener, then onInit (once)
-//   each stage entry: addSlot (subscribe to signals here)
-//   each stage leave: removeAllEventListener, every bus subscription dropped, onDispose
-// Timers made with performWithDelay stop on the stage leave too (the toolkit cancels them).
+// Base of every bound component class. Besides the lifecycle of BoundKind, a view runs onInit
+// once at construction, after addAllEventListener, and can be updated with the value it was
+// opened with. Timers made with performWithDelay stop on the stage leave (the toolkit cancels
+// them).
 #pragma once
 
 #include <functional>
 
-#include "framework/view/BoundView.h"
+#include "framework/view/BoundKind.h"
 #include "framework/view/ViewArgs.h"
 #include "ui/GComponent.h"
 
 namespace acre {
 
-class BaseView : public GComponent, public BoundView {
+class BaseView : public BoundKind<GComponent> {
   public:
     void onConstruct() override;
-    void onAddToStage() override;
-    void onRemoveFromeStage() override;
 
     virtual void onInit() {}
     virtual void updateView(const ViewArgs&) {}
-    virtual void addAllEventListener() {}
-    virtual void removeAllEventListener() {}
-    virtual void addSlot() {}
-    virtual void onDispose() {}
 
     // The value the window manager opened this view with.
     const ViewArgs& args() const { return args_; }
@@ -35,9 +27,6 @@ class BaseView : public GComponent, public BoundView {
     // calls `callback` when `obj` is clicked, while this view lives.
     void adItemClick(GObject* obj, std::function<void(EventContext&)> callback);
     void rmItemClick(GObject* obj);
-
-  protected:
-    GObject& viewObject() override { return *this; }
 
   private:
     ViewArgs args_;

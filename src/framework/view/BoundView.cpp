@@ -10,12 +10,27 @@ BoundView::~BoundView() {
     removeAllSlot();
 }
 
+void BoundView::enteredStage() {
+    if (listenersRemoved_) {
+        listenersRemoved_ = false;
+        addAllEventListener();
+    }
+    addSlot();
+}
+
+void BoundView::leftStage() {
+    removeAllEventListener();
+    listenersRemoved_ = true;
+    removeAllSlot();
+    onDispose();
+}
+
 void BoundView::adTouchTap(GObject* obj, std::function<void(EventContext&)> callback) {
     if (!obj || !callback) return;
-    obj->addClickListener([self = viewObject().weak(), callback = std::move(callback)](
-                              EventContext& event) {
-        if (self) callback(event);
-    });
+    obj->addClickListener(
+        [self = viewObject().weak(), callback = std::move(callback)](EventContext& event) {
+            if (self) callback(event);
+        });
 }
 
 void BoundView::rmTouchTap(GObject* obj) {

@@ -1,6 +1,6 @@
 // What every bound behaviour class (views, buttons, progress bars, sliders) shares besides its
-// toolkit kind: its registry entry and the short forms for click listeners and bus
-// subscriptions. A class derives from its toolkit kind and from this.
+// toolkit kind: its registry entry, the lifecycle hooks, and the short forms for click
+// listeners and bus subscriptions. Classes get it through BoundKind.
 #pragma once
 
 #include <functional>
@@ -16,6 +16,12 @@ namespace acre {
 class BoundView {
   public:
     virtual ~BoundView();
+
+    // Lifecycle hooks for subclasses; BoundKind runs them (defined empty here).
+    virtual void addAllEventListener() {}     // once, at construction
+    virtual void removeAllEventListener() {}  // on every stage leave
+    virtual void addSlot() {}                 // on every stage entry: subscribe here
+    virtual void onDispose() {}               // on every stage leave, last
 
     // The registry entry the binding made this object for (null when made in code).
     ConfigVO* configVO() const { return configVO_; }
@@ -42,6 +48,11 @@ class BoundView {
   protected:
     // The toolkit object this behaviour is.
     virtual GObject& viewObject() = 0;
+    // Stage entry: addSlot, after addAllEventListener when a leave took the listeners (a view
+    // that comes back, such as a recycled list cell, has them again).
+    void enteredStage();
+    // Stage leave: removeAllEventListener, every bus subscription dropped, onDispose.
+    void leftStage();
     // Drops every bus subscription owned by this view.
     void removeAllSlot();
     // Fills the binding slots of the component `obj` (thisOjb: this view; onClick: a call of
@@ -51,6 +62,7 @@ class BoundView {
 
   private:
     ConfigVO* configVO_ = nullptr;
+    bool listenersRemoved_ = false;
 };
 
 }  // namespace acre

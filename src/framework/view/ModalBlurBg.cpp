@@ -3,7 +3,11 @@
 namespace acre {
 
 void ModalBlurBg::draw(Canvas& canvas, const Affine& world, float alpha) {
-    if (capture_.empty()) capture_ = canvas.captureBlurred(kRadius);
+    // One attempt: a canvas that cannot capture leaves the modal layer's own dim alone.
+    if (!captured_) {
+        captured_ = true;
+        capture_ = canvas.captureBlurred(kRadius);
+    }
     if (!capture_.empty()) canvas.drawImage(capture_, world.box(width(), height()), alpha);
 }
 

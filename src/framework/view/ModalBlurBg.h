@@ -1,6 +1,7 @@
 // The blurred picture of the screen under the modal layer. The capture is taken the first time
 // it is drawn, from what the frame holds at that point: everything below the modal layer
-// (the modal layer's own content and the window above it come later). It is kept from then on.
+// (the modal layer's own content and the window above it come later). It is kept from then on;
+// when the capture fails nothing is drawn and it is not tried again.
 #pragma once
 
 #include <string>
@@ -22,6 +23,7 @@ class ModalBlurBg : public GObject {
 
   private:
     std::string capture_;
+    bool captured_ = false;
 };
 
 }  // namespace acre

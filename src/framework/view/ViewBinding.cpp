@@ -41,14 +41,16 @@ std::unique_ptr<GComponent> ViewBinding::extensionCreator(const std::string& pkg
                                                           ObjectKind baseKind) {
     ConfigVO* entry = ModuleConfig::get().forItem(pkgName, resName);
     if (!entry) return nullptr;
-    const ViewBinding& self = get();
+    ViewBinding& self = get();
     auto it = self.factories_.find({entry->pkgName, entry->resName});
     std::unique_ptr<GComponent> made;
     if (it != self.factories_.end()) {
         made = it->second();
     } else {
-        Log::warn("binding of {}/{}: no class registered; the framework base is used",
-                  entry->pkgName, entry->resName);
+        // Once per entry: a list of cells would repeat it for every row.
+        if (self.warned_.insert({entry->pkgName, entry->resName}).second)
+            Log::warn("binding of {}/{}: no class registered; the framework base is used",
+                      entry->pkgName, entry->resName);
         made = frameworkBase(*entry, baseKind);
     }
     auto* bound = dynamic_cast<BoundView*>(made.get());

@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 
@@ -40,6 +41,7 @@ class ViewBinding {
 
   private:
     std::map<std::pair<std::string, std::string>, Factory> factories_;
+    std::set<std::pair<std::string, std::string>> warned_;
 };
 
 }  // namespace acre

@@ -45,6 +45,9 @@ void openGameWindow(const char* group, const char* item, ViewArgs args = {}) {
 
 void MainGame::onInit() {
     MainGameBase::onInit();
+    // The badge and the flying picture pass over the plots; they must not take their taps.
+    for (const char* overlay : {"n16", "n17"})
+        if (GObject* o = getChild(overlay)) o->setTouchable(false);
     // The first lookup of the sound profile initialises it (the interface sounds' volume).
     ProfileSound& sound = Profile::Sound();
     if (sound.isSoundOn()) sound.playBackgroundMusic(ProfileSound::kBackgroundMusic, true);

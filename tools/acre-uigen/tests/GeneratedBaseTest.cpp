@@ -47,10 +47,10 @@ TEST_F(GeneratedBaseTest, ChildClicksReachTheirMethods) {
     EXPECT_EQ(n1->thisOjb.get(), main);
     EXPECT_TRUE(main->getChild("n6")->hasClickListeners());
 
-    tap(50, 50);    // n6
-    tap(250, 50);   // n1
-    tap(450, 50);   // n2
-    tap(20, 620);   // n3: no click
+    tap(50, 50);   // n6
+    tap(250, 50);  // n1
+    tap(450, 50);  // n2
+    tap(20, 620);  // n3: no click
     EXPECT_EQ(clicks(), (std::vector<std::string>{"n6", "n1", "n2"}));
 
     // Leaving the stage undoes every binding.
@@ -68,6 +68,25 @@ TEST_F(GeneratedBaseTest, ButtonBaseBindsItsChild) {
     layer(UIVIEWTYPE::WINLAYER).addChild(std::move(made));
     tap(320, 820);  // n5 inside the button
     tap(400, 850);  // the button, outside n5
+    EXPECT_EQ(clicks(), std::vector<std::string>{"n5"});
+}
+
+TEST_F(GeneratedBaseTest, ViewBackOnTheStageHasItsClicksAgain) {
+    auto made = UIPackage::createObject("Main", "BtnOk");
+    auto* button = dynamic_cast<BtnOk*>(made.get());
+    ASSERT_NE(button, nullptr);
+    button->setPosition(300, 800);
+    GComponent& l = layer(UIVIEWTYPE::WINLAYER);
+    l.addChild(std::move(made));
+    // Recycled as a list recycles its rows: off the stage and back.
+    auto held = l.detachChild(button);
+    EXPECT_FALSE(button->getChild("n5")->hasClickListeners());
+    l.addChild(std::move(held));
+    tap(320, 820);
+    EXPECT_EQ(clicks(), std::vector<std::string>{"n5"});
+    // Once: the listener was put back a single time.
+    clicks().clear();
+    tap(320, 820);
     EXPECT_EQ(clicks(), std::vector<std::string>{"n5"});
 }
 
