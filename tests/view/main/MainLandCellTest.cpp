@@ -228,9 +228,9 @@ TEST_F(MainLandCellTest, TheCountdownEndRipensOrMakesIllByTheRoll) {
         EXPECT_EQ(plot(2).state, expected);
         EXPECT_FALSE(cell(2).counting());
         EXPECT_FALSE(cell(2).getChild("txt_time")->visible());
-        EXPECT_EQ(cell(2).getChild<GComponent>("n2")->getChild<GLoader>("n3")->url(),
-                  roll == 20 ? ProfileGame::GetInsecticidePicture()
-                             : ProfileGame::GetGoldCoinPicture());
+        EXPECT_EQ(
+            cell(2).getChild<GComponent>("n2")->getChild<GLoader>("n3")->url(),
+            roll == 20 ? ProfileGame::GetInsecticidePicture() : ProfileGame::GetGoldCoinPicture());
     }
 }
 
@@ -302,12 +302,13 @@ TEST_F(MainLandCellTest, HarvestPaysCoinsAndOneFruitFeedsTheOrderAndTheQuest) {
     openMain();
     int flights = 0;
     nlohmann::json flight;
-    EventManager::get().addSlot2Signal(
-        SignalGamePlay::get().MatureFlyAni, Slot::keyed(&flights, [&](const nlohmann::json& d) {
-            ++flights;
-            flight = d;
-        }),
-        &flights);
+    EventManager::get().addSlot2Signal(SignalGamePlay::get().MatureFlyAni,
+                                       Slot::keyed(&flights,
+                                                   [&](const nlohmann::json& d) {
+                                                       ++flights;
+                                                       flight = d;
+                                                   }),
+                                       &flights);
     tapTip(1);
     EXPECT_EQ(flights, 1);
     const PointF corner = cell(1).localToGlobal({0, 0});
