@@ -10,6 +10,7 @@
 #include "engine/Renderer.h"
 #include "engine/Scheduler.h"
 #include "engine/SdlCanvas.h"
+#include "framework/GameConfig.h"
 #include "framework/ModuleConfig.h"
 #include "framework/manager/SdkManager.h"
 #include "framework/manager/UIManager.h"
@@ -61,6 +62,7 @@ void Application::initServices() {
     if (!options_.dataDir.empty()) fs.setWritablePath(options_.dataDir);
     Log::setFile(fs.getWritablePath() + "acre.log");
     fs.setSearchPaths(resourceFolders());
+    setResourceFolder(resourceFolders().back());
     // Headless runs step frames by hand, so their clock moves only with the frames too.
     const bool stepped = options_.headless || !options_.uiPreview.empty();
     if (options_.clock || stepped) {
