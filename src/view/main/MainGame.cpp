@@ -208,11 +208,10 @@ void MainGame::n15onClick(EventContext&) {
 void MainGame::n12onClick(EventContext&) {
     if (ReceiveGoldCoinsState || !t0 || t0->isPlaying()) return;
     if (auto* panel = getChild<QuestMain>("n18"))
-        panel->updateView(ViewArgs::of(
-            QuestMain::Args{Enum::value(Enum::ButtonDownType::ReceiveGoldCoins),
-                            [self = weak(), this] {
-                                if (self) hideQuestPanel();
-                            }}));
+        panel->updateView(ViewArgs::of(QuestMain::Args{
+            Enum::value(Enum::ButtonDownType::ReceiveGoldCoins), [self = weak(), this] {
+                if (self) hideQuestPanel();
+            }}));
     t0->play([self = weak(), this] {
         if (self) ReceiveGoldCoinsState = true;
     });
@@ -251,7 +250,8 @@ void MainGame::cloudReward() {
     game.UpdatePlantAdNum(Enum::PlantAdType::Cloud);
     game.AllPlaceAccelerate();
     if (auto* field = getChild<MainLand>("n9")) field->updateView();
-    performWithDelay(*this, [] { Profile::Game().ShowTips("所有地块获得20分钟加速"); }, 1.0);
+    performWithDelay(
+        *this, [] { Profile::Game().ShowTips("所有地块获得20分钟加速"); }, 1.0);
     canClickCloud = false;
     CloudRefreshTime(now() + kCloudCooldown);
 }
@@ -299,21 +299,22 @@ void MainGame::MatureFlyAni(const nlohmann::json& data) {
     ProfileGame& game = Profile::Game();
 
     badge->setPosition(p.x + w / 2 - badge->width() / 2, p.y + h / 2 - badge->height());
-    badge->updateView(Shouhuo::Args{placeId, game.GetPlantIdByPlaceId(placeId),
-                                    [self = weak(), this] {
-                                        if (!self) return;
-                                        if (GObject* b = getChild("n17"))
-                                            b->setPosition(width() + 100, height() + 100);
-                                    }});
+    badge->updateView(
+        Shouhuo::Args{placeId, game.GetPlantIdByPlaceId(placeId), [self = weak(), this] {
+                          if (!self) return;
+                          if (GObject* b = getChild("n17"))
+                              b->setPosition(width() + 100, height() + 100);
+                      }});
 
     picture->setVisible(true);
     picture->setURL(game.GetPlantSeedPicture(placeId));
     picture->setPosition(p.x + w / 2, p.y);
-    FlyAnimation(*picture,
-                 {warehouse->x() + warehouse->width() / 2, warehouse->y() + warehouse->height() / 2},
-                 [self = picture->weak()] {
-                     if (GObject* flying = self.get()) flying->setVisible(false);
-                 });
+    FlyAnimation(
+        *picture,
+        {warehouse->x() + warehouse->width() / 2, warehouse->y() + warehouse->height() / 2},
+        [self = picture->weak()] {
+            if (GObject* flying = self.get()) flying->setVisible(false);
+        });
 }
 
 void MainGame::FlyAnimation(GObject& object, PointF target, std::function<void()> endAction) {

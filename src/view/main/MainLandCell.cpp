@@ -33,8 +33,7 @@ PlaceType ripenedState() {
 
 void MainLandCell::addSlot() {
     MainLandCellBase::addSlot();
-    addSlot2Signal(SignalGamePlay::get().RefreshMainLandShow,
-                   &MainLandCell::onRefreshMainLandShow);
+    addSlot2Signal(SignalGamePlay::get().RefreshMainLandShow, &MainLandCell::onRefreshMainLandShow);
 }
 
 void MainLandCell::onDispose() {
@@ -229,8 +228,7 @@ void MainLandCell::accelerateTap() {
         requestRewardVideo(*this, [this] {
             ProfileGame& g = Profile::Game();
             g.UpdatePlantAdNum(Enum::PlantAdType::Accelerator);
-            g.UpdateWarehouseList(Enum::Warehouse::Accelerator, ProfileGame::GetAcceleratorId(),
-                                  2);
+            g.UpdateWarehouseList(Enum::Warehouse::Accelerator, ProfileGame::GetAcceleratorId(), 2);
             accelerate();
         });
     };
