@@ -257,23 +257,29 @@ void MainGame::cloudReward() {
 }
 
 void MainGame::CloudRefreshTime(double endTime) {
-    if (cloudCountdown_) Service<Scheduler>::get().cancel(*cloudCountdown_);
-    cloudCountdown_.reset();
+    stopCloudCountdown();
     showCloudNormal();
-    cloudCountdown_ = Service<Scheduler>::get().every(
-        token(), 1.0,
-        [this, endTime] {
-            const double left = endTime - now();
-            if (left > 0) {
-                showCloudTime(StringUtil::formatTimeBytimes(left));
-                return;
-            }
-            showCloudNormal();
-            canClickCloud = true;
-            Service<Scheduler>::get().cancel(*cloudCountdown_);
-            cloudCountdown_.reset();
-        },
-        true);
+    // Kept before the first step, so that a step that ends the countdown stops this timer.
+    cloudCountdown_ =
+        Service<Scheduler>::get().every(token(), 1.0, [this, endTime] { cloudStep(endTime); });
+    cloudStep(endTime);
+}
+
+void MainGame::cloudStep(double endTime) {
+    const double left = endTime - now();
+    if (left > 0) {
+        showCloudTime(StringUtil::formatTimeBytimes(left));
+        return;
+    }
+    showCloudNormal();
+    canClickCloud = true;
+    stopCloudCountdown();
+}
+
+void MainGame::stopCloudCountdown() {
+    if (!cloudCountdown_) return;
+    Service<Scheduler>::get().cancel(*cloudCountdown_);
+    cloudCountdown_.reset();
 }
 
 void MainGame::showCloudNormal() {

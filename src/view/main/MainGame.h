@@ -55,6 +55,8 @@ class MainGame : public MainGameBase {
 
     void cloudReward();
     void CloudRefreshTime(double endTime);
+    void cloudStep(double endTime);
+    void stopCloudCountdown();
     // The cloud button's two looks: normal, or counting down with `text`.
     void showCloudNormal();
     void showCloudTime(const std::string& text);

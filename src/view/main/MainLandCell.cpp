@@ -71,7 +71,10 @@ void MainLandCell::refresh() {
             look->setSelectedIndex(3);
             if (auto* plant = getChild<GLoader>("n4"))
                 plant->setURL(game.GetPlantMaturePicture(placeId));
-            if (data.endTime >= now()) {
+            // Only a growing plot counts down: a ripe or ill one whose end time is not yet past
+            // (an end of exactly now) would otherwise start its countdown again at every
+            // refresh that the countdown's end makes.
+            if (data.state == PlaceType::GrowUp && data.endTime >= now()) {
                 if (game.IsHaveGuide()) {
                     time->setVisible(false);
                 } else {
@@ -79,8 +82,8 @@ void MainLandCell::refresh() {
                     counting = true;
                 }
             } else {
-                // The time ran out while nobody counted (the game was closed, or the tutorial
-                // held the plot): the illness is rolled once and stored.
+                // A growing plot whose time ran out while nobody counted (the game was closed,
+                // or the tutorial held the plot): the illness is rolled once and stored.
                 if (!game.IsHaveGuide() && data.state == PlaceType::GrowUp) {
                     data.state = ripenedState();
                     game.UpdatePlaceDataById(placeId, data.state, data.endTime);
@@ -108,25 +111,28 @@ void MainLandCell::RefreshTime(double endTime) {
     auto* time = getChild<GTextField>("txt_time");
     if (!time) return;
     time->setVisible(now() < endTime);
-    countdown_ = Service<Scheduler>::get().every(
-        token(), 1.0,
-        [this, endTime] {
-            auto* text = getChild<GTextField>("txt_time");
-            const double left = endTime - now();
-            if (left > 0) {
-                text->setText(StringUtil::formatTimeBytimes(left));
-                return;
-            }
-            text->setVisible(false);
-            stopCountdown();
-            // Only a plot that still grows ripens here; one that was accelerated, sprayed or
-            // harvested meanwhile keeps its state.
-            ProfileGame& game = Profile::Game();
-            if (game.GetPlaceDataById(args_.placeId).state == PlaceType::GrowUp)
-                game.UpdatePlaceDataById(args_.placeId, ripenedState(), endTime);
-            refresh();
-        },
-        true);
+    // The timer is kept before its first step, so that a step that ends the countdown at once
+    // stops this very timer.
+    countdown_ =
+        Service<Scheduler>::get().every(token(), 1.0, [this, endTime] { countdownStep(endTime); });
+    countdownStep(endTime);
+}
+
+void MainLandCell::countdownStep(double endTime) {
+    auto* text = getChild<GTextField>("txt_time");
+    const double left = endTime - now();
+    if (left > 0) {
+        text->setText(StringUtil::formatTimeBytimes(left));
+        return;
+    }
+    text->setVisible(false);
+    stopCountdown();
+    // Only a plot that still grows ripens here; one that was accelerated, sprayed or harvested
+    // meanwhile keeps its state.
+    ProfileGame& game = Profile::Game();
+    if (game.GetPlaceDataById(args_.placeId).state == PlaceType::GrowUp)
+        game.UpdatePlaceDataById(args_.placeId, ripenedState(), endTime);
+    refresh();
 }
 
 void MainLandCell::stopCountdown() {

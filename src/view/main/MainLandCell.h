@@ -38,6 +38,7 @@ class MainLandCell : public MainLandCellBase {
   private:
     void refresh();
     void RefreshTime(double endTime);
+    void countdownStep(double endTime);
     void stopCountdown();
     void onRefreshMainLandShow(const nlohmann::json&);
 

@@ -162,6 +162,17 @@ TEST_F(MainGameTest, TheQuestPanelSlidesInAndOutOnlyWhenAtRest) {
     EXPECT_FLOAT_EQ(panel.y(), hiddenY);
 }
 
+TEST_F(MainGameTest, HostButtonsOpenHostWindowsAndTheBoxNeedsViewsLeft) {
+    MainGame& screen = openMain();
+    for (const char* button : {"n11", "n13", "n14", "n15"}) tap(*screen.getChild(button));
+    EXPECT_EQ(calls("OpenWindow"), 4);
+
+    while (game().IsHavePlantAdNum(PlantAdType::Box)) game().UpdatePlantAdNum(PlantAdType::Box);
+    tap(*screen.getChild("n5"));
+    EXPECT_EQ(tips, std::vector<std::string>{"次数已用完"});
+    EXPECT_EQ(window<BaseWindow>("Activity", "BoxMain"), nullptr);
+}
+
 TEST_F(MainGameTest, TheMusicSwitchFlipsTheStoredSwitch) {
     MainGame& screen = openMain();
     Preferences& prefs = Service<Preferences>::get();

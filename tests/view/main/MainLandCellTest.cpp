@@ -234,6 +234,14 @@ TEST_F(MainLandCellTest, TheCountdownEndRipensOrMakesIllByTheRoll) {
     }
 }
 
+TEST_F(MainLandCellTest, AnEndOfExactlyNowRipensAtOnceAndLeavesNoCountdown) {
+    const double end = clock->now();
+    game().UpdatePlaceDataById(kPlace2, PlaceType::GrowUp, end);
+    openMain();
+    EXPECT_EQ(plot(2), (ProfileGame::PlaceData{PlaceType::Mature, end}));
+    EXPECT_FALSE(cell(2).counting());
+}
+
 TEST_F(MainLandCellTest, AnEndPassedWhileClosedIsRolledOnceAndThenKept) {
     random->value = 20;
     const double ended = clock->now() - 100;
