@@ -1,0 +1,39 @@
+#include "view/common/Coin1.h"
+
+#include "framework/manager/SdkManager.h"
+#include "model/profile/Profile.h"
+#include "model/profile/ProfileGame.h"
+#include "model/signal/SignalGamePlay.h"
+#include "ui/GTextField.h"
+#include "view/common/Head.h"
+#include "view/common/RedEnvelopeText.h"
+
+namespace acre {
+
+void Coin1::updateView(const ViewArgs&) {
+    showBalance();
+    if (auto* head = getChild<Head>("n1")) head->updateView({});
+}
+
+void Coin1::addSlot() {
+    addSlot2Signal(SignalGamePlay::get().RefreshRedEnvelopesNum, &Coin1::onRefreshRedEnvelopesNum);
+}
+
+void Coin1::showBalance() {
+    getChild<GTextField>("n3")->setText(formatRedEnvelopes(Profile::Game().GetRedEnvelopesNum()) +
+                                        "元");
+}
+
+void Coin1::onRefreshRedEnvelopesNum(const nlohmann::json&) {
+    showBalance();
+}
+
+void Coin1::n2onClick(EventContext&) {
+    sdk().openWindow(SdkManager::WINDOWS::GetCash);
+}
+
+void Coin1::n4onClick(EventContext&) {
+    sdk().openWindow(SdkManager::WINDOWS::AvatarBack);
+}
+
+}  // namespace acre

@@ -1,0 +1,26 @@
+// The red-envelope panel: the avatar, the balance in yuan (redrawn on RefreshRedEnvelopesNum),
+// the avatar's touch area (the host's avatar window) and the withdraw button (the host's
+// cash-out window).
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include "view/common/auto/Coin1Base.h"
+
+namespace acre {
+
+class Coin1 : public Coin1Base {
+  public:
+    void updateView(const ViewArgs& args) override;
+    void addSlot() override;
+
+  protected:
+    void n2onClick(EventContext&) override;
+    void n4onClick(EventContext&) override;
+
+  private:
+    void showBalance();
+    void onRefreshRedEnvelopesNum(const nlohmann::json&);
+};
+
+}  // namespace acre

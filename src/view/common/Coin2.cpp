@@ -1,0 +1,28 @@
+#include "view/common/Coin2.h"
+
+#include <string>
+
+#include "model/profile/Profile.h"
+#include "model/profile/ProfileGame.h"
+#include "model/signal/SignalGamePlay.h"
+#include "ui/GTextField.h"
+
+namespace acre {
+
+void Coin2::updateView(const ViewArgs&) {
+    showBalance();
+}
+
+void Coin2::addSlot() {
+    addSlot2Signal(SignalGamePlay::get().RefreshGoldCoinNum, &Coin2::onRefreshGoldCoinNum);
+}
+
+void Coin2::showBalance() {
+    getChild<GTextField>("n3")->setText(std::to_string(Profile::Game().GetGoldCoinNum()));
+}
+
+void Coin2::onRefreshGoldCoinNum(const nlohmann::json&) {
+    showBalance();
+}
+
+}  // namespace acre

@@ -1,0 +1,20 @@
+// The gold-coin panel: the coin balance as a whole number, redrawn on RefreshGoldCoinNum.
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include "view/common/auto/Coin2Base.h"
+
+namespace acre {
+
+class Coin2 : public Coin2Base {
+  public:
+    void updateView(const ViewArgs& args) override;
+    void addSlot() override;
+
+  private:
+    void showBalance();
+    void onRefreshGoldCoinNum(const nlohmann::json&);
+};
+
+}  // namespace acre

@@ -1,0 +1,13 @@
+// How a red-envelope amount reads: balances, rewards and order payouts are counted in tenths
+// and shown in yuan, in the shortest decimal form (5 -> "0.5", 10 -> "1", 123 -> "12.3").
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace acre {
+
+// The amount of `tenths` in yuan, without the unit.
+std::string formatRedEnvelopes(int64_t tenths);
+
+}  // namespace acre

@@ -1,0 +1,108 @@
+#include "view/common/Tanchuang3.h"
+
+#include <algorithm>
+#include <string>
+
+#include "model/profile/Profile.h"
+#include "model/profile/ProfileGame.h"
+#include "platform/Log.h"
+#include "ui/Controller.h"
+#include "ui/GButton.h"
+#include "ui/GLoader.h"
+#include "view/common/PopupTip.h"
+#include "view/common/RedEnvelopeText.h"
+
+namespace acre {
+
+void Tanchuang3::updateView(const ViewArgs& args) {
+    getChild<GTextField>("txt_title")->setText("恭喜获得");
+    getChild<GButton>("n4")->setTitle("开心收下");
+    const auto* given = args.get<Tanchuang3Args>();
+    if (!given) Log::error("Tanchuang3: opened without a Tanchuang3Args record; nothing credited");
+    data_ = given ? *given : Tanchuang3Args{};
+    const int64_t kind = ProfileGame::readInt(data_.rewardData, "TypeNum");
+    const int64_t amount = ProfileGame::readInt(data_.rewardData, "Level");
+    if (kind == Seeds)
+        fillSeeds(amount);
+    else
+        fillOther(kind, amount);
+    showPopupTip(getChild<GTextField>("n7"), data_.tipStr);
+}
+
+void Tanchuang3::fillSeeds(int64_t count) {
+    // The popup has three slots: a reward of more seeds than it can show would pay unseen.
+    if (count < 1 || count > kSlots)
+        Log::error("Tanchuang3: a seed reward of {} seeds; shown and paid as {}", count,
+                   std::clamp<int64_t>(count, 1, kSlots));
+    count = std::clamp<int64_t>(count, 1, kSlots);
+    getController("c1")->setSelectedIndex(static_cast<int>(count - 1));
+    ProfileGame& game = Profile::Game();
+    for (int64_t i = 1; i <= count; ++i) {
+        const std::string slot = std::to_string(i);
+        const int64_t plantId = game.GetRandomPlantId();
+        const std::optional<int64_t> placeId = game.GetPlaceIdChangeByPlantId(plantId);
+        if (!placeId) {
+            Log::error("Tanchuang3: plant {} grows on no place; no seed for slot {}", plantId, i);
+            continue;
+        }
+        getChild<GLoader>("item_" + slot)->setURL(game.GetPlantSeedPicture(*placeId));
+        getChild<GTextField>("txt_" + slot)->setText(game.PlantNameById(plantId) + "  1");
+        game.UpdateWarehouseList(Enum::Warehouse::Seed, *placeId, 1);
+    }
+}
+
+void Tanchuang3::fillOther(int64_t kind, int64_t amount) {
+    getController("c1")->setSelectedIndex(0);
+    ProfileGame& game = Profile::Game();
+    std::string picture;
+    std::string amountText = std::to_string(amount);
+    switch (kind) {
+        case GoldCoins:
+            picture = ProfileGame::GetGoldCoinPicture();
+            break;
+        case RedEnvelopes:
+            picture = ProfileGame::GetRedEnvelopesPicture();
+            amountText = formatRedEnvelopes(amount) + "元";  // the amount is in tenths
+            break;
+        case Accelerators:
+            picture = ProfileGame::GetAcceleratorPicture();
+            break;
+        default:
+            Log::warn("Tanchuang3: reward kind {} is unknown; shown, nothing credited", kind);
+            break;
+    }
+    getChild<GLoader>("item_1")->setURL(picture);
+    const auto name = data_.rewardData.find("Rewardname");
+    const bool named = name != data_.rewardData.end() && name->is_string();
+    getChild<GTextField>("txt_1")->setText((named ? name->get<std::string>() : "") + "  " +
+                                           amountText);
+    switch (kind) {
+        case GoldCoins:
+            game.UpdateGoldCoinNum(amount);
+            break;
+        case RedEnvelopes:
+            game.UpdateRedEnvelopesNum(amount);
+            break;
+        case Accelerators:
+            game.UpdateWarehouseList(Enum::Warehouse::Accelerator, ProfileGame::GetAcceleratorId(),
+                                     amount);
+            break;
+        default:
+            break;
+    }
+}
+
+void Tanchuang3::runAndClose() {
+    if (std::function<void()> run = data_.callFunc) run();
+    close();
+}
+
+void Tanchuang3::n1onClick(EventContext&) {
+    runAndClose();
+}
+
+void Tanchuang3::n4onClick(EventContext&) {
+    runAndClose();
+}
+
+}  // namespace acre

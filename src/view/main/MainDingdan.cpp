@@ -1,0 +1,45 @@
+#include "view/main/MainDingdan.h"
+
+#include <string>
+
+#include "model/cfg2profile/Cfg2Profile.h"
+#include "model/cfg2profile/auto/Cfg2Profile_Farm_Duty.h"
+#include "model/profile/Profile.h"
+#include "model/profile/ProfileGame.h"
+#include "model/signal/SignalGamePlay.h"
+#include "ui/GButton.h"
+#include "ui/GTextField.h"
+#include "view/common/RedEnvelopeText.h"
+#include "view/main/DingdanCell.h"
+#include "view/main/OrderFruits.h"
+
+namespace acre {
+
+void MainDingdan::updateView() {
+    const int64_t dutyId = Profile::Game().GetDutyID();
+    const std::vector<nlohmann::json> fruits = orderFruits(dutyId);
+    for (int i = 0; i < kSlots; ++i) {
+        auto* slot = getChild<DingdanCell>("img_item" + std::to_string(i + 1));
+        if (!slot) continue;
+        const bool used = i < static_cast<int>(fruits.size());
+        slot->setVisible(used);
+        if (used) slot->updateView(ViewArgs::of(fruits[i]));
+    }
+    auto& table = cfgTable<Cfg2Profile_Farm_Duty>();
+    const bool open = table.getRowData(dutyId) != nullptr;
+    getChild<GTextField>("txt_dingdan")->setText(open ? table.getDutyname(dutyId) : kChainDoneText);
+    auto* reward = getChild<GButton>("btn_dingdan");
+    reward->setVisible(open);
+    // Rewards are tenths, paid into the balance as they are: shown as the balance shows them.
+    reward->setTitle("获得" + formatRedEnvelopes(table.getRewards(dutyId)) + "元");
+}
+
+void MainDingdan::addSlot() {
+    addSlot2Signal(SignalGamePlay::get().RefreshDuty, &MainDingdan::onRefreshDuty);
+}
+
+void MainDingdan::onRefreshDuty(const nlohmann::json&) {
+    updateView();
+}
+
+}  // namespace acre

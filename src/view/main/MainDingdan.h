@@ -1,0 +1,25 @@
+// The order panel of the main screen: the current order's name, up to four of its fruits with
+// the player's progress, and its red-envelope reward. It follows the chain on RefreshDuty; a
+// tap on it (handled by the main screen) opens the order window.
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include "view/main/auto/MainDingdanBase.h"
+
+namespace acre {
+
+class MainDingdan : public MainDingdanBase {
+  public:
+    static constexpr int kSlots = 4;
+    // Shown in place of an order once the last one is done.
+    static constexpr const char* kChainDoneText = "订单已全部完成";
+
+    void updateView();
+    void addSlot() override;
+
+  private:
+    void onRefreshDuty(const nlohmann::json&);
+};
+
+}  // namespace acre

@@ -1,0 +1,56 @@
+#include "view/main/OrderFruits.h"
+
+#include <charconv>
+#include <optional>
+#include <ranges>
+#include <string>
+#include <string_view>
+
+#include "model/cfg2profile/Cfg2Profile.h"
+#include "model/cfg2profile/auto/Cfg2Profile_Farm_Duty.h"
+#include "model/profile/Profile.h"
+#include "model/profile/ProfileGame.h"
+#include "platform/Log.h"
+
+namespace acre {
+namespace {
+
+std::optional<std::vector<int64_t>> numbersOf(std::string_view text) {
+    std::vector<int64_t> numbers;
+    for (auto part : std::views::split(text, '|')) {
+        const std::string_view piece(part.begin(), part.end());
+        int64_t value = 0;
+        const auto [end, error] = std::from_chars(piece.data(), piece.data() + piece.size(), value);
+        if (error != std::errc() || end != piece.data() + piece.size()) return std::nullopt;
+        numbers.push_back(value);
+    }
+    return numbers;
+}
+
+}  // namespace
+
+std::vector<nlohmann::json> orderFruits(int64_t dutyId) {
+    auto& table = cfgTable<Cfg2Profile_Farm_Duty>();
+    if (!table.getRowData(dutyId)) return {};
+    const std::string& plants = table.getPlant(dutyId);
+    const std::string& amounts = table.getNumbers(dutyId);
+    const auto plantIds = numbersOf(plants);
+    const auto needs = numbersOf(amounts);
+    if (!plantIds || !needs || plantIds->size() != needs->size()) {
+        Log::error("order {}: Plant \"{}\" and Numbers \"{}\" do not pair up; no fruit shown",
+                   dutyId, plants, amounts);
+        return {};
+    }
+    std::vector<nlohmann::json> fruits;
+    for (size_t i = 0; i < plantIds->size(); ++i)
+        fruits.push_back({{"plantId", (*plantIds)[i]}, {"needNum", (*needs)[i]}});
+    return fruits;
+}
+
+int64_t ownedFruit(int64_t plantId) {
+    ProfileGame& game = Profile::Game();
+    const std::optional<int64_t> placeId = game.GetPlaceIdChangeByPlantId(plantId);
+    return placeId ? game.GetNumInWarehouseListByTypeAndId(Enum::Warehouse::Fruit, *placeId) : 0;
+}
+
+}  // namespace acre
