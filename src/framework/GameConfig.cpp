@@ -1,23 +1,45 @@
 #include "framework/GameConfig.h"
 
+#include <cstdlib>
+
+#include "platform/Url.h"
+
 namespace acre {
+namespace {
+
+std::string& resourceFolderSlot() {
+    static std::string folder = [] {
+        const char* env = std::getenv("ACRE_RES_DIR");
+        return std::string(env && *env ? env : "res");
+    }();
+    return folder;
+}
+
+}  // namespace
+
+void setResourceFolder(const std::string& folder) {
+    resourceFolderSlot() = folder;
+    nlohmann::json defaults = defaultGameConfig();
+    gameConfig()["resources"] = defaults["resources"];
+    gameConfig()["HOSTS"] = defaults["HOSTS"];
+}
+
+std::string resourceFolder() {
+    return resourceFolderSlot();
+}
 
 nlohmann::json defaultGameConfig() {
+    // The bundled server: one folder, named four times because the record holds four hosts.
+    const std::string bundled = Url::fileUrl(resourceFolder() + "/server");
     return {
-        {"AppVersion", "0.0.0"},
-        {"BundleID", "com.acre.farm"},
-        {"BRANCH", "res"},
-        {"CHECKUPDATE", true},
-        {"LOCALETYPE", "zh_CN"},
-        {"resversion", "0.0.0.0"},
-        // The bundled server list and resources, so a fresh machine starts with no network;
-        // the launcher resolves "bundle://" against the resource folder it finds at start.
-        {"resources", "bundle://server/resources"},
-        {"HOSTS",
-         {"bundle://server/hosts/1", "bundle://server/hosts/2", "bundle://server/hosts/3",
-          "bundle://server/hosts/4"}},
-        // Avatar shown until the host's profile gives one.
-        {"DefaultHeadUrl", "bundle://server/head/default.png"},
+        {"AppVersion", "0.0.0"}, {"BundleID", "com.acre.farm"},
+        {"BRANCH", "res"},       {"CHECKUPDATE", true},
+        {"LOCALETYPE", "zh_CN"}, {"resversion", "0.0.0.0"},
+        {"resources", bundled},  {"HOSTS", {bundled, bundled, bundled, bundled}},
+        // Avatar shown until the host's profile gives one. It is stored in the player record,
+        // so it names a shipped resource ("res://" + a search-path name), not a folder of
+        // this installation.
+        {"DefaultHeadUrl", "res://ui/Common/img/avatar_default.svg"},
     };
 }
 

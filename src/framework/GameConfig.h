@@ -14,6 +14,13 @@ void resetGameConfig();
 // The built-in defaults alone.
 nlohmann::json defaultGameConfig();
 
+// The folder of the shipped resources (absolute or relative to the working folder; "res" by
+// default, or $ACRE_RES_DIR). The built-in HOSTS and resources are file:// addresses of its
+// "server" folder, the bundled offline server, so the game starts with no network. Setting it
+// rebuilds those defaults in the record.
+void setResourceFolder(const std::string& folder);
+std::string resourceFolder();
+
 // Typed reads that treat a missing or wrongly typed key as absent.
 bool configBool(const std::string& key);
 std::string configString(const std::string& key, const std::string& fallback = "");

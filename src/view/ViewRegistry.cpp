@@ -2,6 +2,9 @@
 
 #include "view/activity/ActivityViews.h"
 #include "view/backpack/BackpackViews.h"
+#include "view/guide/GuideViews.h"
+#include "view/quest/QuestViews.h"
+#include "view/main/FarmViews.h"
 #include "view/common/CommonViews.h"
 #include "view/main/OrderViews.h"
 
@@ -12,6 +15,9 @@ namespace acre {
 void registerViews() {
     registerActivityViews();
     registerBackpackViews();
+    registerGuideViews();
+    registerQuestViews();
+    registerFarmViews();
     registerCommonViews();
     registerOrderViews();
 }

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "ProfileFixture.h"
+#include "framework/GameConfig.h"
 #include "model/profile/IntKeyMap.h"
 #include "model/signal/SignalGamePlay.h"
 #include "platform/Log.h"
@@ -149,7 +150,7 @@ TEST_F(ProfileGameTest, FieldsOfTheWrongTypeReadAsAbsent) {
     EXPECT_EQ(game().GetGoldCoinNum(), 50);
     EXPECT_TRUE(game().IsHaveGuide());
     EXPECT_EQ(game().GetRedEnvelopesNum(), 0);
-    EXPECT_EQ(game().GetHeadUrl(), "bundle://server/head/default.png");
+    EXPECT_EQ(game().GetHeadUrl(), defaultGameConfig()["DefaultHeadUrl"].get<std::string>());
     EXPECT_EQ(game().lazyField("placeDataList"), json::array());
     EXPECT_EQ(game().lazyField("unlockPlaceTab"), json::array());
     EXPECT_EQ(game().lazyField("usePlantAdNumTab"), json::array({{{"useTime", 3}}}));
@@ -452,9 +453,9 @@ TEST_F(ProfileGameTest, OutwardCallsWithoutHooksDoNotFail) {
 TEST_F(ProfileGameTest, HeadUrlFallsBackToTheDefaultAndIsSavedWithTheRecord) {
     prefs->setString(ProfileGame::kGameDataKey, R"({"saveTime":5,"headUrl":""})");
     game().InitGameData("");
-    EXPECT_EQ(game().GetHeadUrl(), "bundle://server/head/default.png");
+    EXPECT_EQ(game().GetHeadUrl(), defaultGameConfig()["DefaultHeadUrl"].get<std::string>());
     game().UpdateGameData();
-    EXPECT_EQ(stored()["headUrl"], "bundle://server/head/default.png");
+    EXPECT_EQ(stored()["headUrl"], defaultGameConfig()["DefaultHeadUrl"].get<std::string>());
 }
 
 }  // namespace

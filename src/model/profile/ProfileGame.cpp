@@ -415,7 +415,7 @@ void ProfileGame::UpdateCurGuide() {
 std::string ProfileGame::GetHeadUrl() {
     json& head = record_["headUrl"];
     if (!head.is_string() || head.get_ref<const std::string&>().empty())
-        head = configString("DefaultHeadUrl", "bundle://server/head/default.png");
+        head = configString("DefaultHeadUrl");
     return head.get<std::string>();
 }
 

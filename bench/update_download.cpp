@@ -1,0 +1,263 @@
+// An update of 400 files (50 MB, 1 KB to 2 MB each) from a local nginx on 127.0.0.1: wall time
+// of the launcher's main phase (every digest checked while the bytes stream in, files moved
+// into place, the database written) against `curl --parallel --parallel-max 6` fetching the
+// same URLs into a folder. Counters: launcher_s, curl_s and their ratio.
+#include <benchmark/benchmark.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <thread>
+
+#include "app/ResourcePublisher.h"
+#include "app/ResourceUpdater.h"
+#include "framework/GameConfig.h"
+#include "platform/HttpClient.h"
+#include "platform/Log.h"
+#include "platform/Md5.h"
+#include "platform/Random.h"
+#include "platform/Service.h"
+
+extern char** environ;
+
+namespace acre {
+namespace {
+
+namespace fs = std::filesystem;
+using Steady = std::chrono::steady_clock;
+
+constexpr int kFiles = 400;
+constexpr int64_t kTotal = 50ll << 20;
+const std::string kVersion = "2.0.0.0";
+
+double secondsSince(Steady::time_point start) {
+    return std::chrono::duration<double>(Steady::now() - start).count();
+}
+
+pid_t spawn(std::vector<std::string> args) {
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
+    return pid;
+}
+
+int freePort() {
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    socklen_t len = sizeof addr;
+    getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+    close(fd);
+    return ntohs(addr.sin_port);
+}
+
+bool accepts(int port) {
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(static_cast<uint16_t>(port));
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bool ok = connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+    close(fd);
+    return ok;
+}
+
+// The files, the published version folder and nginx serving it, for as long as it lives.
+struct UpdateServer {
+    fs::path work;
+    pid_t nginx = -1;
+    int port = 0;
+    std::map<std::string, std::string> digests;  // manifest path -> md5
+
+    UpdateServer() {
+        std::string pattern = (fs::temp_directory_path() / "acre-bench-XXXXXX").string();
+        work = mkdtemp(pattern.data());
+        makeTree();
+        PublishOptions options;
+        options.tree = (work / "tree").string();
+        options.version = kVersion;
+        options.out = (work / "www").string();
+        std::string error;
+        if (!ResourcePublisher::publish(options, error)) throw std::runtime_error(error);
+        startNginx();
+    }
+    ~UpdateServer() {
+        if (nginx > 0) {
+            kill(nginx, SIGTERM);
+            waitpid(nginx, nullptr, 0);
+        }
+        std::error_code ec;
+        fs::remove_all(work, ec);
+    }
+
+    void makeTree() {
+        MtRandom random(42);
+        std::vector<double> weights(kFiles);
+        for (double& w : weights) w = std::pow(2048.0, random.uniform(0, 1000000) / 1e6);
+        // Log-uniform sizes between 1 KB and 2 MB, scaled to 50 MB in all.
+        double scale = 1.0;
+        std::vector<int64_t> sizes(kFiles);
+        for (int round = 0; round < 50; ++round) {
+            int64_t sum = 0;
+            for (int i = 0; i < kFiles; ++i) {
+                sizes[i] = std::clamp<int64_t>(static_cast<int64_t>(1024 * weights[i] * scale),
+                                               1024, 2 << 20);
+                sum += sizes[i];
+            }
+            scale *= static_cast<double>(kTotal) / static_cast<double>(sum);
+        }
+        std::mt19937_64 bytes(7);
+        for (int i = 0; i < kFiles; ++i) {
+            std::string path = fmt::format("res/pack{}/file{:03}.bin", i % 8, i);
+            std::string content(static_cast<size_t>(sizes[i]), '\0');
+            for (size_t j = 0; j + 8 <= content.size(); j += 8) {
+                uint64_t v = bytes();
+                std::memcpy(&content[j], &v, 8);
+            }
+            fs::create_directories((work / "tree" / path).parent_path());
+            std::ofstream(work / "tree" / path, std::ios::binary) << content;
+            digests[path] = Md5::ofBytes(content);
+        }
+    }
+
+    void startNginx() {
+        port = freePort();
+        fs::path root = work / "www";
+        std::ofstream(work / "nginx.conf") << fmt::format(
+            "daemon off; master_process off; worker_processes 1;\n"
+            "pid {0}/nginx.pid; error_log {0}/error.log;\n"
+            "events {{ worker_connections 256; }}\n"
+            "http {{ access_log off; sendfile on; tcp_nopush on; keepalive_requests 100000;\n"
+            "  client_body_temp_path {0}/body; proxy_temp_path {0}/proxy;\n"
+            "  fastcgi_temp_path {0}/fastcgi;\n"
+            "  server {{ listen 127.0.0.1:{1}; root {2}; }} }}\n",
+            work.string(), port, root.string());
+        nginx = spawn({"nginx", "-p", work.string(), "-c", (work / "nginx.conf").string()});
+        if (nginx < 0) throw std::runtime_error("cannot start nginx");
+        for (int i = 0; i < 200 && !accepts(port); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        if (!accepts(port)) throw std::runtime_error("nginx did not start");
+    }
+
+    std::string url() const { return "http://127.0.0.1:" + std::to_string(port); }
+};
+
+double curlSeconds(const UpdateServer& server) {
+    fs::path out = server.work / "curl-out";
+    fs::remove_all(out);
+    std::ofstream config(server.work / "curl.conf");
+    for (const auto& [path, md5] : server.digests) {
+        config << "url = \"" << server.url() << "/" << kVersion << "/" << path << "\"\n"
+               << "output = \"" << (out / path).string() << "\"\n";
+    }
+    config.close();
+    auto start = Steady::now();
+    pid_t curl = spawn({"curl", "--parallel", "--parallel-max", "6", "--create-dirs", "-s",
+                        "--no-progress-meter", "-K", (server.work / "curl.conf").string()});
+    int status = 0;
+    waitpid(curl, &status, 0);
+    double seconds = secondsSince(start);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error("curl failed");
+    return seconds;
+}
+
+// The launcher's check and main phase in a 60 Hz frame loop that gives the downloads what is
+// left of each frame.
+double launcherSeconds(const UpdateServer& server, int& checkedFiles) {
+    fs::path folder = server.work / "cached_res";
+    fs::remove_all(folder);
+    resetGameConfig();
+    gameConfig()["resources"] = server.url();
+    gameConfig()["resversion"] = kVersion;
+    std::multimap<Steady::time_point, std::function<void()>> timers;
+    bool ended = false;
+    LauncherHooks hooks;
+    hooks.schedule = [&](double s, std::function<void()> call) {
+        timers.emplace(Steady::now() + std::chrono::duration_cast<Steady::duration>(
+                                           std::chrono::duration<double>(s)),
+                       std::move(call));
+    };
+    hooks.alert = [](const std::string& m, const std::string&, const std::vector<std::string>&,
+                     std::function<void(int)>) { throw std::runtime_error("alert: " + m); };
+    hooks.showStatus = [](const std::string&) {};
+    hooks.setProgress = [](double) {};
+    hooks.reportEvent = [&](const std::string& code) { ended = ended || code == "10005"; };
+    hooks.startGame = [] {};
+    hooks.saveResVersion = [](const std::string&) {};
+    hooks.keepScreenOn = [] {};
+    hooks.openUrl = [](const std::string&) {};
+    hooks.exitProcess = [] {};
+    hooks.reportError = [](const std::string&) {};
+    ResourceUpdaterSettings settings;
+    settings.downloadFolder = folder.string();
+    auto updater = ResourceUpdater::create(settings, hooks);
+    HttpClient& http = Service<HttpClient>::get();
+
+    const auto frame = std::chrono::microseconds(16667);
+    auto start = Steady::now();
+    updater->check();
+    auto frameEnd = start + frame;
+    while (!ended) {
+        while (!timers.empty() && timers.begin()->first <= Steady::now()) {
+            auto call = std::move(timers.begin()->second);
+            timers.erase(timers.begin());
+            call();
+        }
+        double left =
+            std::max(0.0, std::chrono::duration<double>(frameEnd - Steady::now()).count());
+        if (http.pending() > 0) {
+            http.pump(left);
+        } else {
+            updater->pump(left);
+        }
+        if (Steady::now() >= frameEnd) frameEnd += frame;
+        if (secondsSince(start) > 120) throw std::runtime_error("update did not finish");
+    }
+    double seconds = secondsSince(start);
+    checkedFiles = 0;
+    for (const auto& [path, md5] : server.digests) {
+        if (Md5::ofFile((folder / path.substr(4)).string()) == md5) ++checkedFiles;
+    }
+    return seconds;
+}
+
+void BM_UpdateMainPhaseAgainstCurl(benchmark::State& state) {
+    Log::setLevel(LogLevel::Warn);
+    UpdateServer server;
+    double launcherTotal = 0, curlTotal = 0;
+    int checked = 0;
+    for (auto _ : state) {
+        double curl = curlSeconds(server);
+        double launcher = launcherSeconds(server, checked);
+        state.SetIterationTime(launcher);
+        launcherTotal += launcher;
+        curlTotal += curl;
+        if (checked != kFiles) state.SkipWithError("a downloaded file fails its digest");
+    }
+    double n = static_cast<double>(state.iterations());
+    state.counters["launcher_s"] = launcherTotal / n;
+    state.counters["curl_s"] = curlTotal / n;
+    state.counters["ratio"] = launcherTotal / curlTotal;
+    state.counters["files_checked"] = checked;
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kTotal);
+}
+BENCHMARK(BM_UpdateMainPhaseAgainstCurl)
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace acre

@@ -1,0 +1,63 @@
+#include "app/ManifestPaths.h"
+
+#include <vector>
+
+namespace acre {
+namespace {
+
+std::vector<std::string> split(const std::string& path) {
+    std::vector<std::string> parts;
+    size_t begin = 0;
+    for (;;) {
+        size_t end = path.find('/', begin);
+        parts.push_back(
+            path.substr(begin, end == std::string::npos ? std::string::npos : end - begin));
+        if (end == std::string::npos) return parts;
+        begin = end + 1;
+    }
+}
+
+bool startsWith(const std::string& text, const std::string& prefix) {
+    return text.compare(0, prefix.size(), prefix) == 0;
+}
+
+}  // namespace
+
+std::string ManifestPaths::refusal(const std::string& path) {
+    if (path.empty()) return "empty path";
+    if (path.find('\0') != std::string::npos) return "holds a NUL";
+    if (path.find('\\') != std::string::npos) return "holds a backslash";
+    if (path.front() == '/') return "absolute path";
+    for (const std::string& part : split(path)) {
+        if (part == "..") return "holds \"..\"";
+    }
+    if (path.back() == '/') return "names a folder";
+    // Within the folder but not a resource: the database and its journals.
+    if (startsWith(path, "md5all.db")) return "names the download database";
+    return {};
+}
+
+std::string ManifestPaths::sourcePath(const std::string& manifestPath, bool is64Bit) {
+    if (is64Bit && startsWith(manifestPath, "src/")) {
+        return "src64" + manifestPath.substr(manifestPath.find('/'));
+    }
+    return manifestPath;
+}
+
+std::string ManifestPaths::storagePath(const std::string& sourcePath, const std::string& branch) {
+    std::string path = startsWith(sourcePath, "res/") ? sourcePath.substr(4) : sourcePath;
+    if (branch != "res" && !branch.empty() && path.find(branch) != std::string::npos) {
+        std::vector<std::string> parts = split(path);
+        for (size_t i = parts.size() - 1; i-- > 0;) {
+            if (parts[i] == branch) {
+                parts.erase(parts.begin() + static_cast<long>(i));
+                path.clear();
+                for (const std::string& part : parts) path += (path.empty() ? "" : "/") + part;
+                break;
+            }
+        }
+    }
+    return path;
+}
+
+}  // namespace acre

@@ -1,0 +1,374 @@
+#include "app/ResourceUpdater.h"
+
+#include <filesystem>
+
+#include "app/JsonAnswer.h"
+#include "app/LauncherTexts.h"
+#include "app/ManifestPaths.h"
+#include "framework/GameConfig.h"
+#include "platform/Clock.h"
+#include "platform/HttpClient.h"
+#include "platform/Log.h"
+#include "platform/PropertyList.h"
+#include "platform/Service.h"
+#include "platform/Url.h"
+
+namespace acre {
+namespace {
+
+constexpr double kDeferredWeight = 99;
+constexpr int kMainParallel = 6;
+constexpr int kDeferredParallel = 2;
+// Unforced writes wait until this many calls have passed.
+constexpr int kWriteEvery = 21;
+
+bool isLowerHexMd5(const std::string& text) {
+    if (text.size() != 32) return false;
+    for (char c : text) {
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::shared_ptr<ResourceUpdater> ResourceUpdater::create(ResourceUpdaterSettings settings,
+                                                         LauncherHooks hooks) {
+    return std::shared_ptr<ResourceUpdater>(
+        new ResourceUpdater(std::move(settings), std::move(hooks)));
+}
+
+ResourceUpdater::ResourceUpdater(ResourceUpdaterSettings settings, LauncherHooks hooks)
+    : settings_(std::move(settings)), hooks_(hooks.completed()), parallelTasks_(kMainParallel) {}
+
+std::string ResourceUpdater::formatSize(int64_t bytes) {
+    if (bytes > 1048576) return fmt::format("{:.2f}M", static_cast<double>(bytes) / 1048576);
+    if (bytes > 1024) return fmt::format("{:.2f}K", static_cast<double>(bytes) / 1024);
+    return fmt::format("{}B", bytes);
+}
+
+std::string ResourceUpdater::manifestUrl() {
+    return configString("resources") + "/" + configString("resversion") + "/md5_" +
+           configString("BRANCH") + "_" + configString("LOCALETYPE") + ".zip";
+}
+
+std::optional<ResourceUpdater::Entry> ResourceUpdater::parseEntry(const std::string& path,
+                                                                  const nlohmann::json& value) {
+    std::string why = ManifestPaths::refusal(path);
+    Entry entry;
+    if (why.empty() && !value.is_object()) why = "entry is not an object";
+    if (why.empty()) {
+        auto s = value.find("s");
+        auto m = value.find("m");
+        auto number = [&](const char* key, double& out) {
+            auto it = value.find(key);
+            if (it == value.end()) return true;
+            if (!it->is_number()) return false;
+            out = it->get<double>();
+            return true;
+        };
+        if (s == value.end() || !s->is_number_integer() || s->get<int64_t>() < 0) {
+            why = "size s is not a whole number of bytes";
+        } else if (m == value.end() || !m->is_string() || !isLowerHexMd5(m->get<std::string>())) {
+            why = "digest m is not a lower-case hexadecimal MD5";
+        } else if (!number("t", entry.t) || !number("z", entry.z)) {
+            why = "weight t or flag z is not a number";
+        } else {
+            entry.s = s->get<int64_t>();
+            entry.m = m->get<std::string>();
+        }
+        auto s64 = value.find("s64");
+        auto m64 = value.find("m64");
+        if (why.empty() && (s64 != value.end() || m64 != value.end())) {
+            if (s64 == value.end() || !s64->is_number_integer() || s64->get<int64_t>() < 0 ||
+                m64 == value.end() || !m64->is_string() ||
+                !isLowerHexMd5(m64->get<std::string>())) {
+                why = "s64 and m64 do not describe a file";
+            } else {
+                entry.s64 = s64->get<int64_t>();
+                entry.m64 = m64->get<std::string>();
+            }
+        }
+    }
+    if (!why.empty()) {
+        Log::error("manifest entry \"{}\" refused: {}", path, why);
+        return std::nullopt;
+    }
+    return entry;
+}
+
+template <class F>
+void ResourceUpdater::later(double seconds, F call) {
+    hooks_.schedule(seconds, [weak = weak_from_this(), call] {
+        if (auto self = weak.lock()) call(*self);
+    });
+}
+
+void ResourceUpdater::status(const std::string& text) {
+    // The loading view has gone by the deferred phase.
+    if (deferredPhase_) return Log::info("update: {}", text);
+    hooks_.showStatus(text);
+}
+
+void ResourceUpdater::progress(double percent) {
+    if (deferredPhase_) return Log::debug("update progress {:.1f}%", percent);
+    hooks_.setProgress(percent);
+}
+
+void ResourceUpdater::check() {
+    hooks_.reportEvent("10003");
+    HttpRequest request;
+    request.url = manifestUrl();
+    request.unpack = true;
+    Log::info("resource manifest {}", request.url);
+    Service<HttpClient>::get().send(
+        request,
+        [weak = weak_from_this()](const HttpResponse& response) {
+            if (auto self = weak.lock()) self->onManifest(response.body);
+        },
+        weak_from_this());
+}
+
+void ResourceUpdater::retryAlert() {
+    hooks_.alert(LauncherTexts::get("NETWORK_ERROR_INFO"),
+                 LauncherTexts::get("NETWORK_ERROR_TITLE"), {LauncherTexts::get("RETRY")},
+                 [weak = weak_from_this()](int) {
+                     if (auto self = weak.lock())
+                         self->later(1.0, [](ResourceUpdater& u) { u.check(); });
+                 });
+}
+
+void ResourceUpdater::onManifest(const std::optional<std::string>& body) {
+    auto manifest = decodeJsonObject(body, "manifest " + manifestUrl(), hooks_);
+    if (!manifest) return retryAlert();
+    remote_.clear();
+    for (const auto& [path, value] : manifest->items()) {
+        auto entry = parseEntry(path, value);
+        if (!entry) continue;
+        std::string storage = ManifestPaths::storagePath(
+            ManifestPaths::sourcePath(path, settings_.is64Bit), configString("BRANCH"));
+        if (std::string why = ManifestPaths::refusal(storage); !why.empty()) {
+            Log::error("manifest entry \"{}\" refused: stored as \"{}\": {}", path, storage, why);
+            continue;
+        }
+        remote_[path] = *entry;
+    }
+    readPackageManifest();
+    openDatabase();
+
+    list_.clear();
+    deferred_.clear();
+    listTotal_ = deferredTotal_ = 0;
+    for (const auto& [path, entry] : remote_) {
+        auto known = local_.find(path);
+        if (known != local_.end() && known->second == entry.m) continue;
+        if (entry.t < kDeferredWeight) {
+            list_.push_back(path);
+            listTotal_ += entry.s;
+        } else {
+            deferred_.push_back(path);
+            deferredTotal_ += entry.s;
+        }
+    }
+    local_.clear();
+    Log::info("update {}: {} files ({}) now, {} files ({}) later", configString("resversion"),
+              list_.size(), formatSize(listTotal_), deferred_.size(), formatSize(deferredTotal_));
+    // Decided by the list, not its total, so files of 0 bytes are fetched as well.
+    if (!list_.empty()) {
+        hooks_.keepScreenOn();
+        hooks_.reportEvent("10004");
+        startDownload();
+    } else {
+        hooks_.reportEvent("10006");
+        hooks_.startGame();
+    }
+}
+
+void ResourceUpdater::readPackageManifest() {
+    local_.clear();
+    if (settings_.packageManifestPath.empty()) return;
+    auto package = PropertyList::readFile(settings_.packageManifestPath);
+    if (!package) return;
+    if (!package->is_object()) {
+        Log::error("{} is not a dictionary; taken as empty", settings_.packageManifestPath);
+        return;
+    }
+    for (const auto& [path, entry] : package->items()) {
+        auto m = entry.is_object() ? entry.find("m") : entry.end();
+        if (entry.is_object() && m != entry.end() && m->is_string())
+            local_[path] = m->get<std::string>();
+    }
+}
+
+void ResourceUpdater::openDatabase() {
+    const std::string& folder = settings_.downloadFolder;
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec) Log::error("con`t createDirectory {}: {}", folder, ec.message());
+    // A check run again starts from what the file holds now.
+    insert_.finalize();
+    db_.close();
+    if (!db_.open(folder + "/md5all.db")) {
+        Log::error("md5all.db in {}: {}; downloads are not recorded", folder, db_.errorMessage());
+        return;
+    }
+    // The folder is our own path, but it still goes in quoted: PRAGMA takes no parameters.
+    if (!db_.exec("PRAGMA temp_store_directory = " + SqlDatabase::quoted(folder) + "; ")) {
+        Log::warn("md5all.db temp_store_directory: {}", db_.errorMessage());
+    }
+    if (!db_.exec("create table if not exists updatefile(filename text primary key not null "
+                  "unique, s int not null, m text not null);")) {
+        Log::error("md5all.db create table: {}", db_.errorMessage());
+    }
+    insert_ = db_.prepare("replace into updatefile values(?,?,?);");
+    if (!insert_.valid()) {
+        Log::error("md5all.db insert: {}; nothing is recorded this run", db_.errorMessage());
+    }
+    bool read = db_.forEachRow("select * from updatefile;", [&](const SqlStatement& row) {
+        std::string path = row.columnText(0);
+        std::string m = row.columnText(2);
+        auto it = remote_.find(path);
+        if (it != remote_.end() && it->second.m == m) {
+            remote_.erase(it);
+        } else {
+            local_[path] = m;
+        }
+    });
+    if (!read) Log::error("md5all.db select: {}", db_.errorMessage());
+}
+
+void ResourceUpdater::startDownload() {
+    finishedTotal_ = 0;
+    phaseFiles_ = static_cast<int>(list_.size());
+    phaseStart_ = Service<Clock>::get().now();
+    status(LauncherTexts::format("START_LOADING", {formatSize(0), formatSize(listTotal_)}));
+    if (!downloader_) {
+        downloader_ = std::make_unique<FileDownloader>(parallelTasks_);
+        downloader_->setCallbacks(
+            [this](const DownloadTask& task) { onSuccess(task); },
+            [this](const DownloadTask& task, const std::string&) { onError(task); });
+    }
+    downloader_->setMaxParallel(parallelTasks_);
+    running_ = 0;
+    for (int i = 0; i < parallelTasks_ && !list_.empty(); ++i) requestNext();
+}
+
+void ResourceUpdater::requestNext() {
+    std::string path = std::move(list_.front());
+    list_.pop_front();
+    request(path);
+}
+
+void ResourceUpdater::request(const std::string& path) {
+    const Entry& entry = remote_.at(path);
+    std::string source = ManifestPaths::sourcePath(path, settings_.is64Bit);
+    std::string storage = ManifestPaths::storagePath(source, configString("BRANCH"));
+    std::filesystem::path target = std::filesystem::path(settings_.downloadFolder) / storage;
+    std::error_code ec;
+    std::filesystem::create_directories(target.parent_path(), ec);
+    if (ec) Log::error("con`t createDirectory {}", target.parent_path().string());
+    ++running_;
+    DownloadTask task;
+    task.identifier = path;
+    task.url = configString("resources") + "/" + configString("resversion") + "/" +
+               Url::encodePath(source);
+    task.storagePath = target.string();
+    task.unpack = entry.z > 0;
+    bool variant = source != path && entry.s64;
+    task.size = variant ? *entry.s64 : entry.s;
+    task.md5 = variant ? entry.m64 : entry.m;
+    downloader_->createDownloadTask(std::move(task));
+}
+
+void ResourceUpdater::onSuccess(const DownloadTask& task) {
+    --running_;
+    auto it = remote_.find(task.identifier);
+    if (it != remote_.end()) {
+        pending_[task.identifier] = it->second;
+        finishedTotal_ += it->second.s;
+        status(LauncherTexts::format("START_LOADING",
+                                     {formatSize(finishedTotal_), formatSize(listTotal_)}));
+    }
+    progress(listTotal_ > 0 ? static_cast<double>(finishedTotal_) / listTotal_ * 100 : 100.0);
+    if (!list_.empty()) {
+        writePending(false);
+        requestNext();
+    } else if (running_ < 1) {
+        endPhase();
+    }
+}
+
+void ResourceUpdater::onError(const DownloadTask& task) {
+    later(1.0, [path = task.identifier](ResourceUpdater& self) {
+        --self.running_;
+        self.request(path);
+    });
+}
+
+void ResourceUpdater::endPhase() {
+    writePending(true);
+    bool deferredPhase = deferredPhase_;
+    if (!deferredPhase && deferred_.empty()) {
+        insert_.finalize();
+        db_.close();
+    }
+    double seconds = Service<Clock>::get().now() - phaseStart_;
+    Log::info("download phase {}: {} files, {} bytes, {:.2f} s",
+              deferredPhase ? "deferred" : "main", phaseFiles_, finishedTotal_, seconds);
+    status(LauncherTexts::get("LOADED"));
+    hooks_.reportEvent("10005");
+    if (deferredPhase) {
+        deferredPhase_ = false;
+        std::string version = configString("resversion");
+        later(1.0 / 60, [version](ResourceUpdater& self) { self.hooks_.saveResVersion(version); });
+    } else {
+        later(1.0 / 60, [](ResourceUpdater& self) { self.hooks_.startGame(); });
+    }
+}
+
+void ResourceUpdater::startDeferred() {
+    if (deferred_.empty()) return;
+    list_ = std::move(deferred_);
+    deferred_.clear();
+    listTotal_ = deferredTotal_;
+    deferredTotal_ = 0;
+    parallelTasks_ = kDeferredParallel;
+    deferredPhase_ = true;
+    startDownload();
+}
+
+bool ResourceUpdater::deferredPending() const {
+    return !deferred_.empty() || deferredPhase_;
+}
+
+bool ResourceUpdater::transfersInFlight() const {
+    return downloader_ && downloader_->activeTasks() > 0;
+}
+
+void ResourceUpdater::pump(double budgetSeconds) {
+    if (downloader_) downloader_->pump(budgetSeconds);
+}
+
+void ResourceUpdater::writePending(bool force) {
+    if (!force && writeCount_ < kWriteEvery) {
+        ++writeCount_;
+        return;
+    }
+    if (!db_.isOpen() || !insert_.valid()) return;
+    db_.exec("begin");
+    for (auto it = pending_.begin(); it != pending_.end();) {
+        bool bound = insert_.bind(1, it->first) && insert_.bind(2, it->second.s) &&
+                     insert_.bind(3, it->second.m);
+        bool stored = bound && insert_.step() == SqlStatement::Step::Done;
+        insert_.reset();
+        if (!stored) {
+            Log::error("md5all.db write of {}: {}", it->first, db_.errorMessage());
+            break;
+        }
+        it = pending_.erase(it);
+    }
+    db_.exec("commit");
+    writeCount_ = 0;
+}
+
+}  // namespace acre

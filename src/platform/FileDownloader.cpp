@@ -1,0 +1,282 @@
+#include "platform/FileDownloader.h"
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/Log.h"
+#include "platform/Md5.h"
+#include "platform/ZipArchive.h"
+
+namespace acre {
+
+// Waiting for digests is measured on the steady clock: it bounds work, it is not game time.
+using Steady = std::chrono::steady_clock;
+
+namespace {
+
+using FilePtr = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
+
+FilePtr openForWrite(const std::string& path) {
+    return FilePtr(std::fopen(path.c_str(), "wb"), std::fclose);
+}
+
+void removeQuietly(const std::string& path) {
+    std::error_code ec;
+    std::filesystem::remove(path, ec);
+}
+
+// Digests: the hashing of a plain download runs on the hasher's workers, that of an unpacked
+// entry on the game thread while it unpacks.
+constexpr int kHashWorkers = 2;
+constexpr auto kAssistAfter = std::chrono::milliseconds(5);
+
+}  // namespace
+
+// Streams bytes to a file while counting and hashing them; stops once more bytes came than
+// the file may hold.
+struct FileDownloader::Writer {
+    FilePtr file{nullptr, std::fclose};
+    int64_t bytes = 0;
+    int64_t limit = 0;
+    bool failed = false;
+    StreamHasher* hasher = nullptr;  // set: hashed by its workers
+    std::shared_ptr<StreamHasher::Stream> stream;
+    Md5 md5;
+
+    bool write(const char* data, size_t size) {
+        bytes += static_cast<int64_t>(size);
+        if (bytes > limit || std::fwrite(data, 1, size, file.get()) != size) {
+            failed = true;
+            return false;
+        }
+        if (hasher) {
+            hasher->feed(stream, data, size);
+        } else {
+            md5.update(data, size);
+        }
+        return true;
+    }
+    // Closes the file; empty when it holds `size` bytes (the digest is checked apart).
+    std::string closeAndCheckSize(int64_t size) {
+        if (std::fclose(file.release()) != 0) return "cannot write the file";
+        if (bytes != size) return fmt::format("size {} instead of {}", bytes, size);
+        return {};
+    }
+};
+
+struct FileDownloader::Transfer {
+    DownloadTask task;
+    std::string partPath;
+    Writer writer;
+    Steady::time_point closedAt;
+};
+
+namespace {
+
+std::string digestVerdict(const std::string& actual, const std::string& expected) {
+    return actual == expected ? std::string()
+                              : fmt::format("digest {} instead of {}", actual, expected);
+}
+
+size_t writeChunk(char* data, size_t size, size_t count, void* user) {
+    auto* writer = static_cast<FileDownloader::Writer*>(user);
+    return writer->write(data, size * count) ? size * count : 0;
+}
+
+}  // namespace
+
+FileDownloader::FileDownloader(int maxParallel)
+    : hasher_(std::make_unique<StreamHasher>(kHashWorkers, [this] { multi_.wakeup(); })),
+      maxParallel_(std::max(1, maxParallel)) {
+    extra_.handOut = [this] { return handOutHashed(); };
+    extra_.pending = [this] { return !hashing_.empty(); };
+}
+
+FileDownloader::~FileDownloader() {
+    // The workers stop before the transfers whose streams they hold go.
+    hasher_.reset();
+}
+
+void FileDownloader::setMaxParallel(int maxParallel) {
+    maxParallel_ = std::max(1, maxParallel);
+    startWaiting();
+}
+
+void FileDownloader::setCallbacks(SuccessCallback onSuccess, ErrorCallback onError) {
+    onSuccess_ = std::move(onSuccess);
+    onError_ = std::move(onError);
+}
+
+void FileDownloader::createDownloadTask(DownloadTask task) {
+    waiting_.push_back(std::move(task));
+    startWaiting();
+}
+
+size_t FileDownloader::activeTasks() const {
+    return multi_.running() + hashing_.size() + waiting_.size() + cannotStart_.size();
+}
+
+void FileDownloader::pump(double budgetSeconds) {
+    startWaiting();
+    multi_.pump(budgetSeconds, &extra_);
+    std::deque<DownloadTask> failed;
+    failed.swap(cannotStart_);
+    for (const DownloadTask& task : failed) {
+        busyPaths_.erase(task.storagePath);
+        fail(task, fmt::format("cannot create {}.part", task.storagePath));
+    }
+    startWaiting();
+}
+
+void FileDownloader::startWaiting() {
+    for (auto it = waiting_.begin();
+         it != waiting_.end() &&
+         multi_.running() + hashing_.size() < static_cast<size_t>(maxParallel_);) {
+        if (busyPaths_.count(it->storagePath)) {
+            ++it;
+            continue;
+        }
+        DownloadTask task = std::move(*it);
+        it = waiting_.erase(it);
+        start(std::move(task));
+    }
+}
+
+void FileDownloader::start(DownloadTask task) {
+    auto transfer = std::make_shared<Transfer>();
+    transfer->task = std::move(task);
+    transfer->partPath = transfer->task.storagePath + ".part";
+    transfer->writer.file = openForWrite(transfer->partPath);
+    // A packed download's own size is not known; its unpacked entry is bounded instead.
+    transfer->writer.limit = transfer->task.unpack ? INT64_MAX : transfer->task.size;
+    if (!transfer->task.unpack) {
+        transfer->writer.hasher = hasher_.get();
+        transfer->writer.stream = hasher_->open();
+    }
+    busyPaths_.insert(transfer->task.storagePath);
+    if (!transfer->writer.file) {
+        // Handed out by the next pump, so results always arrive from pump().
+        cannotStart_.push_back(std::move(transfer->task));
+        return;
+    }
+
+    CURL* easy = CurlMulti::makeEasy(transfer->task.url);
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, writeChunk);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer->writer);
+    // Small buffers: a large one per transfer costs more in fresh pages than it saves.
+    curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, 16L * 1024);
+    // An error page is not written as the file.
+    curl_easy_setopt(easy, CURLOPT_FAILONERROR, 1L);
+    // Large files may take longer than any fixed time-out; a stalled one fails after 30 s.
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, 30L);
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, 30L);
+    multi_.add(easy, [this, transfer](CURL* handle, CURLcode result) {
+        finishTransfer(transfer, handle, result);
+    });
+}
+
+void FileDownloader::finishTransfer(const std::shared_ptr<Transfer>& transfer, CURL* easy,
+                                    CURLcode result) {
+    const DownloadTask& task = transfer->task;
+    Writer& writer = transfer->writer;
+    long status = CurlMulti::statusOf(easy, result);
+    std::string error;
+    if (result == CURLE_HTTP_RETURNED_ERROR) {
+        curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+        error = fmt::format("HTTP status {}", status);
+    } else if (writer.failed) {
+        error = writer.bytes > writer.limit ? fmt::format("more than {} bytes", task.size)
+                                            : "cannot write the file";
+    } else if (result != CURLE_OK) {
+        error = curl_easy_strerror(result);
+    } else if (status < 200 || status > 206) {
+        error = fmt::format("HTTP status {}", status);
+    } else if (task.unpack) {
+        return settle(*transfer, unpack(*transfer));
+    } else if (error = writer.closeAndCheckSize(task.size); error.empty()) {
+        // The digest is still being computed; the transfer settles once it is ready.
+        hasher_->close(writer.stream);
+        transfer->closedAt = Steady::now();
+        hashing_.push_back(transfer);
+        return;
+    }
+    settle(*transfer, error);
+}
+
+std::string FileDownloader::unpack(Transfer& transfer) {
+    const DownloadTask& task = transfer.task;
+    if (std::fclose(transfer.writer.file.release()) != 0) return "cannot write the file";
+    Writer unpacked;
+    std::string unpackedPath = task.storagePath + ".unpacked";
+    unpacked.file = openForWrite(unpackedPath);
+    unpacked.limit = task.size;
+    std::string error;
+    if (!unpacked.file) {
+        error = fmt::format("cannot create {}", unpackedPath);
+    } else if (std::string zipError; !ZipArchive::extractSingleFile(
+                   transfer.partPath,
+                   [&](const char* data, size_t size) { return unpacked.write(data, size); },
+                   zipError)) {
+        error =
+            unpacked.failed ? fmt::format("unpacks to more than {} bytes", task.size) : zipError;
+    } else if (error = unpacked.closeAndCheckSize(task.size); error.empty()) {
+        error = digestVerdict(unpacked.md5.hexDigest(), task.md5);
+    }
+    // The checked file takes the place of the packed one; settle() moves it into place.
+    removeQuietly(transfer.partPath);
+    std::error_code ec;
+    if (error.empty()) std::filesystem::rename(unpackedPath, transfer.partPath, ec);
+    if (ec) error = fmt::format("cannot move the unpacked file: {}", ec.message());
+    if (!error.empty()) removeQuietly(unpackedPath);
+    return error;
+}
+
+bool FileDownloader::handOutHashed() {
+    bool any = false;
+    for (auto it = hashing_.begin(); it != hashing_.end();) {
+        // A digest the workers have not finished soon after the transfer (a busy machine that
+        // does not schedule them) is finished here rather than waited for.
+        if (!(*it)->writer.stream->ready() && Steady::now() - (*it)->closedAt > kAssistAfter) {
+            hasher_->finishNow((*it)->writer.stream);
+        }
+        if (!(*it)->writer.stream->ready()) {
+            ++it;
+            continue;
+        }
+        std::shared_ptr<Transfer> transfer = std::move(*it);
+        it = hashing_.erase(it);
+        settle(*transfer, digestVerdict(transfer->writer.stream->hexDigest(), transfer->task.md5));
+        any = true;
+        // A callback may have changed the list; start over.
+        it = hashing_.begin();
+    }
+    return any;
+}
+
+void FileDownloader::settle(Transfer& transfer, std::string error) {
+    const DownloadTask& task = transfer.task;
+    busyPaths_.erase(task.storagePath);
+    std::error_code ec;
+    if (error.empty()) {
+        std::filesystem::rename(transfer.partPath, task.storagePath, ec);
+        if (ec) error = fmt::format("cannot move into place: {}", ec.message());
+    }
+    if (!error.empty()) {
+        transfer.writer.file.reset();
+        removeQuietly(transfer.partPath);
+        fail(task, error);
+    } else if (onSuccess_) {
+        onSuccess_(task);
+    }
+    startWaiting();
+}
+
+void FileDownloader::fail(const DownloadTask& task, const std::string& error) {
+    Log::warn("download {} from {} failed: {}", task.identifier, task.url, error);
+    if (onError_) onError_(task, error);
+}
+
+}  // namespace acre

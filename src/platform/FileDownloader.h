@@ -1,0 +1,79 @@
+// Parallel file downloads on libcurl's multi interface, pumped from the frame loop. Each file
+// streams into a temporary name while its MD5 is computed (on worker threads, so hashing
+// overlaps the transfers); it is moved into place only when
+// its size and digest match what the task expects, so a half or corrupt file is never found
+// under its real name. Packed files (a zip holding one entry) are unpacked and checked first.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_set>
+
+#include "platform/CurlMulti.h"
+#include "platform/StreamHasher.h"
+
+namespace acre {
+
+struct DownloadTask {
+    std::string identifier;   // handed back with the result
+    std::string url;          // where the bytes come from
+    std::string storagePath;  // where the checked file ends up; its folder must exist
+    bool unpack = false;      // the download is a zip holding the file as its one entry
+    int64_t size = 0;         // the stored file's size in bytes
+    std::string md5;          // the stored file's digest, lower-case hexadecimal
+};
+
+class FileDownloader {
+  public:
+    using SuccessCallback = std::function<void(const DownloadTask&)>;
+    using ErrorCallback = std::function<void(const DownloadTask&, const std::string& error)>;
+
+    // At most `maxParallel` transfers run at once; further tasks wait in order.
+    explicit FileDownloader(int maxParallel);
+    ~FileDownloader();
+    FileDownloader(const FileDownloader&) = delete;
+    FileDownloader& operator=(const FileDownloader&) = delete;
+
+    void setMaxParallel(int maxParallel);
+    // Called from pump(), once per task. A callback may create further tasks; they start
+    // within the same pump.
+    void setCallbacks(SuccessCallback onSuccess, ErrorCallback onError);
+
+    void createDownloadTask(DownloadTask task);
+    // Moves transfers on for at most `budgetSeconds`, hands out finished files and starts
+    // waiting tasks at once.
+    void pump(double budgetSeconds);
+    // Tasks running or waiting.
+    size_t activeTasks() const;
+
+    struct Writer;
+
+  private:
+    struct Transfer;
+    void startWaiting();
+    void start(DownloadTask task);
+    void finishTransfer(const std::shared_ptr<Transfer>& transfer, CURL* easy, CURLcode result);
+    std::string unpack(Transfer& transfer);
+    bool handOutHashed();
+    // Moves a checked file into place (`error` empty) or reports the error.
+    void settle(Transfer& transfer, std::string error);
+    void fail(const DownloadTask& task, const std::string& error);
+
+    CurlMulti multi_;
+    CurlMulti::Extra extra_;
+    std::unique_ptr<StreamHasher> hasher_;
+    // Downloads complete but for their digest.
+    std::deque<std::shared_ptr<Transfer>> hashing_;
+    int maxParallel_;
+    std::deque<DownloadTask> waiting_;
+    std::deque<DownloadTask> cannotStart_;
+    // Two tasks never write the same file at once.
+    std::unordered_set<std::string> busyPaths_;
+    SuccessCallback onSuccess_;
+    ErrorCallback onError_;
+};
+
+}  // namespace acre

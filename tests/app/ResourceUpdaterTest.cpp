@@ -1,0 +1,375 @@
+#include "app/ResourceUpdater.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <set>
+#include <thread>
+
+#include "app/LauncherHarness.h"
+#include "app/LauncherTexts.h"
+#include "app/ResourcePublisher.h"
+#include "framework/GameConfig.h"
+#include "platform/Log.h"
+#include "platform/Md5.h"
+#include "platform/PropertyList.h"
+#include "platform/SqlDatabase.h"
+#include "platform/ZipArchive.h"
+#include "support/HttpTestServer.h"
+#include "support/TempDir.h"
+#include "support/TestFiles.h"
+
+namespace acre {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kVersion = "1.0.1";
+
+class ResourceUpdaterTest : public ::testing::Test {
+  protected:
+    ResourceUpdaterTest() : server_(served_.path()) {
+        resetGameConfig();
+        LauncherTexts::reset();
+        gameConfig()["resources"] = server_.url();
+        gameConfig()["resversion"] = kVersion;
+        settings_.downloadFolder = (writable_ / "cached_res" / "0.0.0.0").string();
+    }
+    ~ResourceUpdaterTest() override {
+        resetGameConfig();
+        if (HasFailure()) {
+            for (auto& l : log_.lines()) fprintf(stderr, "%s\n", l.c_str());
+            for (auto& l : server_.requests()) fprintf(stderr, "%s\n", l.c_str());
+            fprintf(stderr, "%s", test::readFile(writable_ / "child.log").c_str());
+        }
+    }
+
+    // Puts `files` (path to content) in the tree and publishes the version with `rules`.
+    void publish(const std::map<std::string, std::string>& files, const std::string& rules = "") {
+        for (const auto& [path, content] : files) test::writeFile(tree_ / path, content);
+        PublishOptions options;
+        options.tree = tree_.str();
+        options.version = kVersion;
+        options.out = served_.str();
+        options.branch = configString("BRANCH");
+        std::string error;
+        options.rules = *ResourcePublisher::parseRules(rules, error);
+        ASSERT_TRUE(ResourcePublisher::publish(options, error)) << error;
+    }
+
+    // Serves a manifest written by hand.
+    void serveManifest(const nlohmann::json& manifest) {
+        fs::create_directories(served_ / kVersion);
+        ASSERT_TRUE(ZipArchive::writeSingle((served_ / kVersion / "md5_res_zh_CN.zip").string(),
+                                            "m.json", manifest.dump()));
+    }
+
+    std::shared_ptr<ResourceUpdater> makeUpdater() {
+        auto updater = ResourceUpdater::create(settings_, harness_.hooks());
+        harness_.pump = [u = updater.get()](double budget) { u->pump(budget); };
+        harness_.transfersInFlight = [u = updater.get()] { return u->transfersInFlight(); };
+        return updater;
+    }
+
+    // Checks and runs the main phase until the hand-over.
+    std::shared_ptr<ResourceUpdater> runToStart() {
+        auto updater = makeUpdater();
+        updater->check();
+        EXPECT_TRUE(harness_.runUntil([&] { return !harness_.startedAt.empty(); }));
+        return updater;
+    }
+
+    // The files of the version folder the server was asked for, the manifest left out.
+    std::multiset<std::string> fetched() const {
+        std::multiset<std::string> out;
+        std::string prefix = "GET /" + kVersion + "/";
+        for (const std::string& line : server_.requests()) {
+            if (line.rfind(prefix, 0) == 0 && line.find("/md5_") == std::string::npos) {
+                out.insert(line.substr(prefix.size()));
+            }
+        }
+        return out;
+    }
+
+    std::map<std::string, std::string> rows() const {
+        std::map<std::string, std::string> out;
+        SqlDatabase db;
+        if (!db.open(settings_.downloadFolder + "/md5all.db", true)) return out;
+        db.forEachRow("select * from updatefile;",
+                      [&](const SqlStatement& row) { out[row.columnText(0)] = row.columnText(2); });
+        return out;
+    }
+
+    void addRow(const std::string& path, const std::string& m) {
+        fs::create_directories(settings_.downloadFolder);
+        SqlDatabase db;
+        ASSERT_TRUE(db.open(settings_.downloadFolder + "/md5all.db"));
+        ASSERT_TRUE(
+            db.exec("create table if not exists updatefile(filename text primary key not "
+                    "null unique, s int not null, m text not null);"));
+        SqlStatement insert = db.prepare("replace into updatefile values(?,?,?);");
+        ASSERT_TRUE(insert.bind(1, path) && insert.bind(2, int64_t{1}) && insert.bind(3, m));
+        ASSERT_EQ(insert.step(), SqlStatement::Step::Done);
+    }
+
+    void writePackageManifest(const nlohmann::json& entries) {
+        settings_.packageManifestPath = (writable_ / "md5all.txt").string();
+        test::writeFile(settings_.packageManifestPath, PropertyList::toXml(entries));
+    }
+
+    std::string stored(const std::string& path) const {
+        return test::readFile(fs::path(settings_.downloadFolder) / path);
+    }
+
+    LogCapture log_;
+    test::TempDir served_, tree_, writable_;
+    test::HttpTestServer server_;
+    test::LauncherHarness harness_;
+    ResourceUpdaterSettings settings_;
+};
+
+TEST_F(ResourceUpdaterTest, OnlyFilesThatDifferFromThePackageAndTheDatabaseAreFetched) {
+    publish(
+        {{"res/a.png", "aaa"}, {"res/b.png", "bbb"}, {"res/c.png", "ccc"}, {"res/d.png", "ddd"}});
+    addRow("res/a.png", Md5::ofBytes("aaa"));  // current download, package differs
+    addRow("res/c.png", Md5::ofBytes("old"));  // downloaded for an earlier version
+    writePackageManifest({{"res/a.png", {{"m", Md5::ofBytes("package a")}}},
+                          {"res/b.png", {{"m", Md5::ofBytes("bbb")}}},
+                          {"res/c.png", {{"m", Md5::ofBytes("ccc")}}}});
+    auto updater = runToStart();
+
+    EXPECT_EQ(fetched(), (std::multiset<std::string>{"res/c.png", "res/d.png"}));
+    EXPECT_EQ(stored("c.png"), "ccc");
+    EXPECT_EQ(stored("d.png"), "ddd");
+    EXPECT_EQ(rows(), (std::map<std::string, std::string>{{"res/a.png", Md5::ofBytes("aaa")},
+                                                          {"res/c.png", Md5::ofBytes("ccc")},
+                                                          {"res/d.png", Md5::ofBytes("ddd")}}));
+    EXPECT_EQ(harness_.events, (std::vector<std::string>{"10003", "10004", "10005"}));
+    EXPECT_EQ(harness_.statuses.front(), "开始下载资源(0B/6B)");
+    EXPECT_EQ(harness_.statuses[harness_.statuses.size() - 2], "开始下载资源(6B/6B)");
+    EXPECT_EQ(harness_.statuses.back(), "资源下载完毕，准备进入游戏");
+    EXPECT_DOUBLE_EQ(harness_.progress.back(), 100.0);
+    EXPECT_EQ(harness_.keepScreenOnCalls, 1);
+    EXPECT_EQ(harness_.startedAt.size(), 1u);
+    EXPECT_FALSE(updater->deferredPending());
+    EXPECT_TRUE(log_.contains("download phase main: 2 files, 6 bytes,"));
+}
+
+TEST_F(ResourceUpdaterTest, NothingNeededReportsNoUpdateAndHandsOverAtOnce) {
+    publish({{"res/a.png", "aaa"}});
+    writePackageManifest({{"res/a.png", {{"m", Md5::ofBytes("aaa")}}}});
+    runToStart();
+    EXPECT_EQ(harness_.events, (std::vector<std::string>{"10003", "10006"}));
+    EXPECT_TRUE(fetched().empty());
+    EXPECT_EQ(harness_.keepScreenOnCalls, 0);
+}
+
+TEST_F(ResourceUpdaterTest, OnlyDeferredFilesStartTheGameAtOnceThenDownloadTwoAtATime) {
+    std::map<std::string, std::string> files;
+    for (int i = 0; i < 5; ++i)
+        files["res/video/v" + std::to_string(i)] = std::string(5000 + i, 'v');
+    publish(files, "res/video/* 99\n");
+    auto updater = runToStart();
+    EXPECT_EQ(harness_.events, (std::vector<std::string>{"10003", "10006"}));
+    EXPECT_TRUE(fetched().empty());
+    EXPECT_TRUE(updater->deferredPending());
+
+    harness_.statuses.clear();
+    updater->startDeferred();
+    EXPECT_EQ(updater->runningCount(), 2);
+    int most = 0;
+    ASSERT_TRUE(harness_.runUntil([&] {
+        most = std::max(most, updater->runningCount());
+        return !harness_.savedVersions.empty();
+    }));
+    EXPECT_EQ(most, 2);
+    EXPECT_EQ(harness_.savedVersions, std::vector<std::string>{kVersion});
+    EXPECT_EQ(harness_.events.back(), "10005");
+    EXPECT_EQ(fetched().size(), 5u);
+    EXPECT_EQ(rows().size(), 5u);
+    EXPECT_TRUE(harness_.statuses.empty());  // the loading view has gone: only logged
+    EXPECT_TRUE(log_.contains("download phase deferred: 5 files, 25010 bytes,"));
+    EXPECT_FALSE(updater->deferredPending());
+}
+
+TEST_F(ResourceUpdaterTest, MainFilesBeforeTheGameAndHeavyOnesAfter) {
+    publish({{"res/a.png", "light"}, {"res/video/big.mp4", std::string(20000, 'b')}},
+            "res/video/* 120\n");
+    auto updater = runToStart();
+    EXPECT_EQ(fetched(), std::multiset<std::string>{"res/a.png"});
+    EXPECT_TRUE(updater->deferredPending());
+    EXPECT_TRUE(harness_.savedVersions.empty());
+    updater->startDeferred();
+    ASSERT_TRUE(harness_.runUntil([&] { return !harness_.savedVersions.empty(); }));
+    EXPECT_EQ(stored("video/big.mp4"), std::string(20000, 'b'));
+    EXPECT_EQ(harness_.events, (std::vector<std::string>{"10003", "10004", "10005", "10005"}));
+    EXPECT_EQ(rows().size(), 2u);
+}
+
+TEST_F(ResourceUpdaterTest, FortyFiveFilesAreRecordedAtThe22ndSuccessAndAfterTheLast) {
+    std::map<std::string, std::string> files;
+    for (int i = 0; i < 45; ++i)
+        files[fmt::format("res/f{:02}.txt", i)] = std::string(100 + i, 'x');
+    publish(files);
+    std::vector<size_t> rowsAtSuccess;
+    harness_.onStatus = [&](const std::string& text) {
+        if (text.rfind("开始下载资源(0B/", 0) != 0 && text.rfind("开始下载资源(", 0) == 0) {
+            rowsAtSuccess.push_back(rows().size());
+        }
+    };
+    runToStart();
+    ASSERT_EQ(rowsAtSuccess.size(), 45u);
+    // The status of a success comes before that success's write.
+    for (size_t k = 1; k <= 45; ++k) {
+        EXPECT_EQ(rowsAtSuccess[k - 1], k <= 22 ? 0u : 22u) << "success " << k;
+    }
+    EXPECT_EQ(rows().size(), 45u);
+}
+
+TEST_F(ResourceUpdaterTest, A64BitDeviceFetchesAndStoresSrc64) {
+    publish({{"src/app/main.lua", "32-bit code"},
+             {"src64/app/main.lua", "64-bit code!"},
+             {"res/src/notes.txt", "notes"}});
+    settings_.is64Bit = true;
+    runToStart();
+    EXPECT_EQ(fetched(), (std::multiset<std::string>{"src64/app/main.lua", "res/src/notes.txt"}));
+    EXPECT_EQ(stored("src64/app/main.lua"), "64-bit code!");
+    EXPECT_EQ(stored("src/notes.txt"), "notes");
+    EXPECT_EQ(rows().count("src/app/main.lua"), 1u);
+}
+
+TEST_F(ResourceUpdaterTest, TheBranchFolderIsDroppedFromTheStoragePath) {
+    gameConfig()["BRANCH"] = "mosswick";
+    publish({{"res/mosswick/image/bg.png", "branch bg"}, {"res/image/mosswick.png", "logo"}});
+    runToStart();
+    EXPECT_EQ(fetched(),
+              (std::multiset<std::string>{"res/mosswick/image/bg.png", "res/image/mosswick.png"}));
+    EXPECT_EQ(stored("image/bg.png"), "branch bg");
+    EXPECT_EQ(stored("image/mosswick.png"), "logo");
+}
+
+TEST_F(ResourceUpdaterTest, ZippedFilesAreUnpackedIntoPlace) {
+    std::string config(40000, 'c');
+    publish({{"res/config/table.bin", config}}, "res/config/* 0 zip\n");
+    runToStart();
+    EXPECT_EQ(stored("config/table.bin"), config);
+    EXPECT_FALSE(fs::exists(fs::path(settings_.downloadFolder) / "config/table.bin.part"));
+}
+
+TEST_F(ResourceUpdaterTest, AManifestPathThatEscapesTheFolderIsRefused) {
+    test::writeFile(served_ / kVersion / "res/ok.txt", "ok");
+    const std::string okMd5 = Md5::ofBytes("ok");
+    nlohmann::json entry = {{"s", 2}, {"m", okMd5}, {"t", 0}, {"z", 0}};
+    serveManifest({{"res/ok.txt", entry},
+                   {"../evil.txt", entry},
+                   {"res/../../../evil.txt", entry},
+                   {"/tmp/acre-evil.txt", entry},
+                   {"res\\evil.txt", entry},
+                   {std::string("res/ok.txt\0.sh", 14), entry},
+                   {"res/md5all.db", entry}});
+    runToStart();
+    EXPECT_EQ(fetched(), std::multiset<std::string>{"res/ok.txt"});
+    EXPECT_EQ(stored("ok.txt"), "ok");
+    for (const char* why : {"holds \"..\"", "absolute path", "holds a backslash", "holds a NUL",
+                            "names the download database"}) {
+        EXPECT_TRUE(log_.contains(why)) << why;
+    }
+    EXPECT_FALSE(fs::exists(writable_ / "evil.txt"));
+    EXPECT_FALSE(fs::exists(writable_ / "cached_res" / "evil.txt"));
+    EXPECT_EQ(rows().size(), 1u);
+}
+
+TEST_F(ResourceUpdaterTest, AFileThatFailsItsCheckIsRetriedEverySecondAndNeverRecorded) {
+    publish({{"res/a.png", "right"}, {"res/b.png", "bbb"}});
+    test::writeFile(served_ / kVersion / "res/a.png", "wrong");
+    auto updater = makeUpdater();
+    updater->check();
+    // Three failed attempts, the third one over (its retry waits for its second).
+    ASSERT_TRUE(harness_.runUntil(
+        [&] { return fetched().count("res/a.png") == 3 && !updater->transfersInFlight(); }));
+    EXPECT_DOUBLE_EQ(harness_.now(), 2.0);
+    EXPECT_TRUE(harness_.startedAt.empty());
+    EXPECT_FALSE(fs::exists(fs::path(settings_.downloadFolder) / "a.png"));
+    EXPECT_EQ(rows().count("res/a.png"), 0u);
+
+    test::writeFile(served_ / kVersion / "res/a.png", "right");
+    ASSERT_TRUE(harness_.runUntil([&] { return !harness_.startedAt.empty(); }));
+    EXPECT_EQ(stored("a.png"), "right");
+    EXPECT_EQ(rows().count("res/a.png"), 1u);
+    EXPECT_TRUE(harness_.alerts.empty());  // shown nowhere
+}
+
+TEST_F(ResourceUpdaterTest, AMissingOrBrokenManifestShowsTheRetryAlert) {
+    auto updater = makeUpdater();
+    updater->check();
+    ASSERT_TRUE(harness_.runUntil([&] { return !harness_.alerts.empty(); }));
+    EXPECT_EQ(harness_.alerts[0].message, "加载列表错误，请检查网络");
+    EXPECT_EQ(harness_.alerts[0].buttons, std::vector<std::string>{"重试"});
+    EXPECT_TRUE(harness_.errors.empty());
+
+    fs::create_directories(served_ / kVersion);
+    ASSERT_TRUE(ZipArchive::writeSingle((served_ / kVersion / "md5_res_zh_CN.zip").string(), "m",
+                                        "{broken"));
+    double pressedAt = harness_.now();
+    harness_.alerts[0].pressed(0);
+    ASSERT_TRUE(harness_.runUntil([&] { return harness_.alerts.size() == 2; }));
+    EXPECT_DOUBLE_EQ(harness_.now(), pressedAt + 1.0);
+    EXPECT_EQ(harness_.errors.size(), 1u);  // the failed decode goes to the crash reporter
+
+    publish({{"res/a.png", "aaa"}});
+    harness_.alerts[1].pressed(0);
+    ASSERT_TRUE(harness_.runUntil([&] { return !harness_.startedAt.empty(); }));
+    EXPECT_EQ(stored("a.png"), "aaa");
+}
+
+TEST_F(ResourceUpdaterTest, AnUpdateKilledHalfwayResumesWithWhatIsMissing) {
+    std::map<std::string, std::string> files;
+    for (int i = 0; i < 80; ++i)
+        files[fmt::format("res/k{:02}.bin", i)] = std::string(3000 + i, 'k');
+    publish(files);
+    // Slow answers, so the kill lands in the middle of the update.
+    gameConfig()["resources"] = server_.url() + "/slow/40";
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        Log::setFile((writable_ / "child.log").string());
+        test::LauncherHarness harness;
+        auto updater = ResourceUpdater::create(settings_, harness.hooks());
+        harness.pump = [&](double b) { updater->pump(b); };
+        harness.transfersInFlight = [&] { return updater->transfersInFlight(); };
+        updater->check();
+        harness.runUntil([&] { return !harness.startedAt.empty(); });
+        _exit(0);
+    }
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (rows().size() < 22 && std::chrono::steady_clock::now() < end) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the first run ended before it could be killed";
+    auto recorded = rows();
+    ASSERT_GE(recorded.size(), 22u);
+    ASSERT_LT(recorded.size(), 80u);
+
+    server_.clearRequests();
+    gameConfig()["resources"] = server_.url();
+    runToStart();
+    std::multiset<std::string> expected;
+    for (const auto& [path, content] : files) {
+        if (!recorded.count(path)) expected.insert(path);
+        EXPECT_EQ(stored(path.substr(4)), content) << path;
+    }
+    EXPECT_EQ(fetched(), expected);
+    EXPECT_EQ(rows().size(), 80u);
+    for (const auto& e : fs::directory_iterator(settings_.downloadFolder)) {
+        EXPECT_EQ(e.path().extension(), e.path().filename() == "md5all.db" ? ".db" : ".bin")
+            << e.path();
+    }
+}
+
+}  // namespace
+}  // namespace acre
