@@ -1,0 +1,15 @@
+// The popup shown once when the tutorial's order is completed: it tells the player what red
+// envelopes are for. Its texts lie in the UI package; both of its buttons close it.
+#pragma once
+
+#include "view/guide/auto/GuideTanchuangBase.h"
+
+namespace acre {
+
+class GuideTanchuang : public GuideTanchuangBase {
+  protected:
+    void btn_1onClick(EventContext&) override { close(); }
+    void btn_chaonClick(EventContext&) override { close(); }
+};
+
+}  // namespace acre

@@ -1,0 +1,73 @@
+// The farm's main screen: the first window, open for the whole run. It runs the start-up with
+// the host SDK (initialisation answer, ad preloads, the configuration report, the hand-over of
+// the launcher's loading view, the player record), then fills the field, the balances, the
+// order panel and the bottom buttons. It offers the rain cloud with its 30 s cooldown, slides
+// the daily quest panel in and out, switches the music and plays the harvest animation: a
+// badge over the plot and the plant's picture flying to the warehouse button.
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+
+#include "engine/Scheduler.h"
+#include "ui/Affine.h"
+#include "view/main/auto/MainGameBase.h"
+
+namespace acre {
+
+class Transition;
+
+class MainGame : public MainGameBase {
+  public:
+    // Seconds the rain cloud rests after a use.
+    static constexpr double kCloudCooldown = 30;
+
+    void onInit() override;
+    void addSlot() override;
+    void updateView(const ViewArgs& args) override;
+
+    // The quest panel's hide request (its close button, a quest's go button).
+    void hideQuestPanel();
+
+    bool receiveGoldCoinsState() const { return ReceiveGoldCoinsState; }
+    bool cloudClickable() const { return canClickCloud; }
+
+  protected:
+    void n1onClick(EventContext&) override;
+    void n4onClick(EventContext&) override;
+    void n5onClick(EventContext&) override;
+    void n6onClick(EventContext&) override;
+    void n10onClick(EventContext&) override;
+    void n11onClick(EventContext&) override;
+    void n12onClick(EventContext&) override;
+    void n13onClick(EventContext&) override;
+    void n14onClick(EventContext&) override;
+    void n15onClick(EventContext&) override;
+    void n19onClick(EventContext&) override;
+
+  private:
+    void initCallback(const nlohmann::json& answer);
+    void sendCfgs();
+    static void exchangeCashCallback(const nlohmann::json& report);
+    void afterInit(const std::string& recordText);
+    void start();
+
+    void cloudReward();
+    void CloudRefreshTime(double endTime);
+    void cloudStep(double endTime);
+    void stopCloudCountdown();
+    // The cloud button's two looks: normal, or counting down with `text`.
+    void showCloudNormal();
+    void showCloudTime(const std::string& text);
+    void MatureFlyAni(const nlohmann::json& data);
+    void FlyAnimation(GObject& object, PointF target, std::function<void()> endAction);
+
+    Transition* t0 = nullptr;
+    Transition* t1 = nullptr;
+    bool ReceiveGoldCoinsState = false;
+    bool canClickCloud = true;
+    std::optional<Scheduler::TimerId> cloudCountdown_;
+};
+
+}  // namespace acre

@@ -1,0 +1,58 @@
+// One plot of the field: shows the plot in its look (locked, for sale, free, growing, ill,
+// ripe), counts a growing plot down every second, and turns a tap on its tip button into the
+// plot's next step (sowing, accelerating, spraying, harvesting) or a tap on its sign into
+// buying the plot. The rules and the stored plot belong to the game profile; the cell decides
+// what is shown, which popup is offered, and the order of the profile's operations.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "engine/Scheduler.h"
+#include "model/Enum.h"
+#include "view/main/auto/MainLandCellBase.h"
+
+namespace acre {
+
+class MainLandCell : public MainLandCellBase {
+  public:
+    // What the field gives each cell.
+    struct Args {
+        int64_t placeId = 0;
+        int64_t plantId = 0;
+        int64_t plotCost = 0;  // coins to unlock the plot; 0: open without buying
+    };
+
+    void addSlot() override;
+    void onDispose() override;
+    void updateView(const ViewArgs& args) override;
+    void updateView(const Args& args);
+    const Args& cellArgs() const { return args_; }
+    // The countdown is running.
+    bool counting() const { return countdown_.has_value(); }
+
+  protected:
+    void n2onClick(EventContext&) override;
+    void n5onClick(EventContext&) override;
+
+  private:
+    void refresh();
+    void RefreshTime(double endTime);
+    void countdownStep(double endTime);
+    void stopCountdown();
+    void onRefreshMainLandShow(const nlohmann::json&);
+
+    void offerSowing();
+    void startGrowing();
+    void accelerateTap();
+    void accelerate();
+    void spray(double endTime);
+    void harvest(double endTime);
+    void buy();
+
+    Args args_;
+    bool hasArgs_ = false;
+    std::optional<Scheduler::TimerId> countdown_;
+};
+
+}  // namespace acre

@@ -1,0 +1,17 @@
+// The tip button of a plot cell: its icon says what a tap on the plot does next (a seed to
+// sow, the accelerator, the insecticide, the coin of a harvest). The tap itself is the cell's.
+#pragma once
+
+#include <cstdint>
+
+#include "model/Enum.h"
+#include "view/main/auto/MainTipsBase.h"
+
+namespace acre {
+
+class MainTips : public MainTipsBase {
+  public:
+    void updateView(Enum::PlaceType plantState, int64_t placeId);
+};
+
+}  // namespace acre

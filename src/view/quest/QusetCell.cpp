@@ -1,0 +1,146 @@
+#include "view/quest/QusetCell.h"
+
+#include "framework/ModuleConfig.h"
+#include "framework/manager/SdkManager.h"
+#include "framework/manager/UIManager.h"
+#include "framework/utils/StringUtil.h"
+#include "model/Enum.h"
+#include "model/cfg2profile/Cfg2Profile.h"
+#include "model/cfg2profile/auto/Cfg2Profile_Farm_Coin.h"
+#include "model/profile/Profile.h"
+#include "model/profile/ProfileGame.h"
+#include "model/signal/SignalGamePlay.h"
+#include "platform/Clock.h"
+#include "platform/Log.h"
+#include "platform/Service.h"
+#include "ui/Controller.h"
+#include "ui/GButton.h"
+#include "ui/GLoader.h"
+#include "ui/GTextField.h"
+
+namespace acre {
+
+using Enum::QuestState;
+
+namespace {
+
+double now() {
+    return Service<Clock>::get().now();
+}
+
+}  // namespace
+
+void QusetCell::updateView(const ViewArgs& args) {
+    if (const auto* given = args.get<Args>()) args_ = *given;
+    redraw();
+}
+
+void QusetCell::addAllEventListener() {
+    QusetCellBase::addAllEventListener();
+    listening_ = true;
+}
+
+void QusetCell::addSlot() {
+    // A row scrolled out of the list leaves the stage, which unbinds its buttons, and comes
+    // back for another quest: bind them again.
+    if (!listening_) addAllEventListener();
+    QusetCellBase::addSlot();
+    addSlot2Signal(SignalGamePlay::get().RefreshQuest, &QusetCell::onRefreshQuest);
+}
+
+void QusetCell::removeAllEventListener() {
+    stopCountdown();
+    QusetCellBase::removeAllEventListener();
+    listening_ = false;
+}
+
+void QusetCell::onRefreshQuest(const nlohmann::json& data) {
+    if (data.is_object() && ProfileGame::readInt(data, "id") == args_.id && args_.id != 0) redraw();
+}
+
+void QusetCell::redraw() {
+    if (args_.showType != Enum::value(Enum::ButtonDownType::ReceiveGoldCoins)) return;
+    stopCountdown();
+    canClaim_ = true;
+
+    ProfileGame& game = Profile::Game();
+    const int64_t id = args_.id;
+    if (!game.GetSomeoneDataByDailyTasksKey(id)) {
+        Log::error("QusetCell: quest {} is not in {}", id, Cfg2Profile_Farm_Coin::kTableName);
+        return;
+    }
+    auto& table = cfgTable<Cfg2Profile_Farm_Coin>();
+    getChild<GLoader>("n0")->setURL(ProfileGame::GetQuestItemIcon(table.getType(id)));
+    getChild<GTextField>("n1")->setText(table.getDutyname(id));
+    getChild<GTextField>("n6")->setText("x " + std::to_string(table.getNumbers(id)));
+    getChild<GTextField>("n2")->setText(game.questDescription(id));
+
+    const QuestState state = game.GetSomeoneQuestState(id);
+    getController("c1")->setSelectedIndex(Enum::value(state));
+    auto* go = getChild<GButton>("n3");
+    switch (state) {
+        case QuestState::NotFinished:
+            if (id != ProfileGame::kQuestTimedCoins) {
+                go->setTitle("去完成");
+            } else if (now() <= game.GetSomeoneQuestFinishTime()) {
+                startCountdown();
+            } else {
+                // The wait ended while nobody looked: the quest is claimable again, and the
+                // change's RefreshQuest redraws this row.
+                game.ChangeQuestData(id);
+            }
+            break;
+        case QuestState::Available:
+            getChild<GButton>("n4")->setTitle("立即领取");
+            break;
+        case QuestState::Received:
+            go->setTitle("明日再来");
+            break;
+    }
+}
+
+void QusetCell::startCountdown() {
+    countdown_ = Service<Scheduler>::get().every(token(), 1.0, [this] { countdownStep(); });
+    countdownStep();
+}
+
+void QusetCell::countdownStep() {
+    const double left = Profile::Game().GetSomeoneQuestFinishTime() - now();
+    if (left > 0) {
+        getChild<GButton>("n3")->setTitle(StringUtil::formatTimeBytimes(left));
+        return;
+    }
+    stopCountdown();
+    Profile::Game().ChangeQuestData(ProfileGame::kQuestTimedCoins);
+}
+
+void QusetCell::stopCountdown() {
+    if (countdown_ == 0) return;
+    Service<Scheduler>::get().cancel(countdown_);
+    countdown_ = 0;
+}
+
+void QusetCell::n3onClick(EventContext&) {
+    if (getController("c1")->selectedIndex() != Enum::value(QuestState::NotFinished)) return;
+    if (args_.id == ProfileGame::kQuestSpin) {
+        if (ConfigVO* wheel = ModuleConfig::get().entry("Activity", "Zhuanpan"))
+            UIManage().openWinView(wheel);
+    } else if (args_.id == ProfileGame::kQuestVideo) {
+        // The reward belongs to the record, not to this row: it is granted even when the row
+        // has been reused by the time the video ends.
+        sdk().showRewardVideoAd([](const nlohmann::json& answer) {
+            if (SdkManager::isRefusal(answer)) return;
+            Profile::Game().ChangeQuestData(ProfileGame::kQuestVideo);
+        });
+    }
+    if (args_.callFunc) args_.callFunc();
+}
+
+void QusetCell::n4onClick(EventContext&) {
+    if (!canClaim_) return;
+    canClaim_ = false;
+    // Pays the coins and moves the quest on; its RefreshQuest redraws this row.
+    Profile::Game().ClaimQuest(args_.id);
+}
+
+}  // namespace acre

@@ -1,0 +1,337 @@
+// The plot cells over the real main screen: the look of each plot, how a refresh and the
+// countdown end growing, the tutorial's hold on illness, and every tap road with its popup
+// texts and what the record holds afterwards.
+#include "framework/manager/EventManager.h"
+#include "model/signal/SignalGamePlay.h"
+#include "ui/GButton.h"
+#include "view/main/FarmFixture.h"
+
+namespace acre::test {
+namespace {
+
+using Enum::PlaceType;
+using Enum::PlantAdType;
+using Enum::Warehouse;
+
+constexpr int64_t kPlace1 = 80001, kPlace2 = 80002, kPlace3 = 80003;
+constexpr int64_t kAccelerator = 4002;
+
+class MainLandCellTest : public FarmFixture {
+  protected:
+    void setCoins(int64_t coins) { game().UpdateGoldCoinNum(coins - game().GetGoldCoinNum()); }
+    void emptyWarehouse() {
+        for (Warehouse s : {Warehouse::Fruit, Warehouse::Seed, Warehouse::Accelerator})
+            game().GetWarehouseListByType(s) = nlohmann::json::array();
+        game().UpdateGameData();
+    }
+    void useAllViews(PlantAdType kind) {
+        while (game().IsHavePlantAdNum(kind)) game().UpdatePlantAdNum(kind);
+    }
+    void tapTip(int position) { tap(*cell(position).getChild("n2")); }
+    static std::string title(GComponent& popup, const char* child) {
+        if (auto* b = dynamic_cast<GButton*>(popup.getChild(child))) return b->title();
+        return popup.getChild<GTextField>(child)->text();
+    }
+    static bool shown(GComponent& popup, const char* child) {
+        return popup.getChild(child)->shown();
+    }
+    // Taps a button of the open popup and lets it close.
+    void press(const std::string& item, const char* button) {
+        BaseWindow* p = popup(item);
+        ASSERT_NE(p, nullptr) << item;
+        tap(*p->getChild(button));
+        wait(0.5);
+    }
+};
+
+TEST_F(MainLandCellTest, FreshFieldShowsOpenPlotsTheNextForSaleAndTheRestLocked) {
+    openMain();
+    EXPECT_EQ(page(cell(1)), 2);
+    EXPECT_EQ(page(cell(2)), 2);
+    EXPECT_EQ(page(cell(3)), 1);
+    EXPECT_EQ(text(cell(3), "n7"), "300");
+    EXPECT_EQ(text(cell(3), "n8"), "解锁玉米");
+    for (int i = 4; i <= 9; ++i) EXPECT_EQ(page(cell(i)), 0) << i;
+}
+
+TEST_F(MainLandCellTest, BuyingWithExactlyThePriceOpensThePlotAndPutsTheNextOnSale) {
+    setCoins(300);
+    openMain();
+    tap(*cell(3).getChild("n5"));
+    EXPECT_EQ(game().GetGoldCoinNum(), 0);
+    EXPECT_TRUE(game().CheckUnlockPlaceById(kPlace3));
+    EXPECT_EQ(page(cell(3)), 2);
+    EXPECT_EQ(page(cell(4)), 1);
+    EXPECT_EQ(text(cell(4), "n7"), "800");
+}
+
+TEST_F(MainLandCellTest, BuyingWithTooFewCoinsOffersQuestsAndChangesNothing) {
+    setCoins(299);
+    openMain();
+    tap(*cell(3).getChild("n5"));
+    BaseWindow* offer = popup("Tanchuang");
+    ASSERT_NE(offer, nullptr);
+    EXPECT_EQ(page(*offer), 2);
+    EXPECT_EQ(title(*offer, "txt_title"), "金币不足，完成任务");
+    EXPECT_EQ(title(*offer, "n4"), "做任务得金币");
+    EXPECT_FALSE(shown(*offer, "n7"));
+    press("Tanchuang", "n4");
+    EXPECT_EQ(game().GetGoldCoinNum(), 299);
+    EXPECT_FALSE(game().CheckUnlockPlaceById(kPlace3));
+    EXPECT_EQ(page(cell(3)), 1);
+}
+
+TEST_F(MainLandCellTest, TheLastSeedSowsWithoutPopupAndLeavesTheWarehouse) {
+    emptyWarehouse();
+    game().UpdateWarehouseList(Warehouse::Seed, kPlace1, 1);
+    openMain();
+    tapTip(1);
+    EXPECT_EQ(popup("Tanchuang"), nullptr);
+    EXPECT_EQ(plot(1).state, PlaceType::GrowUp);
+    EXPECT_DOUBLE_EQ(plot(1).endTime, clock->now() + game().GetTimeNumByGrowUp(10001));
+    EXPECT_TRUE(game().GetWarehouseListByType(Warehouse::Seed).empty());
+    EXPECT_EQ(game().GetSomeoneQuestCount(ProfileGame::kQuestSow), 1);
+    EXPECT_EQ(page(cell(1)), 3);
+    EXPECT_TRUE(cell(1).counting());
+    EXPECT_EQ(text(cell(1), "txt_time"), "10分0秒");
+}
+
+TEST_F(MainLandCellTest, SowingPopupWithoutVideoShowsOnlyTheBuyButton) {
+    emptyWarehouse();
+    openMain();
+    tapTip(1);
+    BaseWindow* offer = popup("Tanchuang");
+    ASSERT_NE(offer, nullptr);
+    EXPECT_EQ(page(*offer), 1);
+    EXPECT_EQ(title(*offer, "txt_title"), "生产白菜");
+    EXPECT_FALSE(shown(*offer, "n2"));
+    EXPECT_FALSE(shown(*offer, "n7"));
+    EXPECT_EQ(title(*offer, "n3"), "10  购买");
+}
+
+TEST_F(MainLandCellTest, BuyingASowingPaysOrSaysTooFewCoins) {
+    emptyWarehouse();
+    struct Case {
+        int64_t coins;
+        bool sown;
+    };
+    for (const Case c : {Case{9, false}, Case{10, true}}) {
+        SCOPED_TRACE(c.coins);
+        setCoins(c.coins);
+        if (!UIManage().getViewData("MainGame")) openMain();
+        tips.clear();
+        tapTip(1);
+        press("Tanchuang", "n3");
+        EXPECT_EQ(plot(1).state, c.sown ? PlaceType::GrowUp : PlaceType::Free);
+        EXPECT_EQ(game().GetGoldCoinNum(), c.sown ? 0 : c.coins);
+        EXPECT_EQ(tips, c.sown ? std::vector<std::string>{} : std::vector<std::string>{"金币不足"});
+    }
+}
+
+TEST_F(MainLandCellTest, FreeSowingIsOfferedWhileViewsLastAndGrantedOnlyForAWatchedVideo) {
+    setCoins(300);
+    emptyWarehouse();
+    openMain();
+    tap(*cell(3).getChild("n5"));
+    tapTip(3);
+    BaseWindow* offer = popup("Tanchuang");
+    ASSERT_NE(offer, nullptr);
+    EXPECT_EQ(title(*offer, "n2"), "免费生产");
+    EXPECT_EQ(title(*offer, "n7"), "每天晚上0点重置视频次数(剩余30次)");
+    EXPECT_EQ(title(*offer, "n3"), "40  购买");
+    press("Tanchuang", "n2");
+    answerVideo(1);  // refused: nothing granted, nothing counted
+    EXPECT_EQ(plot(3).state, PlaceType::Free);
+    EXPECT_EQ(game().UsePlantAdNumByType(PlantAdType::FreeSeeds), 0);
+    tapTip(3);
+    press("Tanchuang", "n2");
+    answerVideo(0);
+    EXPECT_EQ(plot(3).state, PlaceType::GrowUp);
+    EXPECT_EQ(game().UsePlantAdNumByType(PlantAdType::FreeSeeds), 1);
+
+    // With the day's views used up the free button is withheld and the tip says 0 are left.
+    game().UpdatePlaceDataById(kPlace3, PlaceType::Free, 0);
+    useAllViews(PlantAdType::FreeSeeds);
+    cell(3).updateView(cell(3).cellArgs());
+    tapTip(3);
+    offer = popup("Tanchuang");
+    ASSERT_NE(offer, nullptr);
+    EXPECT_FALSE(shown(*offer, "n2"));
+    EXPECT_EQ(title(*offer, "n7"), "每天晚上0点重置视频次数(剩余0次)");
+}
+
+TEST_F(MainLandCellTest, AWarehouseAcceleratorIsUsedWithoutPopupEvenWithNoViewsLeft) {
+    useAllViews(PlantAdType::Accelerator);
+    game().UpdatePlaceDataById(kPlace2, PlaceType::GrowUp, clock->now() + 1500);
+    const int64_t accelerators =
+        game().GetNumInWarehouseListByTypeAndId(Warehouse::Accelerator, kAccelerator);
+    openMain();
+    tapTip(2);
+    EXPECT_EQ(popup("Tanchuang"), nullptr);
+    EXPECT_EQ(game().GetNumInWarehouseListByTypeAndId(Warehouse::Accelerator, kAccelerator),
+              accelerators - 1);
+    // 300 s left: still growing, the countdown restarted with the shorter time.
+    EXPECT_EQ(plot(2).state, PlaceType::GrowUp);
+    EXPECT_EQ(text(cell(2), "txt_time"), "5分0秒");
+}
+
+TEST_F(MainLandCellTest, TheVideoAcceleratorLeavesTwoAndAcceleratesOrNothingHappens) {
+    emptyWarehouse();
+    const double end = clock->now() + 1500;
+    game().UpdatePlaceDataById(kPlace2, PlaceType::GrowUp, end);
+    openMain();
+    tapTip(2);
+    BaseWindow* offer = popup("Tanchuang");
+    ASSERT_NE(offer, nullptr);
+    EXPECT_EQ(page(*offer), 0);
+    EXPECT_EQ(title(*offer, "txt_title"), "20分钟加速剂");
+    EXPECT_EQ(title(*offer, "n2"), "免费获得加速剂");
+    EXPECT_EQ(title(*offer, "n7"), "每天晚上0点重置视频次数(剩余30次)");
+    press("Tanchuang", "n2");
+    answerVideo(0);
+    EXPECT_EQ(game().GetNumInWarehouseListByTypeAndId(Warehouse::Accelerator, kAccelerator), 2);
+    EXPECT_EQ(game().UsePlantAdNumByType(PlantAdType::Accelerator), 1);
+    EXPECT_DOUBLE_EQ(plot(2).endTime, end - 1200);
+
+    // No accelerators and no views: a tap does nothing.
+    emptyWarehouse();
+    useAllViews(PlantAdType::Accelerator);
+    tapTip(2);
+    EXPECT_EQ(popup("Tanchuang"), nullptr);
+    EXPECT_DOUBLE_EQ(plot(2).endTime, end - 1200);
+}
+
+TEST_F(MainLandCellTest, AnAccelerationThatRipensLeavesNoCountdownBehind) {
+    game().UpdatePlaceDataById(kPlace1, PlaceType::GrowUp, clock->now() + 600);
+    openMain();
+    EXPECT_TRUE(cell(1).counting());
+    tapTip(1);  // an accelerator from the warehouse: ripe at once
+    EXPECT_EQ(plot(1).state, PlaceType::Mature);
+    EXPECT_FALSE(cell(1).counting());
+    EXPECT_FALSE(cell(1).getChild("txt_time")->visible());
+    tapTip(1);  // harvest
+    wait(700);  // past the old end time
+    EXPECT_EQ(plot(1).state, PlaceType::Free);
+    EXPECT_EQ(page(cell(1)), 2);
+}
+
+TEST_F(MainLandCellTest, TheCountdownEndRipensOrMakesIllByTheRoll) {
+    for (const int64_t roll : {1, 20}) {
+        SCOPED_TRACE(roll);
+        random->value = roll;
+        game().UpdatePlaceDataById(kPlace2, PlaceType::GrowUp, clock->now() + 3);
+        if (!UIManage().getViewData("MainGame")) openMain();
+        cell(2).updateView(cell(2).cellArgs());
+        EXPECT_TRUE(cell(2).getChild("txt_time")->visible());
+        wait(4);
+        const PlaceType expected = roll == 20 ? PlaceType::FallIll : PlaceType::Mature;
+        EXPECT_EQ(plot(2).state, expected);
+        EXPECT_FALSE(cell(2).counting());
+        EXPECT_FALSE(cell(2).getChild("txt_time")->visible());
+        EXPECT_EQ(
+            cell(2).getChild<GComponent>("n2")->getChild<GLoader>("n3")->url(),
+            roll == 20 ? ProfileGame::GetInsecticidePicture() : ProfileGame::GetGoldCoinPicture());
+    }
+}
+
+TEST_F(MainLandCellTest, AnEndOfExactlyNowRipensAtOnceAndLeavesNoCountdown) {
+    const double end = clock->now();
+    game().UpdatePlaceDataById(kPlace2, PlaceType::GrowUp, end);
+    openMain();
+    EXPECT_EQ(plot(2), (ProfileGame::PlaceData{PlaceType::Mature, end}));
+    EXPECT_FALSE(cell(2).counting());
+}
+
+TEST_F(MainLandCellTest, AnEndPassedWhileClosedIsRolledOnceAndThenKept) {
+    random->value = 20;
+    const double ended = clock->now() - 100;
+    game().UpdatePlaceDataById(kPlace2, PlaceType::GrowUp, ended);
+    openMain();
+    EXPECT_EQ(plot(2), (ProfileGame::PlaceData{PlaceType::FallIll, ended}));
+    random->value = 1;
+    cell(2).updateView(cell(2).cellArgs());
+    EXPECT_EQ(plot(2).state, PlaceType::FallIll);
+}
+
+TEST_F(MainLandCellTest, DuringTheTutorialNothingCountsRipensByTimeOrFallsIll) {
+    setGuide(1);
+    random->value = 20;
+    game().UpdatePlaceDataById(kPlace1, PlaceType::GrowUp, clock->now() - 10);
+    game().UpdatePlaceDataById(kPlace2, PlaceType::GrowUp, clock->now() + 600);
+    openMain();
+    EXPECT_EQ(plot(1).state, PlaceType::GrowUp);
+    EXPECT_FALSE(cell(1).getChild("txt_time")->visible());
+    EXPECT_FALSE(cell(2).counting());
+    EXPECT_FALSE(cell(2).getChild("txt_time")->visible());
+    // The tutorial layer leaves only the first plot's tip open: its acceleration ripens healthy.
+    tapTip(1);
+    EXPECT_EQ(plot(1).state, PlaceType::Mature);
+}
+
+TEST_F(MainLandCellTest, SprayingRestoresOnlyWhenTheAcknowledgementIsPressed) {
+    const double ended = clock->now() - 50;
+    game().UpdatePlaceDataById(kPlace2, PlaceType::FallIll, ended);
+    openMain();
+    tapTip(2);
+    BaseWindow* offer = popup("Tanchuang");
+    ASSERT_NE(offer, nullptr);
+    EXPECT_EQ(title(*offer, "txt_title"), "杀虫");
+    EXPECT_EQ(title(*offer, "n2"), "免费杀虫");
+    EXPECT_FALSE(shown(*offer, "n7"));
+    press("Tanchuang", "n2");
+    answerVideo(1);  // refused: no acknowledgement
+    EXPECT_EQ(popup("Tanchuang2"), nullptr);
+
+    struct Case {
+        const char* button;
+        PlaceType after;
+    };
+    for (const Case c : {Case{"n1", PlaceType::FallIll}, Case{"n4", PlaceType::Mature}}) {
+        SCOPED_TRACE(c.button);
+        tapTip(2);
+        press("Tanchuang", "n2");
+        answerVideo(0);
+        BaseWindow* done = popup("Tanchuang2");
+        ASSERT_NE(done, nullptr);
+        EXPECT_EQ(title(*done, "txt_title"), "恢复生长");
+        EXPECT_EQ(title(*done, "n4"), "我知道了");
+        press("Tanchuang2", c.button);
+        EXPECT_EQ(plot(2), (ProfileGame::PlaceData{c.after, ended}));
+    }
+    EXPECT_EQ(game().UsePlantAdNumByType(PlantAdType::Accelerator), 0);
+}
+
+TEST_F(MainLandCellTest, HarvestPaysCoinsAndOneFruitFeedsTheOrderAndTheQuest) {
+    emptyWarehouse();
+    const double ended = clock->now() - 5;
+    game().UpdatePlaceDataById(kPlace1, PlaceType::Mature, ended);
+    const int64_t coins = game().GetGoldCoinNum();
+    const int64_t order = game().GetDutyID();  // the first order asks for one cabbage
+    openMain();
+    int flights = 0;
+    nlohmann::json flight;
+    EventManager::get().addSlot2Signal(SignalGamePlay::get().MatureFlyAni,
+                                       Slot::keyed(&flights,
+                                                   [&](const nlohmann::json& d) {
+                                                       ++flights;
+                                                       flight = d;
+                                                   }),
+                                       &flights);
+    tapTip(1);
+    EXPECT_EQ(flights, 1);
+    const PointF corner = cell(1).localToGlobal({0, 0});
+    EXPECT_FLOAT_EQ(flight["pos"]["x"].get<float>(), corner.x);
+    EXPECT_FLOAT_EQ(flight["pos"]["y"].get<float>(), corner.y);
+    EXPECT_EQ(flight["size"]["width"], cell(1).width());
+    EXPECT_EQ(flight["placeId"], kPlace1);
+    EXPECT_EQ(plot(1), (ProfileGame::PlaceData{PlaceType::Free, ended}));
+    EXPECT_EQ(game().GetGoldCoinNum(), coins + game().GetHarvestNum(10001));
+    EXPECT_EQ(game().GetNumInWarehouseListByTypeAndId(Warehouse::Fruit, kPlace1), 1);
+    EXPECT_EQ(game().GetSomeoneQuestCount(ProfileGame::kQuestHarvest), 1);
+    EXPECT_EQ(game().GetDutyID(), order + 1);
+    EXPECT_EQ(page(cell(1)), 2);
+    EventManager::get().removeAllSlot(&flights);
+}
+
+}  // namespace
+}  // namespace acre::test

@@ -1,0 +1,224 @@
+// The daily quests panel inside the real main screen: the order of the list, the rows' texts
+// and pages, claims (once, however fast the taps), the timed quest's countdown and cycle, and
+// the roads of the go button.
+#include <algorithm>
+
+#include "model/Enum.h"
+#include "model/profile/IntKeyMap.h"
+#include "ui/Controller.h"
+#include "ui/GButton.h"
+#include "ui/GList.h"
+#include "ui/GLoader.h"
+#include "ui/GTextField.h"
+#include "view/ScreenFixture.h"
+#include "view/quest/QuestMain.h"
+#include "view/quest/QusetCell.h"
+
+namespace acre::test {
+namespace {
+
+using Enum::QuestState;
+
+class QuestPanelTest : public ScreenFixture {
+  protected:
+    // A player past the tutorial (its mask would cover the panel). The main screen loads the
+    // record at its start: quests are set after that.
+    QuestPanelTest() {
+        game().record()["guide"] = 3;
+        game().UpdateGameData();
+        main = &mainScreen();
+    }
+
+    // Sets a quest's stored entry.
+    void setQuest(int64_t id, QuestState state, int64_t count = 0, double finishTime = 0) {
+        nlohmann::json& data = game().GetQuestData();
+        data["time"] = clock->now();
+        nlohmann::json* entry = IntKeyMap::find(data["list"], id - 40000);
+        ASSERT_NE(entry, nullptr);
+        (*entry)["state"] = Enum::value(state);
+        if (id != ProfileGame::kQuestDailyLogin) (*entry)["count"] = count;
+        if (id == ProfileGame::kQuestTimedCoins) (*entry)["finishTime"] = finishTime;
+    }
+    QuestMain& openPanel() {
+        auto* panel = main->getChild<QuestMain>("n18");
+        EXPECT_NE(panel, nullptr);
+        panel->updateView(ViewArgs::of(QuestMain::Args{
+            Enum::value(Enum::ButtonDownType::ReceiveGoldCoins), [this] { ++slideOuts; }}));
+        // In view, as the main screen's slide puts it.
+        panel->setPosition(20, 180);
+        frame();
+        return *panel;
+    }
+    QusetCell& cell(QuestMain& panel, int64_t id) {
+        const auto& ids = panel.quests();
+        const int index = static_cast<int>(std::find(ids.begin(), ids.end(), id) - ids.begin());
+        auto* list = panel.getChild<GList>("n1");
+        list->scrollToView(index);
+        frame();
+        auto* c = dynamic_cast<QusetCell*>(list->itemAt(index));
+        EXPECT_NE(c, nullptr) << id;
+        EXPECT_EQ(c->questId(), id);
+        return *c;
+    }
+    static int page(QusetCell& c) { return c.getController("c1")->selectedIndex(); }
+    static std::string text(QusetCell& c, const char* child) {
+        if (auto* b = dynamic_cast<GButton*>(c.getChild(child))) return b->title();
+        return c.getChild<GTextField>(child)->text();
+    }
+    GComponent* main = nullptr;
+    int slideOuts = 0;
+};
+
+TEST_F(QuestPanelTest, ListsAvailableThenNotFinishedThenReceivedEachByKey) {
+    using V = std::vector<int64_t>;
+    QuestMain& fresh = openPanel();
+    EXPECT_EQ(fresh.quests(), (V{40001, 40002, 40003, 40004, 40005, 40006}));
+
+    setQuest(40001, QuestState::Received);
+    setQuest(40006, QuestState::Available, 3);
+    setQuest(40004, QuestState::Available, 5);
+    setQuest(40002, QuestState::NotFinished, 1, kStart + 100);
+    setQuest(40003, QuestState::Received, 5);
+    QuestMain& panel = openPanel();
+    EXPECT_EQ(panel.quests(), (V{40004, 40006, 40002, 40005, 40001, 40003}));
+    auto* list = panel.getChild<GList>("n1");
+    EXPECT_EQ(list->numItems(), 6);
+    EXPECT_EQ(dynamic_cast<QusetCell*>(list->itemAt(0))->questId(), 40004);
+
+    // A change while the panel is open redraws the row in place; the order stays.
+    game().ChangeQuestData(40005);
+    EXPECT_EQ(panel.quests(), (V{40004, 40006, 40002, 40005, 40001, 40003}));
+
+    // Each opening starts at the top, where the claimable quests are.
+    list->scrollToView(5);
+    ASSERT_GT(list->scrollPos(), 0);
+    openPanel();
+    EXPECT_EQ(list->scrollPos(), 0);
+}
+
+TEST_F(QuestPanelTest, RowsShowIconNameRewardAndRemainingCount) {
+    setQuest(40003, QuestState::NotFinished, 2);
+    setQuest(40004, QuestState::Available, 9);  // more than its goal of 5
+    QuestMain& panel = openPanel();
+    const struct {
+        int64_t id;
+        const char* name;
+        const char* progress;
+        const char* reward;
+        int page;
+    } rows[] = {
+        {40001, "每日登录", "今天来农场看看，金币送给你", "x 100", 1},
+        {40002, "限时金币", "每10分钟领一次，今天还能领4次", "x 50", 1},
+        {40003, "勤劳播种", "再播种3次就能领奖", "x 100", 0},
+        {40004, "丰收时刻", "再收获0次作物就能领奖", "x 120", 1},
+    };
+    for (const auto& r : rows) {
+        QusetCell& c = cell(panel, r.id);
+        EXPECT_EQ(text(c, "n1"), r.name);
+        EXPECT_EQ(text(c, "n2"), r.progress);
+        EXPECT_EQ(text(c, "n6"), r.reward);
+        EXPECT_EQ(page(c), r.page) << r.id;
+        EXPECT_EQ(c.getChild<GLoader>("n0")->url(), "ui://Quest/q" + std::to_string(r.id - 40000));
+        EXPECT_EQ(text(c, r.page == 1 ? "n4" : "n3"), r.page == 1 ? "立即领取" : "去完成");
+    }
+}
+
+TEST_F(QuestPanelTest, AClaimPaysOnceHoweverFastTheTapsCome) {
+    setQuest(40003, QuestState::Available, 5);
+    QuestMain& panel = openPanel();
+    QusetCell& c = cell(panel, 40003);
+    const int64_t coins = game().GetGoldCoinNum();
+    GObject* claim = c.getChild("n4");
+    const PointF at = claim->localToGlobal({20, 20});
+    for (int i = 0; i < 3; ++i) {  // no frame between the taps
+        root->dispatch(PointerEvent{PointerEvent::Type::Down, at.x, at.y});
+        root->dispatch(PointerEvent{PointerEvent::Type::Up, at.x, at.y});
+    }
+    frame();
+    EXPECT_EQ(game().GetGoldCoinNum(), coins + 100);
+    EXPECT_EQ(game().GetSomeoneQuestState(40003), QuestState::Received);
+    EXPECT_EQ(page(c), 2);
+    EXPECT_EQ(text(c, "n3"), "明日再来");
+    // "明日再来" does nothing, not even the slide-out.
+    tap(*c.getChild("n3"));
+    EXPECT_EQ(slideOuts, 0);
+}
+
+TEST_F(QuestPanelTest, TheTimedQuestCountsDownAndComesBack) {
+    QuestMain& panel = openPanel();
+    QusetCell& c = cell(panel, 40002);
+    const int64_t coins = game().GetGoldCoinNum();
+    tap(*c.getChild("n4"));
+    EXPECT_EQ(game().GetGoldCoinNum(), coins + 50);
+    EXPECT_EQ(page(c), 0);
+    EXPECT_TRUE(c.countingDown());
+    EXPECT_EQ(text(c, "n3"), "10分0秒");
+    EXPECT_EQ(text(c, "n2"), "每10分钟领一次，今天还能领3次");
+    wait(1.0);
+    EXPECT_EQ(text(c, "n3"), "9分59秒");
+
+    // During the wait the button only slides the panel out.
+    tap(*c.getChild("n3"));
+    EXPECT_EQ(slideOuts, 1);
+    EXPECT_EQ(game().GetGoldCoinNum(), coins + 50);
+
+    clock->advance(600);
+    wait(1.0);
+    EXPECT_EQ(game().GetSomeoneQuestState(40002), QuestState::Available);
+    EXPECT_EQ(page(c), 1);
+    EXPECT_FALSE(c.countingDown());
+}
+
+TEST_F(QuestPanelTest, ATimedQuestWhoseWaitEndedWhileClosedIsClaimableAtOnce) {
+    setQuest(40002, QuestState::NotFinished, 1, kStart - 5);
+    QuestMain& panel = openPanel();
+    QusetCell& c = cell(panel, 40002);
+    EXPECT_EQ(game().GetSomeoneQuestState(40002), QuestState::Available);
+    EXPECT_EQ(page(c), 1);
+    EXPECT_FALSE(c.countingDown());
+}
+
+TEST_F(QuestPanelTest, TheTimedQuestEndsForTheDayAfterItsLastCycle) {
+    setQuest(40002, QuestState::Available, 3);  // Times is 2: this claim is the last
+    QuestMain& panel = openPanel();
+    QusetCell& c = cell(panel, 40002);
+    tap(*c.getChild("n4"));
+    EXPECT_EQ(page(c), 2);
+    EXPECT_EQ(text(c, "n3"), "明日再来");
+}
+
+TEST_F(QuestPanelTest, GoButtonRoads) {
+    QuestMain& panel = openPanel();
+    tap(*cell(panel, 40003).getChild("n3"));
+    EXPECT_EQ(slideOuts, 1);
+    EXPECT_TRUE(host->calls.empty() || std::find(host->calls.begin(), host->calls.end(),
+                                                 "showRewardVideoAd") == host->calls.end());
+
+    tap(*cell(panel, 40005).getChild("n3"));
+    EXPECT_EQ(slideOuts, 2);
+    for (int i = 0; i < 10; ++i) frame();
+    EXPECT_NE(UIManage().getViewData("Zhuanpan"), nullptr);
+}
+
+TEST_F(QuestPanelTest, TheVideoQuestStepsOnlyForAWatchedVideo) {
+    QuestMain& panel = openPanel();
+    QusetCell& c = cell(panel, 40006);
+    tap(*c.getChild("n3"));
+    EXPECT_EQ(slideOuts, 1);
+    ASSERT_EQ(std::count(host->calls.begin(), host->calls.end(), "showRewardVideoAd"), 1);
+    answerVideo(1);  // refused
+    EXPECT_EQ(game().GetSomeoneQuestCount(40006), 0);
+    tap(*c.getChild("n3"));
+    answerVideo(0);
+    EXPECT_EQ(game().GetSomeoneQuestCount(40006), 1);
+    EXPECT_EQ(text(c, "n2"), "再看2个视频就能领奖");
+}
+
+TEST_F(QuestPanelTest, TheCloseButtonSlidesThePanelOut) {
+    QuestMain& panel = openPanel();
+    tap(*panel.getChild("n2"));
+    EXPECT_EQ(slideOuts, 1);
+}
+
+}  // namespace
+}  // namespace acre::test
