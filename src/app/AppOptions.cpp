@@ -1,7 +1,9 @@
 #include "app/AppOptions.h"
 
 #include <charconv>
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 namespace acre {
 namespace {
@@ -19,6 +21,17 @@ bool parseFrame(const std::string& text, int& w, int& h) {
            parseNumber(text.substr(x + 1), h) && w > 0 && h > 0;
 }
 
+std::vector<std::string> splitList(const std::string& text) {
+    std::vector<std::string> items;
+    size_t start = 0;
+    while (start <= text.size()) {
+        const size_t comma = std::min(text.find(',', start), text.size());
+        if (comma > start) items.push_back(text.substr(start, comma - start));
+        start = comma + 1;
+    }
+    return items;
+}
+
 }  // namespace
 
 const char* AppOptions::usage() {
@@ -29,6 +42,9 @@ const char* AppOptions::usage() {
 std::optional<AppOptions> AppOptions::parse(const std::vector<std::string>& args,
                                             std::string& error) {
     AppOptions o;
+    // The environment names real servers too; the command line wins.
+    if (const char* hosts = std::getenv("ACRE_HOSTS")) o.hosts = splitList(hosts);
+    if (const char* resources = std::getenv("ACRE_RESOURCES")) o.resources = resources;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&](std::string& out) {
@@ -52,6 +68,15 @@ std::optional<AppOptions> AppOptions::parse(const std::vector<std::string>& args
             if (!value(o.script)) return std::nullopt;
         } else if (a == "--ui-preview") {
             if (!value(o.uiPreview)) return std::nullopt;
+        } else if (a == "--hosts") {
+            if (!value(v)) return std::nullopt;
+            o.hosts = splitList(v);
+            if (o.hosts.empty()) {
+                error = "--hosts wants one or more addresses separated by commas";
+                return std::nullopt;
+            }
+        } else if (a == "--resources") {
+            if (!value(o.resources)) return std::nullopt;
         } else if (a == "--shot") {
             if (!value(o.shot)) return std::nullopt;
         } else if (a == "--frame") {

@@ -19,6 +19,8 @@ struct AppOptions {
     std::string uiPreview;          // --ui-preview PACKAGE/ITEM
     std::string shot;               // --shot FILE.png (with --ui-preview)
     bool hostSim = false;           // --host-sim
+    std::vector<std::string> hosts; // --hosts A[,B...]: server-list addresses (ACRE_HOSTS)
+    std::string resources;          // --resources URL: resource server base (ACRE_RESOURCES)
     bool help = false;
 
     // Parses argv; on a malformed command line returns nothing and sets `error`.

@@ -5,6 +5,9 @@
 #include <iostream>
 
 #include "app/GameClient.h"
+#include "app/HostSimOverlay.h"
+#include "app/HostSimulator.h"
+#include "app/Launcher.h"
 #include "app/ScriptRunner.h"
 #include "engine/FrameLoop.h"
 #include "engine/Renderer.h"
@@ -19,6 +22,9 @@
 #include "model/profile/ProfileGame.h"
 #include "platform/Clock.h"
 #include "platform/FileSystem.h"
+#include "platform/GameUtils.h"
+#include "platform/HostTransport.h"
+#include "platform/HttpClient.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/Service.h"
@@ -43,6 +49,8 @@ Application::Application(AppOptions options) : options_(std::move(options)) {}
 
 // The UI tree goes before the canvas, and the canvas before the renderer it draws with.
 Application::~Application() {
+    launcher_.reset();
+    if (hostSim_) Service<HostTransport>::reset();
     root_.reset();
     GObject::destroyRemoved();
     loop_.reset();
@@ -63,6 +71,8 @@ void Application::initServices() {
     Log::setFile(fs.getWritablePath() + "acre.log");
     fs.setSearchPaths(resourceFolders());
     setResourceFolder(resourceFolders().back());
+    if (!options_.hosts.empty()) gameConfig()["HOSTS"] = options_.hosts;
+    if (!options_.resources.empty()) gameConfig()["resources"] = options_.resources;
     // Headless runs step frames by hand, so their clock moves only with the frames too.
     const bool stepped = options_.headless || !options_.uiPreview.empty();
     if (options_.clock || stepped) {
@@ -93,8 +103,22 @@ bool Application::init() {
         return Service<FileSystem>::get().fullPathForFilename(name);
     });
     loop_ = std::make_unique<FrameLoop>(*renderer_, *canvas_);
+    Service<GameUtils>::get().setAlertPresenter(
+        [this](const GameUtils::Alert& alert, GameUtils::AlertCallback done) {
+            loop_->alert().show(alert.title, alert.message, alert.buttons, std::move(done));
+        });
     root_ = std::make_unique<GRoot>(renderer_->designSize());
+    if (options_.hostSim) {
+        hostSim_ = &Service<HostTransport>::install(std::make_unique<HostSimulator>());
+        hostSimOverlay_ = &root_->addChild<HostSimOverlay>(*hostSim_, renderer_->designSize());
+    }
     loop_->setUpdate([this](double dt) {
+        if (hostSim_) {
+            hostSim_->update();
+            hostSimOverlay_->refresh();
+        }
+        // Network answers and downloads get a slice of the frame; nothing waits on them.
+        if (launcher_) launcher_->pump(0.002);
         Service<Scheduler>::get().update(dt);
         root_->update(dt);
     });
@@ -123,13 +147,34 @@ int Application::runPreview() {
     return 0;
 }
 
-void Application::startGame() {
+void Application::startGame(std::function<void()> hideLoading) {
     registerViews();
+    // The simulated host is a real host to the game: the main screen initialises it.
+    if (hostSim_) gameConfig()["USESDK"] = true;
     ProfileGame& game = Profile::Game();
     game.setSendMessage([](const std::string& record) { sdk().sendMessage(record); });
     game.setShowTips([](const std::string& text) {
         if (ConfigVO* tip = ModuleConfig::get().entry("Common", "Piaozi"))
             UIManage().openWinView(tip, ViewArgs::of(text));
+    });
+    // Plain GETs for the game (the avatar): "res://NAME" is a shipped resource found on the
+    // search paths, everything else goes to the HTTP client. Answers come on a later frame.
+    game.setHttpGet([](const std::string& url, ProfileGame::HttpDone done) {
+        if (url.rfind("res://", 0) == 0) {
+            const std::string path =
+                Service<FileSystem>::get().fullPathForFilename(url.substr(6));
+            auto body = path.empty() ? std::nullopt : Service<FileSystem>::get().getContents(path);
+            Service<Scheduler>::get().nextFrame({}, [done, body] {
+                if (body) done(200, *body);
+                else done(404, "");
+            });
+            return;
+        }
+        HttpRequest request;
+        request.url = url;
+        Service<HttpClient>::get().send(request, [done](const HttpResponse& response) {
+            done(static_cast<int>(response.status), response.body.value_or(""));
+        });
     });
     // The order chain's first order opens the tutorial's popup from the model.
     game.setOpenWindow([](const std::string& name) {
@@ -137,12 +182,14 @@ void Application::startGame() {
     });
     GameClient::start(*root_, DesignSize{static_cast<int>(renderer_->designSize().w),
                                          static_cast<int>(renderer_->designSize().h)},
-                      [] {});
+                      std::move(hideLoading));
 }
 
 int Application::run() {
     if (!options_.uiPreview.empty()) return runPreview();
-    startGame();
+    launcher_ = std::make_unique<Launcher>(
+        *root_, [this](std::function<void()> hideLoading) { startGame(std::move(hideLoading)); });
+    launcher_->start();
     if (!options_.script.empty()) {
         ScriptRunner runner(*loop_, *root_, openWindows, std::cout, std::cerr);
         return runner.runFile(options_.script);

@@ -3,6 +3,7 @@
 // it; play scripts and the package preview drive the same object.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +13,9 @@
 namespace acre {
 
 class FrameLoop;
+class HostSimOverlay;
+class HostSimulator;
+class Launcher;
 class GRoot;
 class Renderer;
 class SdlCanvas;
@@ -30,6 +34,7 @@ public:
 
     FrameLoop& loop() { return *loop_; }
     GRoot& root() { return *root_; }
+    Launcher* launcher() { return launcher_.get(); }
     const AppOptions& options() const { return options_; }
 
     // The folders searched for resources, first hit wins: the generated resources of the
@@ -41,13 +46,16 @@ private:
     int runPreview();
     // The hand-over to the game: the screens' classes, the player record's outward calls,
     // and GameClient's bootstrap with the layered scene.
-    void startGame();
+    void startGame(std::function<void()> hideLoading);
 
     AppOptions options_;
     std::unique_ptr<Renderer> renderer_;
     std::unique_ptr<SdlCanvas> canvas_;
     std::unique_ptr<FrameLoop> loop_;
     std::unique_ptr<GRoot> root_;
+    std::unique_ptr<Launcher> launcher_;
+    HostSimulator* hostSim_ = nullptr;         // with --host-sim; owned by Service<HostTransport>
+    HostSimOverlay* hostSimOverlay_ = nullptr;  // owned by the root
 };
 
 }  // namespace acre

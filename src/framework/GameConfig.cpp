@@ -36,8 +36,10 @@ nlohmann::json defaultGameConfig() {
         {"BRANCH", "res"},       {"CHECKUPDATE", true},
         {"LOCALETYPE", "zh_CN"}, {"resversion", "0.0.0.0"},
         {"resources", bundled},  {"HOSTS", {bundled, bundled, bundled, bundled}},
-        // Avatar shown until the host's profile gives one.
-        {"DefaultHeadUrl", Url::fileUrl(resourceFolder() + "/ui/Common/img/avatar_default.svg")},
+        // Avatar shown until the host's profile gives one. It is stored in the player record,
+        // so it names a shipped resource ("res://" + a search-path name), not a folder of
+        // this installation.
+        {"DefaultHeadUrl", "res://ui/Common/img/avatar_default.svg"},
     };
 }
 

@@ -8,6 +8,7 @@
 #include "framework/GameConfig.h"
 #include "platform/Log.h"
 #include "platform/PropertyList.h"
+#include "platform/GameUtils.h"
 #include "support/TempDir.h"
 #include "support/TestFiles.h"
 
@@ -21,6 +22,8 @@ TEST(BundledServerTest, TheDefaultsStartTheGameFromTheShippedServerList) {
     EXPECT_EQ(configString("resources"), "file://" ACRE_SOURCE_DIR "/res/server");
     test::TempDir writable;
     test::LauncherHarness harness;
+    // The version the native utility stand-in reports by default names the bundled list.
+    harness.identity = AppIdentity{"com.acre.farm", GameUtils::makeDefault()->getVersion()};
     ResourceUpdaterSettings settings;
     settings.downloadFolder = (writable / "cached_res" / "0.0.0.0").string();
     auto updater = ResourceUpdater::create(settings, harness.hooks());

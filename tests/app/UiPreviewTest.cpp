@@ -56,7 +56,8 @@ TEST_F(UiPreview, UnknownItemGivesAnEmptyPictureAndTheFaultIsLogged) {
 TEST(AppOptions, ParsesEveryOptionAndRefusesMalformedOnes) {
     std::string error;
     auto o = AppOptions::parse({"--headless", "--frame", "720x1280", "--clock", "1767196800.5",
-                                "--seed", "7", "--data-dir", "/tmp/x", "--script", "a.txt"},
+                                "--seed", "7", "--data-dir", "/tmp/x", "--script", "a.txt",
+                                "--hosts", "http://a,,http://b", "--resources", "http://r"},
                                error);
     ASSERT_TRUE(o) << error;
     EXPECT_TRUE(o->headless);
@@ -66,10 +67,13 @@ TEST(AppOptions, ParsesEveryOptionAndRefusesMalformedOnes) {
     EXPECT_EQ(*o->seed, 7u);
     EXPECT_EQ(o->dataDir, "/tmp/x");
     EXPECT_EQ(o->script, "a.txt");
+    EXPECT_EQ(o->hosts, (std::vector<std::string>{"http://a", "http://b"}));
+    EXPECT_EQ(o->resources, "http://r");
 
     const std::vector<std::vector<std::string>> bad = {
         {"--frame", "720"}, {"--frame", "0x10"}, {"--clock", "soon"}, {"--seed", "-1"},
         {"--data-dir"},     {"--bogus"},         {"--ui-preview", "ui/Common/4001"},
+        {"--hosts", ","},
     };
     for (const auto& args : bad) {
         error.clear();

@@ -1,7 +1,7 @@
 // A clean world for the screens' tests: manual clock, in-memory preferences, the shipped UI
 // packages and tables, the window registry with the screens' classes, a 640 x 1136 UI root
-// with the layered scene (which opens the main screen), a fresh player record, and a host that
-// keeps each request until the test answers it.
+// with the layered scene (which opens the main screen), a fresh player record whose windows
+// open as in the game, and a host that keeps each request until the test answers it.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -69,6 +69,10 @@ class ScreenFixture : public ::testing::Test {
         host = &Service<HostTransport>::install(std::make_unique<HeldHost>());
         sdk();  // installs the answer entry point
         registerViews();
+        // As the game wires it: the order chain opens the tutorial's popup.
+        game().setOpenWindow([](const std::string& name) {
+            UIManage().openWinView(ModuleConfig::get().entry("Guide", name));
+        });
         game().InitGameData("");
         root = std::make_unique<GRoot>(SizeF{640, 1136});
         ModalWait::get().setRoot(root.get());

@@ -93,17 +93,20 @@ void GuideLayer::SowGuide() {
     frame->setPosition(p.x, p.y);
     frame->setSize(w, h);
 
-    // The mask frames the hole wherever the field puts the button; each panel reaches far
-    // past the stage so that taller or wider stages stay dark too.
-    constexpr float far = 3000;
-    getChild("n0")->setPosition(-far, p.y - far);
-    getChild("n0")->setSize(3 * far, far);
-    getChild("n1")->setPosition(-far, p.y);
-    getChild("n1")->setSize(far + p.x, h);
-    getChild("n2")->setPosition(p.x + w, p.y);
-    getChild("n2")->setSize(far, h);
-    getChild("n3")->setPosition(-far, p.y + h);
-    getChild("n3")->setSize(3 * far, far);
+    // The mask frames the hole wherever the field puts the button, reaching a margin past
+    // the layer so that a stage larger than the design stays dark too.
+    constexpr float margin = 400;
+    const float left = -margin, top = -margin;
+    const float right = width() + margin, bottom = height() + margin;
+    const auto panel = [this](const char* name, float x0, float y0, float x1, float y1) {
+        GObject* mask = getChild(name);
+        mask->setPosition(x0, y0);
+        mask->setSize(x1 - x0, y1 - y0);
+    };
+    panel("n0", left, top, right, p.y);
+    panel("n1", left, p.y, p.x, p.y + h);
+    panel("n2", p.x + w, p.y, right, p.y + h);
+    panel("n3", left, p.y + h, right, bottom);
 
     setButtonEnable();
 

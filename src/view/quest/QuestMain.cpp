@@ -49,7 +49,10 @@ void QuestMain::updateView(const ViewArgs& args) {
     if (const auto* given = args.get<Args>()) args_ = *given;
     if (args_.showType != Enum::value(Enum::ButtonDownType::ReceiveGoldCoins)) return;
     quests_ = sortedQuests();
-    getChild<GList>("n1")->setNumItems(static_cast<int>(quests_.size()));
+    auto* list = getChild<GList>("n1");
+    list->setNumItems(static_cast<int>(quests_.size()));
+    // Each opening starts at the top, where the claimable quests are.
+    list->setScrollPos(0);
 }
 
 void QuestMain::n2onClick(EventContext&) {

@@ -133,10 +133,17 @@ TEST_F(GuideLayerTest, RightAfterAStepTheFrameBlocksTheButtonForTheThreshold) {
 TEST_F(GuideLayerTest, ThreeCountedTapsEndTheTutorialForGood) {
     GuideLayer* layer = openLayer();
     ASSERT_NE(layer, nullptr);
+    // Each counted tap also reaches the plot, which sows, speeds up and harvests.
+    using Enum::PlaceType;
+    constexpr int64_t firstPlace = 80001;
+    const PlaceType after[] = {PlaceType::GrowUp, PlaceType::Mature, PlaceType::Free};
     for (int step = 1; step <= 3; ++step) {
         tapTip();
         EXPECT_EQ(game().GetCurGuide(), step);
+        EXPECT_EQ(game().GetPlaceDataById(firstPlace).state, after[step - 1]) << step;
     }
+    EXPECT_EQ(game().GetNumInWarehouseListByTypeAndId(Enum::Warehouse::Fruit, firstPlace), 1);
+    EXPECT_NE(UIManage().getViewData("GuideTanchuang"), nullptr) << "the first order is done";
     for (int i = 0; i < 5; ++i) frame();
     EXPECT_EQ(UIManage().getViewData("GuideLayer"), nullptr);
     EXPECT_FALSE(game().IsHaveGuide());

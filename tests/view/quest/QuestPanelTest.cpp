@@ -88,6 +88,12 @@ TEST_F(QuestPanelTest, ListsAvailableThenNotFinishedThenReceivedEachByKey) {
     // A change while the panel is open redraws the row in place; the order stays.
     game().ChangeQuestData(40005);
     EXPECT_EQ(panel.quests(), (V{40004, 40006, 40002, 40005, 40001, 40003}));
+
+    // Each opening starts at the top, where the claimable quests are.
+    list->scrollToView(5);
+    ASSERT_GT(list->scrollPos(), 0);
+    openPanel();
+    EXPECT_EQ(list->scrollPos(), 0);
 }
 
 TEST_F(QuestPanelTest, RowsShowIconNameRewardAndRemainingCount) {

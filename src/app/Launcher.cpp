@@ -1,0 +1,182 @@
+#include "app/Launcher.h"
+
+#include <SDL.h>
+
+#include <filesystem>
+
+#include "app/LauncherHooks.h"
+#include "app/LauncherTexts.h"
+#include "app/RemoteConfig.h"
+#include "app/ResourceUpdater.h"
+#include "app/VersionCompare.h"
+#include "engine/Scheduler.h"
+#include "framework/GameConfig.h"
+#include "framework/manager/SdkManager.h"
+#include "platform/FileSystem.h"
+#include "platform/GameUtils.h"
+#include "platform/HostTransport.h"
+#include "platform/HttpClient.h"
+#include "platform/Log.h"
+#include "platform/Preferences.h"
+#include "platform/Service.h"
+#include "ui/Action.h"
+#include "ui/GProgressBar.h"
+#include "ui/GRoot.h"
+#include "ui/GTextField.h"
+#include "ui/UIPackage.h"
+
+namespace acre {
+namespace {
+
+constexpr const char* kResVersionKey = "resversion";
+
+}  // namespace
+
+Launcher::Launcher(GRoot& root, std::function<void(std::function<void()>)> handOver)
+    : root_(root), handOver_(std::move(handOver)) {}
+
+Launcher::~Launcher() = default;
+
+void Launcher::start() {
+    builtInVersion_ = configString("resversion", "0.0.0.0");
+    downloadFolder_ =
+        Service<FileSystem>::get().getWritablePath() + "cached_res/" + builtInVersion_ + "/";
+    setSearchPaths();
+    showLoadingView();
+
+    LauncherHooks hooks;
+    std::weak_ptr<const int> alive = alive_;
+    hooks.schedule = [alive](double seconds, std::function<void()> call) {
+        Service<Scheduler>::get().after(alive, seconds, std::move(call));
+    };
+    hooks.alert = [](const std::string& message, const std::string& title,
+                     const std::vector<std::string>& buttons, std::function<void(int)> pressed) {
+        Service<GameUtils>::get().alert(message, title, buttons, std::move(pressed));
+    };
+    hooks.appIdentity = [] {
+        const GameUtils& utils = Service<GameUtils>::get();
+        return std::optional<AppIdentity>(
+            AppIdentity{utils.getApplicationId(), utils.getVersion()});
+    };
+    hooks.showStatus = [this](const std::string& text) { showStatus(text); };
+    hooks.setProgress = [this](double percent) { setProgress(percent); };
+    // The launcher's one call into the host: the event code as the only argument.
+    hooks.reportEvent = [](const std::string& code) {
+        Service<HostTransport>::get().call("onLauncherEvent", {{"event", code}});
+    };
+    hooks.startGame = [this] { startGame(); };
+    hooks.saveResVersion = [](const std::string& version) {
+        Service<Preferences>::get().setString(kResVersionKey, version);
+    };
+    hooks.keepScreenOn = [] { SDL_DisableScreenSaver(); };
+    hooks.exitProcess = [] { std::exit(0); };
+    hooks = hooks.completed();
+
+    ResourceUpdaterSettings settings;
+    settings.downloadFolder = downloadFolder_;
+    settings.packageManifestPath = Service<FileSystem>::get().fullPathForFilename("md5all.txt");
+    settings.is64Bit = GameUtils::is64bit();
+    updater_ = ResourceUpdater::create(settings, hooks);
+    remote_ = RemoteConfig::create(hooks, localVersion_, [u = updater_] { u->check(); });
+    hooks.schedule(0, [r = remote_] { r->run(); });
+}
+
+void Launcher::setSearchPaths() {
+    FileSystem& fs = Service<FileSystem>::get();
+    Preferences& prefs = Service<Preferences>::get();
+    localVersion_ = prefs.getString(kResVersionKey, builtInVersion_);
+    std::vector<std::string> paths;
+    if (configBool("CHECKUPDATE")) {
+        if (versionCompareHandle(builtInVersion_, localVersion_) >= 0) {
+            localVersion_ = builtInVersion_;
+            prefs.remove(kResVersionKey);
+        } else {
+            paths.push_back(downloadFolder_);
+        }
+    }
+    const std::string branch = configString("BRANCH", "res");
+    const std::vector<std::string> shipped = fs.getSearchPaths();
+    if (branch != "res") {
+        UIPackage::setBranch(branch);
+        for (const auto& folder : shipped) {
+            std::error_code ec;
+            if (std::filesystem::is_directory(folder + "/" + branch, ec))
+                paths.push_back(folder + "/" + branch);
+        }
+    }
+    paths.insert(paths.end(), shipped.begin(), shipped.end());
+    fs.setSearchPaths(paths);
+}
+
+void Launcher::showLoadingView() {
+    UIPackage::addPackage("ui/Loading");
+    auto view = UIPackage::createObject("Loading", "LoadingView");
+    view->setSize(root_.width(), root_.height());
+    auto* component = dynamic_cast<GComponent*>(view.get());
+    if (component) {
+        if (auto* version = component->getChild<GTextField>("version"))
+            version->setText(Service<GameUtils>::get().getVersion() + "_" + localVersion_);
+        if (auto* bar = component->getChild<GProgressBar>("progressBar")) {
+            bar->setTitleType(GProgressBar::TitleType::None);
+            bar->setValue(0);
+            bar->setVisible(false);
+            bar_ = bar->weak();
+            if (auto* title = bar->getChild<GTextField>("title")) {
+                title->setText("");
+                status_ = title->weak();
+            }
+        }
+    }
+    root_.setModalWaitURL("ui://Loading/ModalWaiting");
+    root_.showModalWait();
+    view_ = view->weak();
+    root_.addChild(std::move(view));
+}
+
+void Launcher::showStatus(const std::string& text) {
+    if (auto* t = dynamic_cast<GTextField*>(status_.get())) t->setText(text);
+}
+
+void Launcher::setProgress(double percent) {
+    if (auto* bar = dynamic_cast<GProgressBar*>(bar_.get())) {
+        bar->setVisible(true);
+        bar->setValue(percent);
+    }
+}
+
+void Launcher::pump(double budgetSeconds) {
+    Service<HttpClient>::get().pump(budgetSeconds);
+    if (updater_) updater_->pump(budgetSeconds);
+}
+
+void Launcher::startGame() {
+    if (handedOver_) return;
+    handedOver_ = true;
+    showStatus(LauncherTexts::get("START_GAME"));
+    const std::string offered = configString("resversion", localVersion_);
+    if (configBool("CHECKUPDATE") && versionCompareHandle(offered, localVersion_) > 0) {
+        if (!updater_->deferredPending())
+            Service<Preferences>::get().setString(kResVersionKey, offered);
+        FileSystem& fs = Service<FileSystem>::get();
+        if (fs.getSearchPaths().empty() || fs.getSearchPaths().front() != downloadFolder_)
+            fs.addSearchPath(downloadFolder_, true);
+    }
+    std::weak_ptr<const int> alive = alive_;
+    handOver_([this, alive] {
+        if (!alive.expired()) hideLoading();
+    });
+}
+
+void Launcher::hideLoading() {
+    root_.closeModalWait();
+    if (GObject* view = view_.get()) {
+        std::weak_ptr<const int> alive = alive_;
+        auto startDeferred = [this, alive] {
+            if (!alive.expired() && updater_->deferredPending()) updater_->startDeferred();
+        };
+        Action::run(*view, Action::sequence({Action::fadeOut(0.5), Action::callFunc(startDeferred),
+                                             Action::removeSelf()}));
+    }
+}
+
+}  // namespace acre

@@ -1,0 +1,57 @@
+// The game as the acre executable starts it: the record's outward calls are wired.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "app/Application.h"
+#include "engine/FrameLoop.h"
+#include "framework/GameConfig.h"
+#include "framework/manager/SdkManager.h"
+#include "model/profile/Profile.h"
+#include "model/profile/ProfileGame.h"
+#include "platform/Clock.h"
+#include "platform/FileSystem.h"
+#include "platform/Preferences.h"
+#include "platform/Service.h"
+#include "support/TempDir.h"
+#include "ui/UIPackage.h"
+
+namespace acre {
+namespace {
+
+TEST(GameStart, TheDefaultAvatarIsAShippedResourceFetchedByThePlainGet) {
+    test::TempDir home;
+    const std::string script = (home / "play.txt").string();
+    std::ofstream(script) << "wait 1\n";
+    AppOptions o;
+    o.headless = true;
+    o.clock = 1767225600.0;
+    o.dataDir = (home / "data").string();
+    o.script = script;
+    {
+        Application app(o);
+        ASSERT_TRUE(app.init());
+        ASSERT_EQ(app.run(), 0);
+        const std::string url = Profile::Game().GetHeadUrl();
+        EXPECT_EQ(url, "res://ui/Common/img/avatar_default.svg");
+        std::optional<std::string> avatar, missing = std::string("unset");
+        Profile::Game().httpGet(url, [&](std::optional<std::string> body) { avatar = body; });
+        Profile::Game().httpGet("res://no/such.png",
+                                [&](std::optional<std::string> body) { missing = body; });
+        EXPECT_FALSE(avatar);  // answers come on a later frame
+        app.loop().step(2);
+        ASSERT_TRUE(avatar);
+        EXPECT_NE(avatar->find("<svg"), std::string::npos);
+        EXPECT_FALSE(missing);
+    }
+    Profile::reset();
+    Service<SdkManager>::reset();
+    UIPackage::removeAllPackages();
+    resetGameConfig();
+    Service<Preferences>::reset();
+    Service<FileSystem>::reset();
+    Service<Clock>::reset();
+}
+
+}  // namespace
+}  // namespace acre

@@ -1,0 +1,90 @@
+// The host simulator on screen: the rewarded video's countdown with its skip, and a host
+// window's placeholder panel, played with real taps.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "app/Application.h"
+#include "app/ScriptRunner.h"
+#include "engine/FrameLoop.h"
+#include "framework/GameConfig.h"
+#include "framework/manager/SdkManager.h"
+#include "platform/Clock.h"
+#include "platform/FileSystem.h"
+#include "platform/HostTransport.h"
+#include "platform/Service.h"
+#include "support/TempDir.h"
+#include "ui/GRoot.h"
+#include "ui/UIPackage.h"
+
+namespace acre {
+namespace {
+
+class HostSimOverlayTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        AppOptions o;
+        o.headless = true;
+        o.hostSim = true;
+        o.clock = 1767225600.0;
+        o.dataDir = dir_.str();
+        app_ = std::make_unique<Application>(o);
+        ASSERT_TRUE(app_->init());
+        runner_ = std::make_unique<ScriptRunner>(app_->loop(), app_->root(),
+                                                 ScriptRunner::WindowList{}, out_, err_);
+    }
+    void TearDown() override {
+        runner_.reset();
+        app_.reset();
+        Service<SdkManager>::reset();
+        UIPackage::removeAllPackages();
+        resetGameConfig();
+        Service<FileSystem>::reset();
+        Service<Clock>::reset();
+    }
+    std::string play(const std::string& script) {
+        out_.str("");
+        std::istringstream in(script);
+        EXPECT_EQ(runner_->run(in), 0) << err_.str();
+        return out_.str();
+    }
+
+    test::TempDir dir_;
+    std::unique_ptr<Application> app_;
+    std::unique_ptr<ScriptRunner> runner_;
+    std::ostringstream out_, err_;
+};
+
+TEST_F(HostSimOverlayTest, TheVideoCountsDownAndItsSkipAnswersAsAFullWatch) {
+    int answers = 0;
+    sdk().showRewardVideoAd([&](const nlohmann::json& answer) {
+        ++answers;
+        EXPECT_FALSE(SdkManager::isRefusal(answer));
+    });
+    EXPECT_EQ(play("wait 1\nvisible root/hostSim/video\ntext root/hostSim/video/countdown\n"),
+              "visible root/hostSim/video true\ntext root/hostSim/video/countdown 4 秒后获得奖励\n");
+    EXPECT_EQ(answers, 0);
+    play("tap root/hostSim/video/skip\n");
+    EXPECT_EQ(answers, 1);
+    EXPECT_EQ(play("visible root/hostSim/video\n"), "visible root/hostSim/video false\n");
+}
+
+TEST_F(HostSimOverlayTest, AnUnskippedVideoEndsWhenItsTimeIsUp) {
+    int answers = 0;
+    sdk().showRewardVideoAd([&](const nlohmann::json&) { ++answers; });
+    play("wait 4.9\n");
+    EXPECT_EQ(answers, 0);
+    play("wait 0.2\n");
+    EXPECT_EQ(answers, 1);
+}
+
+TEST_F(HostSimOverlayTest, AHostWindowShowsItsNameUntilClosed) {
+    sdk().openWindow("Rank");
+    EXPECT_EQ(play("wait 0.1\ntext root/hostSim/window/name\n"),
+              "text root/hostSim/window/name Rank\n");
+    EXPECT_EQ(play("tap root/hostSim/window/close\nvisible root/hostSim\n"),
+              "visible root/hostSim false\n");
+}
+
+}  // namespace
+}  // namespace acre
