@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "model/profile/Profile.h"
 #include "model/profile/ProfileGame.h"
 #include "model/signal/SignalGamePlay.h"
 #include "ui/GLoader.h"
@@ -20,17 +19,11 @@ void DingdanCell::updateView(const ViewArgs& args) {
 }
 
 void DingdanCell::show() {
-    ProfileGame& game = Profile::Game();
-    const int64_t plantId = ProfileGame::readInt(record_, "plantId");
-    const int64_t need = ProfileGame::readInt(record_, "needNum");
-    const int64_t owned = ownedFruit(plantId);
-    const std::optional<int64_t> placeId = game.GetPlaceIdChangeByPlantId(plantId);
-    getChild<GLoader>("img_item1")->setURL(placeId ? game.GetWarehouseFruitPicture(*placeId) : "");
-    auto* bar = getChild<GProgressBar>("bar_1");
-    bar->setMax(static_cast<float>(need));
-    bar->setValue(static_cast<float>(owned));
+    const FruitProgress fruit = showFruitProgress(record_, *getChild<GLoader>("img_item1"),
+                                                  *getChild<GProgressBar>("bar_1"));
     // Not capped: more than asked reads as such (7/5).
-    getChild<GTextField>("txt_item1")->setText(std::to_string(owned) + "/" + std::to_string(need));
+    getChild<GTextField>("txt_item1")
+        ->setText(std::to_string(fruit.owned) + "/" + std::to_string(fruit.need));
 }
 
 void DingdanCell::addSlot() {

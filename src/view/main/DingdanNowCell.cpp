@@ -19,17 +19,10 @@ void DingdanNowCell::updateView(const ViewArgs& args) {
         return;
     }
     record_ = *record;
-    ProfileGame& game = Profile::Game();
-    const int64_t plantId = ProfileGame::readInt(record_, "plantId");
-    const int64_t need = ProfileGame::readInt(record_, "needNum");
-    const int64_t owned = ownedFruit(plantId);
-    const std::optional<int64_t> placeId = game.GetPlaceIdChangeByPlantId(plantId);
-    getChild<GLoader>("n0")->setURL(placeId ? game.GetWarehouseFruitPicture(*placeId) : "");
-    getChild<GTextField>("n1")->setText(game.PlantNameById(plantId));
-    auto* bar = getChild<GProgressBar>("n2");
-    bar->setMax(static_cast<float>(need));
-    bar->setValue(static_cast<float>(owned));
-    getController("c1")->setSelectedIndex(need <= owned ? Enough : NotEnough);
+    const FruitProgress fruit =
+        showFruitProgress(record_, *getChild<GLoader>("n0"), *getChild<GProgressBar>("n2"));
+    getChild<GTextField>("n1")->setText(Profile::Game().PlantNameById(fruit.plantId));
+    getController("c1")->setSelectedIndex(fruit.need <= fruit.owned ? Enough : NotEnough);
 }
 
 void DingdanNowCell::n3onClick(EventContext&) {

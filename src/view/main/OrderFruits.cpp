@@ -11,6 +11,8 @@
 #include "model/profile/Profile.h"
 #include "model/profile/ProfileGame.h"
 #include "platform/Log.h"
+#include "ui/GLoader.h"
+#include "ui/GProgressBar.h"
 
 namespace acre {
 namespace {
@@ -47,10 +49,18 @@ std::vector<nlohmann::json> orderFruits(int64_t dutyId) {
     return fruits;
 }
 
-int64_t ownedFruit(int64_t plantId) {
+FruitProgress showFruitProgress(const nlohmann::json& record, GLoader& picture, GProgressBar& bar) {
     ProfileGame& game = Profile::Game();
-    const std::optional<int64_t> placeId = game.GetPlaceIdChangeByPlantId(plantId);
-    return placeId ? game.GetNumInWarehouseListByTypeAndId(Enum::Warehouse::Fruit, *placeId) : 0;
+    FruitProgress fruit;
+    fruit.plantId = ProfileGame::readInt(record, "plantId");
+    fruit.need = ProfileGame::readInt(record, "needNum");
+    const std::optional<int64_t> placeId = game.GetPlaceIdChangeByPlantId(fruit.plantId);
+    if (placeId)
+        fruit.owned = game.GetNumInWarehouseListByTypeAndId(Enum::Warehouse::Fruit, *placeId);
+    picture.setURL(placeId ? game.GetWarehouseFruitPicture(*placeId) : "");
+    bar.setMax(static_cast<float>(fruit.need));
+    bar.setValue(static_cast<float>(fruit.owned));
+    return fruit;
 }
 
 }  // namespace acre

@@ -6,7 +6,6 @@
 #include "view/main/DingdanNow.h"
 #include "view/main/DingdanNowCell.h"
 #include "view/main/MainDingdan.h"
-#include "view/main/MainUnlock.h"
 
 namespace acre {
 
@@ -17,7 +16,6 @@ void registerOrderViews() {
     binding.registerClass<DingdanNow>("Main", "DingdanNow");
     binding.registerClass<DingdanNowCell>("Main", "DingdanNowCell");
     binding.registerClass<BtnDingdan>("Main", "BtnDingdan");
-    binding.registerClass<MainUnlock>("Main", "MainUnlock");
 }
 
 }  // namespace acre

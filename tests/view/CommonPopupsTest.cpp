@@ -1,0 +1,234 @@
+// The common popups opened through the window manager on a GameScene and tapped as a player
+// would: what each shows, which action each button runs, that each closes, and what the
+// reward popup credits.
+#include <set>
+
+#include "CommonViewFixture.h"
+#include "model/cfg2profile/auto/Cfg2Profile_Farm_Plant.h"
+#include "ui/Controller.h"
+#include "ui/GButton.h"
+#include "ui/GLoader.h"
+#include "view/common/Piaozi.h"
+#include "view/common/PopupArgs.h"
+#include "view/common/Tanchuang.h"
+#include "view/common/Tanchuang2.h"
+#include "view/common/Tanchuang3.h"
+
+namespace acre::test {
+namespace {
+
+class CommonPopupsTest : public CommonViewFixture {
+  protected:
+    void SetUp() override {
+        CommonViewFixture::SetUp();
+        startGame();
+    }
+    // An offer record whose actions count their runs.
+    TanchuangArgs offer(int page, std::string btnStr1, std::string tipStr = "") {
+        TanchuangArgs a;
+        a.selectIndex = page;
+        a.title = "免费种子";
+        a.url = "ui://Common/4002";
+        a.btnStr1 = std::move(btnStr1);
+        a.btnStr2 = "金币种植";
+        a.tipStr = std::move(tipStr);
+        a.callFunc1 = [this] { ++first; };
+        a.callFunc2 = [this] { ++second; };
+        return a;
+    }
+    // Taps `button` of the open popup `name` and lets the closing animation end.
+    void press(const std::string& name, const std::string& button) {
+        auto* popup = UIManage().topWindow(name);
+        ASSERT_NE(popup, nullptr);
+        tap(at(popup, button));
+        run(0.5);
+    }
+    int first = 0;
+    int second = 0;
+};
+
+TEST_F(CommonPopupsTest, OfferPopupShowsTheButtonsOfItsPageAndRunsTheirActions) {
+    struct Case {
+        int page;
+        std::string btnStr1;
+        std::vector<std::string> shown;  // action buttons shown
+        std::string pressed;             // then tapped
+        int first, second;               // runs of callFunc1 and callFunc2 after it
+    } cases[] = {
+        {0, "看视频领取", {"n2"}, "n2", 1, 0},
+        {1, "看视频领取", {"n2", "n3"}, "n2", 1, 0},
+        {1, "看视频领取", {"n2", "n3"}, "n3", 0, 1},
+        {1, "", {"n3"}, "n3", 0, 1},  // an empty first label leaves only the second button
+        {2, "知道了", {"n4"}, "n4", 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("page " + std::to_string(c.page) + " pressing " + c.pressed);
+        first = second = 0;
+        auto* popup =
+            open<Tanchuang>("Common", "Tanchuang", ViewArgs::of(offer(c.page, c.btnStr1)));
+        ASSERT_NE(popup, nullptr);
+        EXPECT_EQ(popup->getController("c1")->selectedIndex(), c.page);
+        EXPECT_EQ(text(popup, "txt_title"), "免费种子");
+        EXPECT_EQ(dynamic_cast<GLoader*>(at(popup, "n6"))->url(), "ui://Common/4002");
+        for (const char* button : {"n2", "n3", "n4"}) {
+            const bool expected = std::count(c.shown.begin(), c.shown.end(), button) > 0;
+            EXPECT_EQ(visible(at(popup, button)), expected) << button;
+        }
+        const std::string label = c.page == 2 ? "n4" : "n2";
+        if (!c.btnStr1.empty())
+            EXPECT_EQ(dynamic_cast<GButton*>(at(popup, label))->title(), c.btnStr1);
+        if (c.page == 1) EXPECT_EQ(dynamic_cast<GButton*>(at(popup, "n3"))->title(), "金币种植");
+        EXPECT_FALSE(visible(at(popup, "n7")));  // no tip
+        press("Tanchuang", c.pressed);
+        EXPECT_EQ(first, c.first);
+        EXPECT_EQ(second, c.second);
+        EXPECT_FALSE(isOpen("Tanchuang"));
+    }
+}
+
+TEST_F(CommonPopupsTest, ClosingAPopupRunsNothing) {
+    open("Common", "Tanchuang", ViewArgs::of(offer(1, "看视频领取")));
+    tap(at(UIManage().topWindow("Tanchuang"), "n6"));  // the picture does nothing
+    EXPECT_TRUE(isOpen("Tanchuang"));
+    press("Tanchuang", "n1");
+    open("Common", "Tanchuang2", ViewArgs::of(offer(0, "我知道了")));
+    press("Tanchuang2", "n1");
+    EXPECT_EQ(first + second, 0);
+    EXPECT_EQ(windowNames(), std::vector<std::string>{"MainGame"});
+}
+
+TEST_F(CommonPopupsTest, AcknowledgementPopupRunsItsOneAction) {
+    auto* popup = open("Common", "Tanchuang2", ViewArgs::of(offer(1, "我知道了", "每天都能领")));
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(text(popup, "txt_title"), "免费种子");
+    EXPECT_EQ(dynamic_cast<GButton*>(at(popup, "n4"))->title(), "我知道了");
+    EXPECT_TRUE(visible(at(popup, "n7")));
+    EXPECT_EQ(text(popup, "n7"), "每天都能领");
+    press("Tanchuang2", "n4");
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(second, 0);
+    EXPECT_FALSE(isOpen("Tanchuang2"));
+}
+
+TEST_F(CommonPopupsTest, ActionsMayBeMissingAndThePopupStillCloses) {
+    TanchuangArgs bare;
+    bare.selectIndex = 1;
+    bare.btnStr1 = "看视频";
+    bare.btnStr2 = "算了";
+    open("Common", "Tanchuang", ViewArgs::of(bare));
+    press("Tanchuang", "n3");
+    EXPECT_FALSE(isOpen("Tanchuang"));
+    open("Common", "Tanchuang3", ViewArgs::of(Tanchuang3Args{}));
+    press("Tanchuang3", "n4");
+    EXPECT_FALSE(isOpen("Tanchuang3"));
+}
+
+struct RewardCase {
+    const char* what;
+    int typeNum;
+    int level;
+    std::string shown;                    // txt_1
+    bool picture;                         // item_1 shows something
+    int64_t coins, tenths, accelerators;  // credited
+    friend void PrintTo(const RewardCase& c, std::ostream* os) { *os << c.what; }
+};
+
+class RewardPopupTest : public CommonPopupsTest,
+                        public ::testing::WithParamInterface<RewardCase> {};
+
+TEST_P(RewardPopupTest, CreditsWhatItShowsOnceWhenFilled) {
+    const RewardCase& c = GetParam();
+    const int64_t coins = game().GetGoldCoinNum();
+    const int64_t tenths = game().GetRedEnvelopesNum();
+    auto accelerators = [] {
+        return game().GetNumInWarehouseListByTypeAndId(Enum::Warehouse::Accelerator,
+                                                       ProfileGame::GetAcceleratorId());
+    };
+    const int64_t acceleratorsBefore = accelerators();
+    Tanchuang3Args reward;
+    reward.rewardData = {{"TypeNum", c.typeNum}, {"Level", c.level}, {"Rewardname", c.what}};
+    int runs = 0;
+    reward.callFunc = [&runs] { ++runs; };
+    auto* popup = open("Common", "Tanchuang3", ViewArgs::of(reward));
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(text(popup, "txt_title"), "恭喜获得");
+    EXPECT_EQ(dynamic_cast<GButton*>(at(popup, "n4"))->title(), "开心收下");
+    EXPECT_EQ(popup->getController("c1")->selectedIndex(), 0);
+    EXPECT_EQ(text(popup, "txt_1"), c.shown);
+    EXPECT_EQ(!dynamic_cast<GLoader*>(at(popup, "item_1"))->url().empty(), c.picture);
+    EXPECT_FALSE(visible(at(popup, "n7")));
+    auto credited = [&] {
+        EXPECT_EQ(game().GetGoldCoinNum() - coins, c.coins);
+        EXPECT_EQ(game().GetRedEnvelopesNum() - tenths, c.tenths);
+        EXPECT_EQ(accelerators() - acceleratorsBefore, c.accelerators);
+    };
+    credited();
+    press("Tanchuang3", c.typeNum % 2 ? "n4" : "n1");  // either button
+    EXPECT_EQ(runs, 1);
+    EXPECT_FALSE(isOpen("Tanchuang3"));
+    credited();  // closing pays nothing more
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, RewardPopupTest,
+    ::testing::Values(RewardCase{"金币", 1, 50, "金币  50", true, 50, 0, 0},
+                      RewardCase{"红包", 3, 5, "红包  0.5元", true, 0, 5, 0},
+                      RewardCase{"大红包", 3, 30, "大红包  3元", true, 0, 30, 0},
+                      RewardCase{"加速剂", 4, 2, "加速剂  2", true, 0, 0, 2},
+                      RewardCase{"神秘礼物", 7, 9, "神秘礼物  9", false, 0, 0, 0}),
+    [](const auto& info) {
+        return "TypeNum" + std::to_string(info.param.typeNum) + "_" +
+               std::to_string(info.param.level);
+    });
+
+TEST_F(CommonPopupsTest, SeedRewardFillsOneSlotPerSeedAndAddsEachSeed) {
+    for (int seeds = 1; seeds <= 3; ++seeds) {
+        SCOPED_TRACE(std::to_string(seeds) + " seeds");
+        int64_t before = 0;
+        for (const auto& item : game().GetWarehouseListByType(Enum::Warehouse::Seed))
+            before += ProfileGame::readInt(item, "num");
+        Tanchuang3Args reward;
+        reward.rewardData = {{"TypeNum", 2}, {"Level", seeds}, {"Rewardname", "种子"}};
+        reward.tipStr = "种子已放入仓库";
+        auto* popup = open("Common", "Tanchuang3", ViewArgs::of(reward));
+        ASSERT_NE(popup, nullptr);
+        EXPECT_EQ(popup->getController("c1")->selectedIndex(), seeds - 1);
+        std::set<std::string> names;
+        for (const auto& plant : game().GetPlantKeyList())
+            names.insert(game().PlantNameById(plant));
+        for (int i = 1; i <= 3; ++i) {
+            const std::string slot = std::to_string(i);
+            EXPECT_EQ(visible(at(popup, "item_" + slot)), i <= seeds) << slot;
+            if (i > seeds) continue;
+            const std::string shown = text(popup, "txt_" + slot);
+            ASSERT_GE(shown.size(), 3u);
+            EXPECT_EQ(shown.substr(shown.size() - 3), "  1");
+            EXPECT_TRUE(names.count(shown.substr(0, shown.size() - 3))) << shown;
+            EXPECT_NE(dynamic_cast<GLoader*>(at(popup, "item_" + slot))->url(), "");
+        }
+        EXPECT_TRUE(visible(at(popup, "n7")));
+        int64_t after = 0;
+        for (const auto& item : game().GetWarehouseListByType(Enum::Warehouse::Seed))
+            after += ProfileGame::readInt(item, "num");
+        EXPECT_EQ(after - before, seeds);
+        press("Tanchuang3", "n4");
+    }
+}
+
+TEST_F(CommonPopupsTest, TwoFloatingTipsFloatAtOnceAndCloseByThemselves) {
+    game().ShowTips("金币不足");
+    frame();
+    game().ShowTips("订单需要的白菜已经够了");
+    frame();
+    std::vector<std::string> texts;
+    for (BaseWindow* w : UIManage().openWindows())
+        if (auto* tip = dynamic_cast<Piaozi*>(w)) texts.push_back(text(tip, "n0"));
+    EXPECT_EQ(texts, (std::vector<std::string>{"金币不足", "订单需要的白菜已经够了"}));
+    // No modal layer under a tip: the screen below still takes taps.
+    EXPECT_FALSE(visible(scene->modalLayer()));
+    run(3);
+    EXPECT_EQ(windowNames(), std::vector<std::string>{"MainGame"});
+}
+
+}  // namespace
+}  // namespace acre::test
