@@ -7,7 +7,9 @@
 #include <sstream>
 
 #include "engine/FrameLoop.h"
+#include "framework/ModuleConfig.h"
 #include "framework/manager/SdkManager.h"
+#include "framework/manager/UIManager.h"
 #include "model/profile/Profile.h"
 #include "model/profile/ProfileGame.h"
 #include "platform/Clock.h"
@@ -256,6 +258,20 @@ bool ScriptRunner::execute(const std::string& line, std::string& error) {
         out_ << "windows";
         for (auto& [name, window] : openWindows()) out_ << " " << name;
         out_ << "\n";
+        return true;
+    }
+    if (command == "open") {
+        const auto slash = rest.find('/');
+        ConfigVO* entry =
+            slash == std::string::npos
+                ? nullptr
+                : ModuleConfig::get().find(rest.substr(0, slash), rest.substr(slash + 1));
+        if (!entry) {
+            error = "open wants GROUP/ENTRY of the window registry, got '" + rest + "'";
+            return false;
+        }
+        UIManage().openWinView(entry);
+        loop_.step();
         return true;
     }
     if (command == "host") {

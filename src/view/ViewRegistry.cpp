@@ -1,5 +1,7 @@
 #include "view/ViewRegistry.h"
 
+#include "view/activity/ActivityViews.h"
+#include "view/backpack/BackpackViews.h"
 #include "view/guide/GuideViews.h"
 #include "view/quest/QuestViews.h"
 #include "view/main/FarmViews.h"
@@ -11,6 +13,8 @@
 namespace acre {
 
 void registerViews() {
+    registerActivityViews();
+    registerBackpackViews();
     registerGuideViews();
     registerQuestViews();
     registerFarmViews();

@@ -1,0 +1,23 @@
+// The treasure box window: one rewarded video, within the box's own daily allowance, opens
+// the box for a random reward (a few seeds, a handful of coins or a few accelerators), shown
+// and credited by the reward popup; the box window then closes.
+#pragma once
+
+#include "view/activity/auto/BoxMainBase.h"
+
+namespace acre {
+
+class BoxMain : public BoxMainBase {
+  public:
+    void updateView(const ViewArgs& args) override;
+
+    // Draws the kind, then the amount in the kind's range, and opens the reward popup with
+    // them. Needs no box window: the reward of a watched video is paid even if it has closed.
+    static void RewardResult();
+
+  protected:
+    void n1onClick(EventContext&) override;
+    void n4onClick(EventContext&) override;
+};
+
+}  // namespace acre

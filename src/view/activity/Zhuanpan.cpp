@@ -1,0 +1,137 @@
+#include "view/activity/Zhuanpan.h"
+
+#include <algorithm>
+
+#include "framework/ModuleConfig.h"
+#include "framework/manager/SdkManager.h"
+#include "framework/manager/UIManager.h"
+#include "model/profile/Profile.h"
+#include "model/profile/ProfileGame.h"
+#include "model/signal/SignalGamePlay.h"
+#include "platform/Log.h"
+#include "platform/Random.h"
+#include "platform/Service.h"
+#include "ui/GButton.h"
+#include "ui/GTextField.h"
+#include "view/activity/Zhuanquan.h"
+#include "view/common/PopupArgs.h"
+
+namespace acre {
+
+void Zhuanpan::updateView(const ViewArgs&) {
+    if (auto* wheel = getChild<Zhuanquan>("item1")) wheel->updateView({});
+    ShowRotateTurntableCount();
+}
+
+void Zhuanpan::addSlot() {
+    addSlot2Signal(SignalGamePlay::get().RefreshRotateTurntableCount, &Zhuanpan::onTicketsChanged);
+}
+
+void Zhuanpan::onDispose() {
+    // The toolkit has stopped this view's timers as it left the stage.
+    timer_ = 0;
+}
+
+void Zhuanpan::onTicketsChanged(const nlohmann::json&) {
+    ShowRotateTurntableCount();
+}
+
+void Zhuanpan::ShowRotateTurntableCount() {
+    const int64_t tickets = Profile::Game().GetRotateTurntableCount();
+    if (auto* count = getChild<GTextField>("n21")) count->setText(std::to_string(tickets));
+    if (auto* button = getChild<GButton>("n19"))
+        button->setTitle(tickets > 0 ? "抽奖" : "领取5张转盘券");
+}
+
+void Zhuanpan::n15onClick(EventContext&) {
+    close();
+}
+
+void Zhuanpan::n19onClick(EventContext&) {
+    ProfileGame& game = Profile::Game();
+    if (game.GetRotateTurntableCount() > 0) {
+        RotateTurntable();
+        game.ChangeQuestData(ProfileGame::kQuestSpin);
+        return;
+    }
+    // The tickets are the player's once the video is watched, whether or not the wheel is
+    // still open; the signal redraws it when it is.
+    sdk().showRewardVideoAd([](const nlohmann::json& answer) {
+        if (SdkManager::isRefusal(answer)) return;
+        Profile::Game().ChangeRotateTurntableCount(kVideoTickets);
+    });
+}
+
+std::optional<Zhuanpan::Draw> Zhuanpan::RewardResult() {
+    ProfileGame& game = Profile::Game();
+    const int64_t total = game.TurntableMaxNum();
+    if (total <= 0) {
+        Log::error("Zhuanpan: the wheel table Farm_zhuanpan has no weight, nothing to draw");
+        return std::nullopt;
+    }
+    const int64_t r = Service<Random>::get().uniform(1, total);
+    int64_t sum = 0;
+    int index = 0;
+    for (int64_t key : game.GetTurntableKeyList()) {
+        ++index;
+        const nlohmann::json* row = game.GetSomeoneDataByTurntableKey(key);
+        if (!row) continue;
+        const int64_t weight = ProfileGame::readInt(*row, "Weight");
+        if (sum < r && r <= sum + weight) return Draw{key, index, *row};
+        sum += weight;
+    }
+    return std::nullopt;  // the weights changed under the cached total
+}
+
+void Zhuanpan::RotateTurntable() {
+    Scheduler& scheduler = Service<Scheduler>::get();
+    scheduler.cancel(timer_);
+    timer_ = 0;
+    const std::optional<Draw> draw = RewardResult();
+    if (!draw) return;
+    reward_ = draw->row;
+    target_ = targetAngle(draw->index);
+    speed_ = 1;
+    turnWheel(0);
+    timer_ = scheduler.every(
+        token(), kStepSeconds, [this] { step(); }, true);
+}
+
+void Zhuanpan::step() {
+    if (angle_ <= kSpeedUpShare * target_)
+        speed_ = std::min(speed_ + 1, kMaxSpeed);
+    else
+        speed_ = std::max(speed_ * kSlowDown, kMinSpeed);
+    const double next = angle_ + speed_;
+    if (next <= target_) {
+        turnWheel(next);
+        return;
+    }
+    turnWheel(target_);
+    finishSpin();
+}
+
+void Zhuanpan::finishSpin() {
+    Service<Scheduler>::get().cancel(timer_);
+    timer_ = 0;
+    Profile::Game().ChangeRotateTurntableCount(-1);
+    // The ticket is spent, so the reward comes even if the wheel is closed meanwhile: the
+    // delay is not one of this view's timers. The popup's close turns back a wheel that is
+    // still there and not already on a new spin.
+    Tanchuang3Args popup;
+    popup.rewardData = reward_;
+    popup.callFunc = [self = WeakRef<Zhuanpan>(this, token())] {
+        if (Zhuanpan* wheel = self.get(); wheel && !wheel->spinning()) wheel->turnWheel(0);
+    };
+    Service<Scheduler>::get().after({}, kPopupDelay, [popup = std::move(popup)] {
+        if (ConfigVO* entry = ModuleConfig::get().entry("Common", "Tanchuang3"))
+            UIManage().openWinView(entry, ViewArgs::of(popup));
+    });
+}
+
+void Zhuanpan::turnWheel(double degrees) {
+    angle_ = degrees;
+    if (auto* wheel = getChild<Zhuanquan>("item1")) wheel->setRotation(static_cast<float>(degrees));
+}
+
+}  // namespace acre

@@ -1,0 +1,77 @@
+// The spin-wheel window: spends wheel tickets on spins of the eight-sector wheel. A spin draws
+// a row of the wheel table by weight, turns the wheel faster and then slower until the drawn
+// sector stops under the pointer, takes one ticket and shows the row's reward in the reward
+// popup (which credits it). With no ticket left the main button offers a rewarded video for
+// five more.
+#pragma once
+
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <optional>
+
+#include "engine/Scheduler.h"
+#include "view/activity/auto/ZhuanpanBase.h"
+
+namespace acre {
+
+class Zhuanquan;
+
+class Zhuanpan : public ZhuanpanBase {
+  public:
+    static constexpr double kStepSeconds = 0.05;
+    static constexpr double kPopupDelay = 0.5;
+    static constexpr int64_t kVideoTickets = 5;
+    // Nine full turns before the drawn sector comes round.
+    static constexpr double kBaseAngle = 3240;
+    static constexpr double kSectorAngle = 45;
+    static constexpr double kMaxSpeed = 80;
+    static constexpr double kMinSpeed = 3;
+    static constexpr double kSlowDown = 0.94;
+    // Share of the way spent speeding up.
+    static constexpr double kSpeedUpShare = 0.7;
+
+    // A drawn row of the wheel table and its position (1-based) in the key list.
+    struct Draw {
+        int64_t key = 0;
+        int index = 0;
+        nlohmann::json row;
+    };
+
+    void updateView(const ViewArgs& args) override;
+    void addSlot() override;
+    void onDispose() override;
+
+    // Shows the tickets left (refilled first when a new ticket window has begun) and the
+    // main button's text for them.
+    void ShowRotateTurntableCount();
+    // The weighted draw: a whole number r from 1 to the total weight picks the first row, in
+    // key order, whose running sum of weights reaches r. Nothing (logged) for a table
+    // without weight.
+    std::optional<Draw> RewardResult();
+    // Starts a spin with a new draw from angle 0; a spin still running is dropped without a
+    // ticket taken or a reward.
+    void RotateTurntable();
+
+    // The angle that brings sector `index` (1-based) under the pointer.
+    static double targetAngle(int index) { return kBaseAngle + (9 - index) * kSectorAngle; }
+    bool spinning() const { return timer_ != 0; }
+    double angle() const { return angle_; }
+
+  protected:
+    void n15onClick(EventContext&) override;
+    void n19onClick(EventContext&) override;
+
+  private:
+    void onTicketsChanged(const nlohmann::json&);
+    void step();
+    void finishSpin();
+    void turnWheel(double degrees);
+
+    Scheduler::TimerId timer_ = 0;
+    double angle_ = 0;
+    double speed_ = 0;
+    double target_ = 0;
+    nlohmann::json reward_;
+};
+
+}  // namespace acre

@@ -1,0 +1,8 @@
+// The behaviour classes of the Backpack package.
+#pragma once
+
+namespace acre {
+
+void registerBackpackViews();
+
+}  // namespace acre
