@@ -251,7 +251,17 @@ bool ScriptRunner::execute(const std::string& line, std::string& error) {
         return true;
     }
     if (command == "record") {
-        out_ << "record " << Profile::Game().encodeRecord() << "\n";
+        if (rest.empty()) {
+            out_ << "record " << Profile::Game().encodeRecord() << "\n";
+            return true;
+        }
+        // One field: what a check needs, without the rest of the record.
+        const auto record = nlohmann::json::parse(Profile::Game().encodeRecord(), nullptr, false);
+        if (!record.is_object() || !record.contains(rest)) {
+            error = "the record has no field " + rest;
+            return false;
+        }
+        out_ << "record " << rest << " " << record[rest].dump() << "\n";
         return true;
     }
     if (command == "windows") {

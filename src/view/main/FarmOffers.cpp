@@ -13,12 +13,22 @@ void openCommonPopup(const std::string& item, TanchuangArgs args) {
         UIManage().openWinView(entry, ViewArgs::of(std::move(args)));
 }
 
+namespace {
+
 void requestRewardVideo(GObject& owner, std::function<void()> reward) {
     sdk().showRewardVideoAd(
         [self = owner.weak(), reward = std::move(reward)](const nlohmann::json& answer) {
             if (!self || SdkManager::isRefusal(answer)) return;
             reward();
         });
+}
+
+}  // namespace
+
+std::function<void()> rewardVideoAction(GObject& owner, std::function<void()> reward) {
+    return [self = owner.weak(), reward = std::move(reward)] {
+        if (GObject* o = self.get()) requestRewardVideo(*o, reward);
+    };
 }
 
 std::string videoTipText(Enum::PlantAdType kind) {

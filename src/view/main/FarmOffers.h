@@ -16,9 +16,10 @@ namespace acre {
 // Opens the window `item` of the group Common ("Tanchuang" or "Tanchuang2") with `args`.
 void openCommonPopup(const std::string& item, TanchuangArgs args);
 
-// Asks the host for a rewarded video; `reward` runs inside the host's answer, unless the answer
-// is a refusal (the busy answer among them) or `owner` is gone by then.
-void requestRewardVideo(GObject& owner, std::function<void()> reward);
+// The action of a video offer's button: while `owner` lives, it asks the host for a rewarded
+// video; `reward` runs inside the host's answer, unless the answer is a refusal (the busy
+// answer among them) or `owner` is gone by then.
+std::function<void()> rewardVideoAction(GObject& owner, std::function<void()> reward);
 
 // "每天晚上0点重置视频次数(剩余N次)" with the views of `kind` left today.
 std::string videoTipText(Enum::PlantAdType kind);

@@ -233,10 +233,7 @@ void MainGame::n19onClick(EventContext&) {
     offer.btnStr1 = "下雨吧";
     // The views left at the tap, before this one is counted.
     offer.tipStr = videoTipText(Enum::PlantAdType::Cloud);
-    offer.callFunc1 = [self = weak(), this] {
-        if (!self) return;
-        requestRewardVideo(*this, [this] { cloudReward(); });
-    };
+    offer.callFunc1 = rewardVideoAction(*this, [this] { cloudReward(); });
     if (!game.IsHavePlantAdNum(Enum::PlantAdType::Cloud))
         game.ShowTips("次数已用完");
     else if (canClickCloud)

@@ -187,13 +187,10 @@ void MainLandCell::offerSowing() {
         offer.tipStr = videoTipText(Enum::PlantAdType::FreeSeeds);
     }
     offer.btnStr2 = std::to_string(game.GetCostNumBySow(plantId)) + "  购买";
-    offer.callFunc1 = [self = weak(), this] {
-        if (!self) return;
-        requestRewardVideo(*this, [this] {
-            Profile::Game().UpdatePlantAdNum(Enum::PlantAdType::FreeSeeds);
-            startGrowing();
-        });
-    };
+    offer.callFunc1 = rewardVideoAction(*this, [this] {
+        Profile::Game().UpdatePlantAdNum(Enum::PlantAdType::FreeSeeds);
+        startGrowing();
+    });
     offer.callFunc2 = [self = weak(), this] {
         if (!self) return;
         ProfileGame& g = Profile::Game();
@@ -229,15 +226,12 @@ void MainLandCell::accelerateTap() {
     offer.url = ProfileGame::GetAcceleratorPicture();
     offer.btnStr1 = "免费获得加速剂";
     offer.tipStr = videoTipText(Enum::PlantAdType::Accelerator);
-    offer.callFunc1 = [self = weak(), this] {
-        if (!self) return;
-        requestRewardVideo(*this, [this] {
-            ProfileGame& g = Profile::Game();
-            g.UpdatePlantAdNum(Enum::PlantAdType::Accelerator);
-            g.UpdateWarehouseList(Enum::Warehouse::Accelerator, ProfileGame::GetAcceleratorId(), 2);
-            accelerate();
-        });
-    };
+    offer.callFunc1 = rewardVideoAction(*this, [this] {
+        ProfileGame& g = Profile::Game();
+        g.UpdatePlantAdNum(Enum::PlantAdType::Accelerator);
+        g.UpdateWarehouseList(Enum::Warehouse::Accelerator, ProfileGame::GetAcceleratorId(), 2);
+        accelerate();
+    });
     openCommonPopup("Tanchuang", std::move(offer));
 }
 
@@ -247,21 +241,18 @@ void MainLandCell::spray(double endTime) {
     offer.title = "杀虫";
     offer.url = ProfileGame::GetInsecticidePicture();
     offer.btnStr1 = "免费杀虫";
-    offer.callFunc1 = [self = weak(), this, endTime] {
-        if (!self) return;
-        requestRewardVideo(*this, [this, endTime] {
-            TanchuangArgs done;
-            done.title = "恢复生长";
-            done.url = Profile::Game().GetPlantSeedPicture(args_.placeId);
-            done.btnStr1 = "我知道了";
-            done.callFunc1 = [self = weak(), this, endTime] {
-                if (!self) return;
-                Profile::Game().UpdatePlaceDataById(args_.placeId, PlaceType::Mature, endTime);
-                refresh();
-            };
-            openCommonPopup("Tanchuang2", std::move(done));
-        });
-    };
+    offer.callFunc1 = rewardVideoAction(*this, [this, endTime] {
+        TanchuangArgs done;
+        done.title = "恢复生长";
+        done.url = Profile::Game().GetPlantSeedPicture(args_.placeId);
+        done.btnStr1 = "我知道了";
+        done.callFunc1 = [self = weak(), this, endTime] {
+            if (!self) return;
+            Profile::Game().UpdatePlaceDataById(args_.placeId, PlaceType::Mature, endTime);
+            refresh();
+        };
+        openCommonPopup("Tanchuang2", std::move(done));
+    });
     openCommonPopup("Tanchuang", std::move(offer));
 }
 

@@ -4,6 +4,7 @@
 #include "framework/manager/EventManager.h"
 #include "model/signal/SignalGamePlay.h"
 #include "ui/GButton.h"
+#include "view/guide/GuideLayer.h"
 #include "view/main/FarmFixture.h"
 
 namespace acre::test {
@@ -254,6 +255,8 @@ TEST_F(MainLandCellTest, AnEndPassedWhileClosedIsRolledOnceAndThenKept) {
 }
 
 TEST_F(MainLandCellTest, DuringTheTutorialNothingCountsRipensByTimeOrFallsIll) {
+    // The layer's debounce remembers touches across layers (and tests).
+    GuideLayer::resetLastTouch();
     setGuide(1);
     random->value = 20;
     game().UpdatePlaceDataById(kPlace1, PlaceType::GrowUp, clock->now() - 10);
