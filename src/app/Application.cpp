@@ -21,6 +21,7 @@
 #include "model/profile/Profile.h"
 #include "model/profile/ProfileGame.h"
 #include "platform/Clock.h"
+#include "platform/CrashReporter.h"
 #include "platform/FileSystem.h"
 #include "platform/GameUtils.h"
 #include "platform/HostTransport.h"
@@ -69,6 +70,7 @@ void Application::initServices() {
     auto& fs = Service<FileSystem>::get();
     if (!options_.dataDir.empty()) fs.setWritablePath(options_.dataDir);
     Log::setFile(fs.getWritablePath() + "acre.log");
+    CrashReporter::install(fs.getWritablePath() + "crash");
     fs.setSearchPaths(resourceFolders());
     setResourceFolder(resourceFolders().back());
     if (!options_.hosts.empty()) gameConfig()["HOSTS"] = options_.hosts;
