@@ -120,7 +120,9 @@ bool Application::init() {
             hostSimOverlay_->refresh();
         }
         // Network answers and downloads get a slice of the frame; nothing waits on them.
-        if (launcher_) launcher_->pump(0.002);
+        // Before the hand-over the loading view has nothing else to do, so the main
+        // download phase gets most of the frame.
+        if (launcher_) launcher_->pump(launcher_->started() ? 0.002 : 0.012);
         Service<Scheduler>::get().update(dt);
         root_->update(dt);
     });
