@@ -85,6 +85,7 @@ std::optional<AppOptions> AppOptions::parse(const std::vector<std::string>& args
                 error = "--frame wants WIDTHxHEIGHT, got " + v;
                 return std::nullopt;
             }
+            o.frameGiven = true;
         } else if (a == "--clock") {
             if (!value(v)) return std::nullopt;
             double t = 0;

@@ -13,6 +13,7 @@ struct AppOptions {
     std::string dataDir;            // --data-dir: the writable folder
     int frameWidth = 640;           // --frame WxH: window points, or headless pixels
     int frameHeight = 1136;
+    bool frameGiven = false;        // a window without --frame fits the display
     std::optional<double> clock;    // --clock T: a manual clock starting at T
     std::optional<uint64_t> seed;   // --seed N
     std::string script;             // --script FILE

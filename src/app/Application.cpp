@@ -96,6 +96,7 @@ bool Application::init() {
     ro.headless = options_.headless || !options_.uiPreview.empty();
     ro.width = options_.frameWidth;
     ro.height = options_.frameHeight;
+    ro.fitToDisplay = !options_.frameGiven;
     renderer_ = Renderer::create(ro);
     if (!renderer_) return false;
     canvas_ = std::make_unique<SdlCanvas>(*renderer_);

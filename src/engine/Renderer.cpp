@@ -2,6 +2,7 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/Log.h"
@@ -34,16 +35,28 @@ std::unique_ptr<Renderer> Renderer::create(const RendererOptions& options) {
         Log::error("renderer: cannot start SDL video: {}", SDL_GetError());
         return nullptr;
     }
+    int width = std::max(1, options.width), height = std::max(1, options.height);
+    SDL_Rect usable;
+    if (!options.headless && options.fitToDisplay && SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+        const double scale = std::min({1.0, usable.w * 0.95 / width, usable.h * 0.92 / height});
+        if (scale < 1.0 && width == kDesignWidth && height == kDesignHeight) {
+            // Widths in steps of 40 keep 640 : 1136 (= 40 : 71) exact.
+            width = std::max(40, static_cast<int>(kDesignWidth * scale) / 40 * 40);
+            height = width / 40 * 71;
+        } else if (scale < 1.0) {
+            width = std::max(1, static_cast<int>(width * scale));
+            height = std::max(1, static_cast<int>(height * scale));
+        }
+    }
     std::unique_ptr<Renderer> r(new Renderer());
     r->headless_ = options.headless;
     Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
     flags |= options.headless ? SDL_WINDOW_HIDDEN : SDL_WINDOW_RESIZABLE;
     r->window_ =
         SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                         std::max(1, options.width), std::max(1, options.height), flags);
+                         width, height, flags);
     if (!r->window_) {
-        Log::error("renderer: cannot create a {}x{} window: {}", options.width, options.height,
-                   SDL_GetError());
+        Log::error("renderer: cannot create a {}x{} window: {}", width, height, SDL_GetError());
         return nullptr;
     }
     if (!kSanitizerBuild) {

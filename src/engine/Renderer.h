@@ -22,6 +22,9 @@ struct RendererOptions {
     int width = kDesignWidth;
     int height = kDesignHeight;
     std::string title = "Acre";
+    // A window larger than the display's usable area is shrunk to fit it, keeping the
+    // design's aspect ratio exactly.
+    bool fitToDisplay = false;
 };
 
 class Renderer {
