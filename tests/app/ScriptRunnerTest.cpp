@@ -1,6 +1,12 @@
 // The play-script driver against the toolkit's sample package, headless, with real taps.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "app/Application.h"
@@ -138,6 +144,51 @@ TEST_F(ScriptRunnerTest, AFailingLineStopsTheScriptWithItsNumber) {
         EXPECT_EQ(run(c.script), 1) << c.script;
         EXPECT_EQ(err_.str(), c.error + "\n") << c.script;
     }
+}
+
+}  // namespace
+}  // namespace acre
+
+namespace acre {
+namespace {
+
+// The executable's contract: every command against the real game, then a failing line that
+// ends the run with status 1 and "line N: ..." on standard error.
+TEST(AcreExecutable, RunsEveryCommandAndExitsOneAtTheFirstFailingLine) {
+    test::TempDir dir;
+    const std::string script = (dir / "play.txt").string();
+    std::ofstream(script) << "wait 1\n"
+                             "advance 10\n"
+                             "windows\n"
+                             "tapxy 320 1100\n"
+                             "tap root\n"
+                             "record guide\n"
+                             "text MainGame/n3/n3\n"
+                             "page MainGame/n9/di_1\n"
+                             "visible MainGame\n"
+                             "host {\"action\":\"Unknown\",\"ret\":0}\n"
+                             "shot " + (dir / "shot.png").string() + "\n"
+                             "fly\n"
+                             "windows\n";
+    const std::string command = std::string(ACRE_EXE) + " --headless --clock 1767225600 --data-dir " +
+                                (dir / "data").string() + " --script " + script + " >" +
+                                (dir / "out").string() + " 2>" + (dir / "err").string();
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    std::ifstream outFile(dir / "out"), errFile(dir / "err");
+    std::stringstream out, err;
+    out << outFile.rdbuf();
+    err << errFile.rdbuf();
+    EXPECT_NE(out.str().find("windows MainGame GuideLayer\n"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("record guide 0\n"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("text MainGame/n3/n3 50\n"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("page MainGame/n9/di_1 "), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("visible MainGame true\n"), std::string::npos) << out.str();
+    EXPECT_NE(err.str().find("line 12: unknown command 'fly'"), std::string::npos) << err.str();
+    const std::string printed = out.str();
+    EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 5) << printed;  // nothing past line 12
+    EXPECT_TRUE(std::filesystem::exists(dir / "shot.png"));
 }
 
 }  // namespace
