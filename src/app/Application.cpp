@@ -21,6 +21,7 @@
 #include "model/profile/Profile.h"
 #include "model/profile/ProfileGame.h"
 #include "platform/Clock.h"
+#include "platform/CrashReporter.h"
 #include "platform/FileSystem.h"
 #include "platform/GameUtils.h"
 #include "platform/HostTransport.h"
@@ -69,6 +70,7 @@ void Application::initServices() {
     auto& fs = Service<FileSystem>::get();
     if (!options_.dataDir.empty()) fs.setWritablePath(options_.dataDir);
     Log::setFile(fs.getWritablePath() + "acre.log");
+    CrashReporter::install(fs.getWritablePath() + "crash");
     fs.setSearchPaths(resourceFolders());
     setResourceFolder(resourceFolders().back());
     if (!options_.hosts.empty()) gameConfig()["HOSTS"] = options_.hosts;
@@ -118,7 +120,9 @@ bool Application::init() {
             hostSimOverlay_->refresh();
         }
         // Network answers and downloads get a slice of the frame; nothing waits on them.
-        if (launcher_) launcher_->pump(0.002);
+        // Before the hand-over the loading view has nothing else to do, so the main
+        // download phase gets most of the frame.
+        if (launcher_) launcher_->pump(launcher_->started() ? 0.002 : 0.012);
         Service<Scheduler>::get().update(dt);
         root_->update(dt);
     });

@@ -12,6 +12,7 @@
 #include "engine/Scheduler.h"
 #include "framework/GameConfig.h"
 #include "framework/manager/SdkManager.h"
+#include "platform/CrashReporter.h"
 #include "platform/FileSystem.h"
 #include "platform/GameUtils.h"
 #include "platform/HostTransport.h"
@@ -69,6 +70,7 @@ void Launcher::start() {
         Service<Preferences>::get().setString(kResVersionKey, version);
     };
     hooks.keepScreenOn = [] { SDL_DisableScreenSaver(); };
+    hooks.reportError = [](const std::string& error) { CrashReporter::report(error); };
     hooks.exitProcess = [] { std::exit(0); };
     hooks = hooks.completed();
 

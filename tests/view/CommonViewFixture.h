@@ -33,6 +33,7 @@
 #include "platform/Random.h"
 #include "platform/Service.h"
 #include "platform/SqlitePreferences.h"
+#include "GameWorld.h"
 #include "support/TableFile.h"
 #include "support/TempDir.h"
 #include "ui/GRoot.h"
@@ -66,7 +67,7 @@ class CommonViewFixture : public ::testing::Test {
             .setSearchPaths({dir.str(), std::string(ACRE_BINARY_DIR) + "/res",
                              std::string(ACRE_SOURCE_DIR) + "/res"});
         host = &Service<HostTransport>::install(std::make_unique<RecordingHost>());
-        resetWorld();
+        resetGameWorld();
         ModuleConfigSeting::init(ModuleConfig::get());
         UIPackage::setResolver([](const std::string& rel) -> std::optional<std::filesystem::path> {
             const std::string found = Service<FileSystem>::get().fullPathForFilename(rel);
@@ -83,7 +84,7 @@ class CommonViewFixture : public ::testing::Test {
     }
     void TearDown() override {
         root.reset();
-        resetWorld();
+        resetGameWorld();
         EXPECT_EQ(GObject::liveCount(), 0u);
         UIPackage::setResolver({});
         Service<HostTransport>::reset();
@@ -187,22 +188,6 @@ class CommonViewFixture : public ::testing::Test {
     std::unique_ptr<GRoot> root;
     GameScene* scene = nullptr;
 
-  private:
-    static void resetWorld() {
-        GObject::destroyRemoved();
-        Service<Scheduler>::reset();
-        Service<TweenManager>::reset();
-        Service<UIManager>::reset();
-        Service<ModuleConfig>::reset();
-        Service<ViewBinding>::reset();
-        Service<ModalWait>::reset();
-        Service<EventManager>::reset();
-        Service<SdkManager>::reset();
-        Service<Cfg2Profile>::reset();
-        Profile::reset();
-        UIPackage::removeAllPackages();
-        UIObjectFactory::setExtensionCreator({});
-    }
 };
 
 }  // namespace acre::test

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "GameWorld.h"
+
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -84,20 +86,8 @@ class ScreenFixture : public ::testing::Test {
     }
 
     static void resetWorld() {
-        GObject::destroyRemoved();
-        Service<Scheduler>::reset();
-        Service<TweenManager>::reset();
-        Service<UIManager>::reset();
-        Service<ModuleConfig>::reset();
-        Service<ViewBinding>::reset();
-        Service<ModalWait>::reset();
-        Service<EventManager>::reset();
-        Service<SdkManager>::reset();
+        resetGameWorld();
         Service<HostTransport>::reset();
-        Profile::reset();
-        Service<Cfg2Profile>::reset();
-        UIPackage::removeAllPackages();
-        UIObjectFactory::setExtensionCreator({});
         Service<FileSystem>::reset();
         Service<Preferences>::reset();
         Service<Clock>::reset();

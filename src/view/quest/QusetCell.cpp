@@ -35,15 +35,7 @@ void QusetCell::updateView(const ViewArgs& args) {
     redraw();
 }
 
-void QusetCell::addAllEventListener() {
-    QusetCellBase::addAllEventListener();
-    listening_ = true;
-}
-
 void QusetCell::addSlot() {
-    // A row scrolled out of the list leaves the stage, which unbinds its buttons, and comes
-    // back for another quest: bind them again.
-    if (!listening_) addAllEventListener();
     QusetCellBase::addSlot();
     addSlot2Signal(SignalGamePlay::get().RefreshQuest, &QusetCell::onRefreshQuest);
 }
@@ -51,7 +43,6 @@ void QusetCell::addSlot() {
 void QusetCell::removeAllEventListener() {
     stopCountdown();
     QusetCellBase::removeAllEventListener();
-    listening_ = false;
 }
 
 void QusetCell::onRefreshQuest(const nlohmann::json& data) {

@@ -22,7 +22,6 @@ class QusetCell : public QusetCellBase {
     };
 
     void updateView(const ViewArgs& args) override;
-    void addAllEventListener() override;
     void addSlot() override;
     void removeAllEventListener() override;
 
@@ -41,7 +40,6 @@ class QusetCell : public QusetCellBase {
     void stopCountdown();
 
     Args args_;
-    bool listening_ = false;  // the buttons' click bindings are in place
     bool canClaim_ = false;   // set at each redraw, cleared by the claim it allows
     Scheduler::TimerId countdown_ = 0;
 };

@@ -1,0 +1,39 @@
+// Puts every process-wide piece of the running game back to its first-use state: the
+// scheduler, tweens, window manager and registry, bindings, modal wait, bus, host bridge,
+// tables, profiles and UI packages. View fixtures call it before and after each test.
+#pragma once
+
+#include "engine/Scheduler.h"
+#include "framework/ModalWait.h"
+#include "framework/ModuleConfig.h"
+#include "framework/manager/EventManager.h"
+#include "framework/manager/SdkManager.h"
+#include "framework/manager/UIManager.h"
+#include "framework/view/ViewBinding.h"
+#include "model/cfg2profile/Cfg2Profile.h"
+#include "model/profile/Profile.h"
+#include "platform/Service.h"
+#include "ui/GObject.h"
+#include "ui/TweenManager.h"
+#include "ui/UIObjectFactory.h"
+#include "ui/UIPackage.h"
+
+namespace acre::test {
+
+inline void resetGameWorld() {
+    GObject::destroyRemoved();
+    Service<Scheduler>::reset();
+    Service<TweenManager>::reset();
+    Service<UIManager>::reset();
+    Service<ModuleConfig>::reset();
+    Service<ViewBinding>::reset();
+    Service<ModalWait>::reset();
+    Service<EventManager>::reset();
+    Service<SdkManager>::reset();
+    Service<Cfg2Profile>::reset();
+    Profile::reset();
+    UIPackage::removeAllPackages();
+    UIObjectFactory::setExtensionCreator({});
+}
+
+}  // namespace acre::test
