@@ -12,6 +12,7 @@
 #include "engine/FrameLoop.h"
 #include "engine/Renderer.h"
 #include "engine/Scheduler.h"
+#include "engine/SdlAudioPlayer.h"
 #include "engine/SdlCanvas.h"
 #include "framework/GameConfig.h"
 #include "framework/ModuleConfig.h"
@@ -100,11 +101,16 @@ bool Application::init() {
     renderer_ = Renderer::create(ro);
     if (!renderer_) return false;
     canvas_ = std::make_unique<SdlCanvas>(*renderer_);
-    canvas_->setPathResolver([](const std::string& name) {
+    // Pictures and sounds are named like "image/a.png" or "Sound/beijing.mp3": found on the
+    // search paths (a path to an existing file stands for itself).
+    const PathResolver resolve = [](const std::string& name) {
         std::error_code ec;
         if (std::filesystem::is_regular_file(name, ec)) return name;
         return Service<FileSystem>::get().fullPathForFilename(name);
-    });
+    };
+    canvas_->setPathResolver(resolve);
+    if (auto* audio = dynamic_cast<SdlAudioPlayer*>(&Service<AudioPlayer>::get()))
+        audio->setPathResolver(resolve);
     loop_ = std::make_unique<FrameLoop>(*renderer_, *canvas_);
     Service<GameUtils>::get().setAlertPresenter(
         [this](const GameUtils::Alert& alert, GameUtils::AlertCallback done) {

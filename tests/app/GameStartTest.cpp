@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "app/Application.h"
+#include "engine/AudioPlayer.h"
 #include "engine/FrameLoop.h"
 #include "framework/GameConfig.h"
 #include "framework/manager/SdkManager.h"
@@ -11,6 +12,7 @@
 #include "model/profile/ProfileGame.h"
 #include "platform/Clock.h"
 #include "platform/FileSystem.h"
+#include "platform/Log.h"
 #include "platform/Preferences.h"
 #include "platform/Service.h"
 #include "support/TempDir.h"
@@ -49,6 +51,35 @@ TEST(GameStart, TheDefaultAvatarIsAShippedResourceFetchedByThePlainGet) {
     UIPackage::removeAllPackages();
     resetGameConfig();
     Service<Preferences>::reset();
+    Service<FileSystem>::reset();
+    Service<Clock>::reset();
+}
+
+}  // namespace
+}  // namespace acre
+
+namespace acre {
+namespace {
+
+// Sounds are named by resource name, like pictures, and found on the same search paths.
+TEST(GameStart, TheBackgroundMusicIsFoundOnTheSearchPaths) {
+    test::TempDir home;
+    AppOptions o;
+    o.headless = true;
+    o.dataDir = (home / "data").string();
+    LogCapture log;
+    {
+        Application app(o);
+        ASSERT_TRUE(app.init());
+        AudioPlayer& audio = Service<AudioPlayer>::get();
+        const int id = audio.play("Sound/beijing.mp3", true);
+        audio.stopAll();
+        EXPECT_FALSE(log.contains("sound not found")) << "the music was looked up off the paths";
+        if (log.contains("sound is off")) GTEST_SKIP() << "no audio device, not even a dummy one";
+        EXPECT_NE(id, 0);
+    }
+    Service<AudioPlayer>::reset();
+    UIPackage::removeAllPackages();
     Service<FileSystem>::reset();
     Service<Clock>::reset();
 }
