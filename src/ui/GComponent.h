@@ -3,6 +3,7 @@
 // item are filled by UIObjectFactory; screens reach their children by name with getChild.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -61,6 +62,16 @@ class GComponent : public GObject {
         if (!t) logWrongKind(name);
         return t;
     }
+    // Like getChild<T>, but never null: a missing or mistyped child (already logged) gives
+    // a detached stand-in of that kind, kept by this component under that name, so a child
+    // misnamed in a package costs a log line and a blank spot, not the game.
+    template <class T>
+    T& child(const std::string& name) const {
+        if (T* t = getChild<T>(name)) return *t;
+        std::unique_ptr<GObject>& standIn = standIns_[name];
+        if (!dynamic_cast<T*>(standIn.get())) standIn = std::make_unique<T>();
+        return static_cast<T&>(*standIn);
+    }
 
     Controller& addController(std::unique_ptr<Controller> controller);
     // Null (and logged by getController) when the component has no controller of that name.
@@ -103,6 +114,8 @@ class GComponent : public GObject {
     std::vector<std::unique_ptr<GObject>> children_;
     std::vector<std::unique_ptr<Controller>> controllers_;
     std::vector<std::unique_ptr<Transition>> transitions_;
+    // Stand-ins handed out by child<T>() for children that are missing, by name.
+    mutable std::map<std::string, std::unique_ptr<GObject>> standIns_;
     bool opaque_ = false;
 };
 

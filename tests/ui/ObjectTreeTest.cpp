@@ -5,6 +5,7 @@
 #include "platform/Log.h"
 #include "ui/GButton.h"
 #include "ui/GGraph.h"
+#include "ui/GTextField.h"
 
 namespace acre::test {
 namespace {
@@ -122,6 +123,28 @@ TEST_F(ObjectTreeTest, FindChildIsQuietAndGetChildLogsWhatWasMissing) {
     EXPECT_TRUE(log.contains("not found: n9 in Panel"));
     EXPECT_EQ(panel.getChild<GButton>("n1"), nullptr);  // there, but not a button
     EXPECT_TRUE(log.contains("n1 in Panel is not of the kind"));
+}
+
+TEST_F(ObjectTreeTest, ChildNeverGivesNullButAStandInForWhatIsMissing) {
+    auto& panel = root->addChild<GComponent>();
+    panel.setName("Panel");
+    auto& title = panel.addChild<GTextField>();
+    title.setName("txt_title");
+    LogCapture log;
+    panel.child<GTextField>("txt_title").setText("收获");
+    EXPECT_EQ(title.text(), "收获");
+
+    GTextField& missing = panel.child<GTextField>("txt_gone");
+    missing.setText("nobody sees this");
+    EXPECT_TRUE(log.contains("not found: txt_gone in Panel"));
+    EXPECT_EQ(&panel.child<GTextField>("txt_gone"), &missing);  // one stand-in per name
+    EXPECT_EQ(missing.parent(), nullptr);
+    EXPECT_FALSE(missing.onStage());
+
+    GButton& mistyped = panel.child<GButton>("txt_title");  // there, but not a button
+    mistyped.setTitle("x");
+    EXPECT_TRUE(log.contains("txt_title in Panel is not of the kind"));
+    EXPECT_EQ(title.text(), "收获");
 }
 
 TEST_F(ObjectTreeTest, RemovedObjectsLiveUntilTheEndOfTheFrameUnlessAddedAgain) {

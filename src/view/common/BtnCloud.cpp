@@ -7,7 +7,7 @@ namespace acre {
 
 void BtnCloud::ShowTime(const std::string& text) {
     getController("c1")->setSelectedIndex(1);
-    getChild<GTextField>("n2")->setText(text);
+    child<GTextField>("n2").setText(text);
 }
 
 void BtnCloud::ShowNormal() {

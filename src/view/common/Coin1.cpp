@@ -20,7 +20,7 @@ void Coin1::addSlot() {
 }
 
 void Coin1::showBalance() {
-    getChild<GTextField>("n3")->setText(formatRedEnvelopes(Profile::Game().GetRedEnvelopesNum()) +
+    child<GTextField>("n3").setText(formatRedEnvelopes(Profile::Game().GetRedEnvelopesNum()) +
                                         "元");
 }
 

@@ -18,7 +18,7 @@ void Coin2::addSlot() {
 }
 
 void Coin2::showBalance() {
-    getChild<GTextField>("n3")->setText(std::to_string(Profile::Game().GetGoldCoinNum()));
+    child<GTextField>("n3").setText(std::to_string(Profile::Game().GetGoldCoinNum()));
 }
 
 void Coin2::onRefreshGoldCoinNum(const nlohmann::json&) {

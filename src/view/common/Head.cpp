@@ -55,7 +55,7 @@ void Head::onPicture(const std::string& url, const std::string& body) {
     FileSystem& fs = Service<FileSystem>::get();
     const std::string path = (std::filesystem::path(fs.getWritablePath()) / kFileName).string();
     if (!fs.writeFileAtomic(path, body)) return;  // logged; the avatar stays
-    getChild<GLoader>("n1")->setURL(path);
+    child<GLoader>("n1").setURL(path);
 }
 
 }  // namespace acre

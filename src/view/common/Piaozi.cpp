@@ -11,7 +11,7 @@ namespace acre {
 void Piaozi::updateView(const ViewArgs& args) {
     const auto* text = args.get<std::string>();
     if (!text) Log::error("Piaozi: opened without a text");
-    getChild<GTextField>("n0")->setText(text ? *text : std::string());
+    child<GTextField>("n0").setText(text ? *text : std::string());
     // The transition belongs to this tip, so its end cannot come after the tip is gone.
     getTransition("t0")->play([this] { close(); });
 }

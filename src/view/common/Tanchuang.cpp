@@ -20,8 +20,8 @@ void Tanchuang::updateView(const ViewArgs& args) {
     const int page = data_.selectIndex;
     if (page < 0 || page > 2) Log::error("Tanchuang: selectIndex {} is not 0, 1 or 2", page);
     getController("c1")->setSelectedIndex(std::clamp(page, 0, 2));
-    getChild<GTextField>("txt_title")->setText(data_.title);
-    getChild<GLoader>("n6")->setURL(data_.url);
+    child<GTextField>("txt_title").setText(data_.title);
+    child<GLoader>("n6").setURL(data_.url);
     auto* first = getChild<GButton>("n2");
     switch (getController("c1")->selectedIndex()) {
         case 0:
@@ -31,10 +31,10 @@ void Tanchuang::updateView(const ViewArgs& args) {
         case 1:
             first->setVisible(!data_.btnStr1.empty());
             first->setTitle(data_.btnStr1);
-            getChild<GButton>("n3")->setTitle(data_.btnStr2);
+            child<GButton>("n3").setTitle(data_.btnStr2);
             break;
         default:
-            getChild<GButton>("n4")->setTitle(data_.btnStr1);
+            child<GButton>("n4").setTitle(data_.btnStr1);
             break;
     }
     showPopupTip(getChild<GTextField>("n7"), data_.tipStr);

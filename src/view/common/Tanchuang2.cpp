@@ -14,9 +14,9 @@ void Tanchuang2::updateView(const ViewArgs& args) {
         Log::error("Tanchuang2: opened without a Tanchuang2Args record");
         data_ = {};
     }
-    getChild<GTextField>("txt_title")->setText(data_.title);
-    getChild<GLoader>("n6")->setURL(data_.url);
-    getChild<GButton>("n4")->setTitle(data_.btnStr1);
+    child<GTextField>("txt_title").setText(data_.title);
+    child<GLoader>("n6").setURL(data_.url);
+    child<GButton>("n4").setTitle(data_.btnStr1);
     showPopupTip(getChild<GTextField>("n7"), data_.tipStr);
 }
 

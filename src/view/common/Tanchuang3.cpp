@@ -15,8 +15,8 @@
 namespace acre {
 
 void Tanchuang3::updateView(const ViewArgs& args) {
-    getChild<GTextField>("txt_title")->setText("恭喜获得");
-    getChild<GButton>("n4")->setTitle("开心收下");
+    child<GTextField>("txt_title").setText("恭喜获得");
+    child<GButton>("n4").setTitle("开心收下");
     const auto* given = args.get<Tanchuang3Args>();
     if (!given) Log::error("Tanchuang3: opened without a Tanchuang3Args record; nothing credited");
     data_ = given ? *given : Tanchuang3Args{};
@@ -45,8 +45,8 @@ void Tanchuang3::fillSeeds(int64_t count) {
             Log::error("Tanchuang3: plant {} grows on no place; no seed for slot {}", plantId, i);
             continue;
         }
-        getChild<GLoader>("item_" + slot)->setURL(game.GetPlantSeedPicture(*placeId));
-        getChild<GTextField>("txt_" + slot)->setText(game.PlantNameById(plantId) + "  1");
+        child<GLoader>("item_" + slot).setURL(game.GetPlantSeedPicture(*placeId));
+        child<GTextField>("txt_" + slot).setText(game.PlantNameById(plantId) + "  1");
         game.UpdateWarehouseList(Enum::Warehouse::Seed, *placeId, 1);
     }
 }
@@ -71,10 +71,10 @@ void Tanchuang3::fillOther(int64_t kind, int64_t amount) {
             Log::warn("Tanchuang3: reward kind {} is unknown; shown, nothing credited", kind);
             break;
     }
-    getChild<GLoader>("item_1")->setURL(picture);
+    child<GLoader>("item_1").setURL(picture);
     const auto name = data_.rewardData.find("Rewardname");
     const bool named = name != data_.rewardData.end() && name->is_string();
-    getChild<GTextField>("txt_1")->setText((named ? name->get<std::string>() : "") + "  " +
+    child<GTextField>("txt_1").setText((named ? name->get<std::string>() : "") + "  " +
                                            amountText);
     switch (kind) {
         case GoldCoins:

@@ -32,13 +32,13 @@ void DingdanNow::onInit() {
 void DingdanNow::updateView(const ViewArgs&) {
     const int64_t dutyId = Profile::Game().GetDutyID();
     fruits_ = orderFruits(dutyId);
-    getChild<GList>("n7")->setNumItems(static_cast<int>(fruits_.size()));
+    child<GList>("n7").setNumItems(static_cast<int>(fruits_.size()));
     auto& table = cfgTable<Cfg2Profile_Farm_Duty>();
     const bool open = table.getRowData(dutyId) != nullptr;
-    getChild<GTextField>("n4")->setText(
+    child<GTextField>("n4").setText(
         open ? "当前订单 : " + std::to_string(table.getLevel(dutyId)) + "级"
              : std::string(MainDingdan::kChainDoneText));
-    getChild<GTextField>("n6")->setText(formatRedEnvelopes(table.getRewards(dutyId)));
+    child<GTextField>("n6").setText(formatRedEnvelopes(table.getRewards(dutyId)));
 }
 
 void DingdanNow::n3onClick(EventContext&) {

@@ -21,7 +21,7 @@ void DingdanNowCell::updateView(const ViewArgs& args) {
     record_ = *record;
     const FruitProgress fruit =
         showFruitProgress(record_, *getChild<GLoader>("n0"), *getChild<GProgressBar>("n2"));
-    getChild<GTextField>("n1")->setText(Profile::Game().PlantNameById(fruit.plantId));
+    child<GTextField>("n1").setText(Profile::Game().PlantNameById(fruit.plantId));
     getController("c1")->setSelectedIndex(fruit.need <= fruit.owned ? Enough : NotEnough);
 }
 

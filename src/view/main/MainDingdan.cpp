@@ -27,7 +27,7 @@ void MainDingdan::updateView() {
     }
     auto& table = cfgTable<Cfg2Profile_Farm_Duty>();
     const bool open = table.getRowData(dutyId) != nullptr;
-    getChild<GTextField>("txt_dingdan")->setText(open ? table.getDutyname(dutyId) : kChainDoneText);
+    child<GTextField>("txt_dingdan").setText(open ? table.getDutyname(dutyId) : kChainDoneText);
     auto* reward = getChild<GButton>("btn_dingdan");
     reward->setVisible(open);
     // Rewards are tenths, paid into the balance as they are: shown as the balance shows them.

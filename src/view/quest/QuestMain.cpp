@@ -38,7 +38,7 @@ std::vector<int64_t> QuestMain::sortedQuests() {
 }
 
 void QuestMain::onInit() {
-    getChild<GList>("n1")->setItemRenderer([this](int index, GObject& item) {
+    child<GList>("n1").setItemRenderer([this](int index, GObject& item) {
         if (auto* cell = dynamic_cast<QusetCell*>(&item))
             cell->updateView(ViewArgs::of(QusetCell::Args{quests_[static_cast<size_t>(index)],
                                                           args_.showType, args_.callFunc}));

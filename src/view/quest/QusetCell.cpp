@@ -61,10 +61,10 @@ void QusetCell::redraw() {
         return;
     }
     auto& table = cfgTable<Cfg2Profile_Farm_Coin>();
-    getChild<GLoader>("n0")->setURL(ProfileGame::GetQuestItemIcon(table.getType(id)));
-    getChild<GTextField>("n1")->setText(table.getDutyname(id));
-    getChild<GTextField>("n6")->setText("x " + std::to_string(table.getNumbers(id)));
-    getChild<GTextField>("n2")->setText(game.questDescription(id));
+    child<GLoader>("n0").setURL(ProfileGame::GetQuestItemIcon(table.getType(id)));
+    child<GTextField>("n1").setText(table.getDutyname(id));
+    child<GTextField>("n6").setText("x " + std::to_string(table.getNumbers(id)));
+    child<GTextField>("n2").setText(game.questDescription(id));
 
     const QuestState state = game.GetSomeoneQuestState(id);
     getController("c1")->setSelectedIndex(Enum::value(state));
@@ -82,7 +82,7 @@ void QusetCell::redraw() {
             }
             break;
         case QuestState::Available:
-            getChild<GButton>("n4")->setTitle("立即领取");
+            child<GButton>("n4").setTitle("立即领取");
             break;
         case QuestState::Received:
             go->setTitle("明日再来");
@@ -98,7 +98,7 @@ void QusetCell::startCountdown() {
 void QusetCell::countdownStep() {
     const double left = Profile::Game().GetSomeoneQuestFinishTime() - now();
     if (left > 0) {
-        getChild<GButton>("n3")->setTitle(StringUtil::formatTimeBytimes(left));
+        child<GButton>("n3").setTitle(StringUtil::formatTimeBytimes(left));
         return;
     }
     stopCountdown();
