@@ -15,6 +15,7 @@
 #include "platform/Log.h"
 #include "platform/Preferences.h"
 #include "platform/Service.h"
+#include "support/GameWorld.h"
 #include "support/TempDir.h"
 #include "ui/UIPackage.h"
 
@@ -46,13 +47,7 @@ TEST(GameStart, TheDefaultAvatarIsAShippedResourceFetchedByThePlainGet) {
         EXPECT_NE(avatar->find("<svg"), std::string::npos);
         EXPECT_FALSE(missing);
     }
-    Profile::reset();
-    Service<SdkManager>::reset();
-    UIPackage::removeAllPackages();
-    resetGameConfig();
-    Service<Preferences>::reset();
-    Service<FileSystem>::reset();
-    Service<Clock>::reset();
+    test::resetWholeWorld();
 }
 
 }  // namespace
@@ -78,10 +73,7 @@ TEST(GameStart, TheBackgroundMusicIsFoundOnTheSearchPaths) {
         if (log.contains("sound is off")) GTEST_SKIP() << "no audio device, not even a dummy one";
         EXPECT_NE(id, 0);
     }
-    Service<AudioPlayer>::reset();
-    UIPackage::removeAllPackages();
-    Service<FileSystem>::reset();
-    Service<Clock>::reset();
+    test::resetWholeWorld();
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "platform/FileSystem.h"
 #include "platform/HostTransport.h"
 #include "platform/Service.h"
+#include "support/GameWorld.h"
 #include "support/TempDir.h"
 #include "ui/GRoot.h"
 #include "ui/UIPackage.h"
@@ -36,11 +37,7 @@ protected:
     void TearDown() override {
         runner_.reset();
         app_.reset();
-        Service<SdkManager>::reset();
-        UIPackage::removeAllPackages();
-        resetGameConfig();
-        Service<FileSystem>::reset();
-        Service<Clock>::reset();
+        test::resetWholeWorld();
     }
     std::string play(const std::string& script) {
         out_.str("");

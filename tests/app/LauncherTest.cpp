@@ -10,6 +10,7 @@
 #include "platform/Log.h"
 #include "platform/Preferences.h"
 #include "platform/Service.h"
+#include "support/GameWorld.h"
 #include "support/TempDir.h"
 #include "ui/GComponent.h"
 #include "ui/GRoot.h"
@@ -33,12 +34,7 @@ protected:
     void TearDown() override {
         launcher_.reset();
         app_.reset();
-        UIPackage::removeAllPackages();
-        UIPackage::setBranch("");
-        resetGameConfig();
-        Service<Preferences>::reset();
-        Service<FileSystem>::reset();
-        Service<Clock>::reset();
+        test::resetWholeWorld();
     }
     void start() {
         launcher_ = std::make_unique<Launcher>(app_->root(), [this](std::function<void()> hide) {

@@ -14,6 +14,7 @@
 #include "platform/Preferences.h"
 #include "platform/Service.h"
 #include "support/HttpTestServer.h"
+#include "support/GameWorld.h"
 #include "support/TempDir.h"
 #include "support/TestFiles.h"
 #include "ui/UIPackage.h"
@@ -56,11 +57,7 @@ TEST(LauncherUpdate, ANewerVersionIsDownloadedAndFoundFirstOnTheSearchPath) {
         EXPECT_EQ(test::readFile(download + "image/news.txt"), "第二版");
         EXPECT_EQ(Service<Preferences>::get().getString("resversion"), "0.0.0.1");
     }
-    UIPackage::removeAllPackages();
-    resetGameConfig();
-    Service<Preferences>::reset();
-    Service<FileSystem>::reset();
-    Service<Clock>::reset();
+    test::resetWholeWorld();
 }
 
 }  // namespace

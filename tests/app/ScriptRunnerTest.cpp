@@ -15,6 +15,7 @@
 #include "platform/Clock.h"
 #include "platform/FileSystem.h"
 #include "platform/Service.h"
+#include "support/GameWorld.h"
 #include "support/TempDir.h"
 #include "ui/GComponent.h"
 #include "ui/GList.h"
@@ -56,9 +57,7 @@ protected:
     void TearDown() override {
         runner_.reset();
         app_.reset();
-        UIPackage::removeAllPackages();
-        Service<FileSystem>::reset();
-        Service<Clock>::reset();
+        test::resetWholeWorld();
     }
     int run(const std::string& script) {
         std::istringstream in(script);

@@ -10,6 +10,7 @@
 #include "platform/FileSystem.h"
 #include "platform/Service.h"
 #include "support/ReferenceImage.h"
+#include "support/GameWorld.h"
 #include "support/TempDir.h"
 #include "ui/UIPackage.h"
 
@@ -19,9 +20,7 @@ namespace {
 class UiPreview : public ::testing::Test {
 protected:
     void TearDown() override {
-        UIPackage::removeAllPackages();
-        Service<FileSystem>::reset();
-        Service<Clock>::reset();
+        test::resetWholeWorld();
     }
     test::TempDir dir_;
 };

@@ -33,7 +33,7 @@
 #include "platform/Random.h"
 #include "platform/Service.h"
 #include "platform/SqlitePreferences.h"
-#include "GameWorld.h"
+#include "support/GameWorld.h"
 #include "support/TableFile.h"
 #include "support/TempDir.h"
 #include "ui/GRoot.h"

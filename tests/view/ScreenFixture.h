@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "GameWorld.h"
+#include "support/GameWorld.h"
 
 #include <filesystem>
 #include <memory>
@@ -57,7 +57,7 @@ class ScreenFixture : public ::testing::Test {
     static constexpr double kStart = 1767225600.0;
 
     ScreenFixture() {
-        resetWorld();
+        resetWholeWorld();
         clock = &Service<Clock>::install(std::make_unique<ManualClock>(kStart));
         Service<Preferences>::install(std::make_unique<SqlitePreferences>(":memory:"));
         Service<FileSystem>::install(std::make_unique<FileSystem>((dir.path() / "w").string()))
@@ -82,16 +82,9 @@ class ScreenFixture : public ::testing::Test {
     }
     ~ScreenFixture() override {
         root.reset();
-        resetWorld();
+        resetWholeWorld();
     }
 
-    static void resetWorld() {
-        resetGameWorld();
-        Service<HostTransport>::reset();
-        Service<FileSystem>::reset();
-        Service<Preferences>::reset();
-        Service<Clock>::reset();
-    }
 
     ProfileGame& game() { return Profile::Game(); }
 

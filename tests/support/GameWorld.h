@@ -1,9 +1,13 @@
 // Puts every process-wide piece of the running game back to its first-use state: the
 // scheduler, tweens, window manager and registry, bindings, modal wait, bus, host bridge,
-// tables, profiles and UI packages. View fixtures call it before and after each test.
+// tables, profiles and UI packages (resetGameWorld), and with them the platform services
+// and the configuration record (resetWholeWorld). Fixtures call them before and after each
+// test, so no test sees what another left behind.
 #pragma once
 
+#include "engine/AudioPlayer.h"
 #include "engine/Scheduler.h"
+#include "framework/GameConfig.h"
 #include "framework/ModalWait.h"
 #include "framework/ModuleConfig.h"
 #include "framework/manager/EventManager.h"
@@ -12,6 +16,10 @@
 #include "framework/view/ViewBinding.h"
 #include "model/cfg2profile/Cfg2Profile.h"
 #include "model/profile/Profile.h"
+#include "platform/Clock.h"
+#include "platform/FileSystem.h"
+#include "platform/HostTransport.h"
+#include "platform/Preferences.h"
 #include "platform/Service.h"
 #include "ui/GObject.h"
 #include "ui/TweenManager.h"
@@ -34,6 +42,17 @@ inline void resetGameWorld() {
     Profile::reset();
     UIPackage::removeAllPackages();
     UIObjectFactory::setExtensionCreator({});
+}
+
+inline void resetWholeWorld() {
+    resetGameWorld();
+    UIPackage::setBranch("");
+    resetGameConfig();
+    Service<HostTransport>::reset();
+    Service<AudioPlayer>::reset();
+    Service<Preferences>::reset();
+    Service<FileSystem>::reset();
+    Service<Clock>::reset();
 }
 
 }  // namespace acre::test
