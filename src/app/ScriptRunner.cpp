@@ -293,14 +293,13 @@ bool ScriptRunner::execute(const std::string& line, std::string& error) {
         std::string path = rest, controllerName = "c1";
         if (command == "page") {
             std::istringstream words(rest);
-            std::string extra;
-            words >> path >> controllerName >> extra;
-            if (controllerName.empty()) controllerName = "c1";
+            std::string given, extra;
+            words >> path >> given >> extra;
             if (!extra.empty()) {
                 error = "page wants PATH [CONTROLLER], got '" + rest + "'";
                 return false;
             }
-            if (rest.find(' ') == std::string::npos) controllerName = "c1";
+            if (!given.empty()) controllerName = given;
         }
         GObject* o = resolve(path, error);
         if (!o) return false;
