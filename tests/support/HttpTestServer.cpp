@@ -19,8 +19,9 @@ HttpTestServer::HttpTestServer(const std::filesystem::path& root, bool tls) : tl
     std::string pattern = (std::filesystem::temp_directory_path() / "acre-http-XXXXXX").string();
     if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
     work_ = pattern;
-    std::string script =
-        (std::filesystem::path(__FILE__).parent_path() / "http_server.py").string();
+    // The source folder comes from the build, not __FILE__, which a compiler cache may
+    // rewrite to a path relative to the build folder.
+    std::string script = std::string(ACRE_TEST_SUPPORT_DIR) + "/http_server.py";
     std::string rootArg = root.string();
     std::string portFile = (work_ / "port").string();
     std::string log = (work_ / "requests.log").string();
