@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "framework/GameConfig.h"
-#include "framework/manager/EventManager.h"
 #include "model/profile/IntKeyMap.h"
 #include "model/signal/SignalGamePlay.h"
 #include "platform/Clock.h"
@@ -320,6 +319,11 @@ void ProfileGame::UpdateGameData(bool force) {
         Log::error("player record: save before InitGameData refused; the stored record is kept");
         return;
     }
+    if (pending_) {
+        pending_->save = true;
+        pending_->force = pending_->force || force;
+        return;
+    }
     const double saveTime = now();
     record_["saveTime"] = saveTime;
     const std::string text = encodeRecord();
@@ -333,7 +337,7 @@ int64_t ProfileGame::GetGoldCoinNum() {
 
 void ProfileGame::UpdateGoldCoinNum(int64_t change) {
     record_["goldCoinNum"] = GetGoldCoinNum() + change;
-    EventManager::get().emit(SignalGamePlay::get().RefreshGoldCoinNum);
+    announce(SignalGamePlay::get().RefreshGoldCoinNum);
     UpdateGameData(true);
 }
 
@@ -343,7 +347,7 @@ int64_t ProfileGame::GetRedEnvelopesNum() {
 
 void ProfileGame::addToRedEnvelopes(int64_t change) {
     record_["redEnvelopes"] = GetRedEnvelopesNum() + change;
-    EventManager::get().emit(SignalGamePlay::get().RefreshRedEnvelopesNum);
+    announce(SignalGamePlay::get().RefreshRedEnvelopesNum);
 }
 
 void ProfileGame::UpdateRedEnvelopesNum(int64_t change) {

@@ -1,6 +1,5 @@
 // ProfileGame, part: the daily rewarded-video counters and the wheel's tickets and segments.
 // Both reset lazily: the first question after a new day (or ticket window) has begun sees it.
-#include "framework/manager/EventManager.h"
 #include "model/cfg2profile/Cfg2Profile.h"
 #include "model/cfg2profile/auto/Cfg2Profile_Farm_zhuanpan.h"
 #include "model/profile/IntKeyMap.h"
@@ -104,7 +103,7 @@ void ProfileGame::ChangeRotateTurntableCount(int64_t change) {
         ticketsStillValid(tickets, time) ? readInt(tickets, "count") + change : kTurntableRefill;
     tickets["useTime"] = time;
     UpdateGameData();
-    EventManager::get().emit(SignalGamePlay::get().RefreshRotateTurntableCount);
+    announce(SignalGamePlay::get().RefreshRotateTurntableCount);
 }
 
 // ---- Wheel segments ------------------------------------------------------------------------

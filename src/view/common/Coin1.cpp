@@ -6,6 +6,7 @@
 #include "model/signal/SignalGamePlay.h"
 #include "ui/GTextField.h"
 #include "view/common/Head.h"
+#include "view/common/RecordPart.h"
 #include "view/common/RedEnvelopeText.h"
 
 namespace acre {
@@ -16,7 +17,8 @@ void Coin1::updateView(const ViewArgs&) {
 }
 
 void Coin1::addSlot() {
-    addSlot2Signal(SignalGamePlay::get().RefreshRedEnvelopesNum, &Coin1::onRefreshRedEnvelopesNum);
+    addPartSlot(*this, SignalGamePlay::get().RefreshRedEnvelopesNum,
+                &Coin1::onRefreshRedEnvelopesNum);
 }
 
 void Coin1::showBalance() {

@@ -9,6 +9,7 @@
 #include "model/signal/SignalGamePlay.h"
 #include "ui/GButton.h"
 #include "ui/GTextField.h"
+#include "view/common/RecordPart.h"
 #include "view/common/RedEnvelopeText.h"
 #include "view/main/DingdanCell.h"
 #include "view/main/OrderFruits.h"
@@ -35,7 +36,7 @@ void MainDingdan::updateView() {
 }
 
 void MainDingdan::addSlot() {
-    addSlot2Signal(SignalGamePlay::get().RefreshDuty, &MainDingdan::onRefreshDuty);
+    addPartSlot(*this, SignalGamePlay::get().RefreshDuty, &MainDingdan::onRefreshDuty);
 }
 
 void MainDingdan::onRefreshDuty(const nlohmann::json&) {

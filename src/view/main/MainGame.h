@@ -53,7 +53,9 @@ class MainGame : public MainGameBase {
     void afterInit(const std::string& recordText);
     void start();
 
-    void cloudReward();
+    void onPlayerChanged(const nlohmann::json& change);
+    // The cloud's rain has fallen: the tip, and the cloud grows again for kCloudCooldown.
+    void cloudRained();
     void CloudRefreshTime(double endTime);
     void cloudStep(double endTime);
     void stopCloudCountdown();

@@ -1,10 +1,10 @@
 #include "view/quest/QusetCell.h"
 
 #include "framework/ModuleConfig.h"
-#include "framework/manager/SdkManager.h"
 #include "framework/manager/UIManager.h"
 #include "framework/text/StringUtil.h"
 #include "model/Enum.h"
+#include "model/actions/PlayerActions.h"
 #include "model/cfg2profile/Cfg2Profile.h"
 #include "model/cfg2profile/auto/Cfg2Profile_Farm_Coin.h"
 #include "model/profile/Profile.h"
@@ -17,6 +17,8 @@
 #include "ui/GButton.h"
 #include "ui/GLoader.h"
 #include "ui/GTextField.h"
+#include "view/common/RecordPart.h"
+#include "view/common/RewardVideo.h"
 
 namespace acre {
 
@@ -37,7 +39,7 @@ void QusetCell::updateView(const ViewArgs& args) {
 
 void QusetCell::addSlot() {
     QusetCellBase::addSlot();
-    addSlot2Signal(SignalGamePlay::get().RefreshQuest, &QusetCell::onRefreshQuest);
+    addPartSlot(*this, SignalGamePlay::get().RefreshQuest, &QusetCell::onRefreshQuest);
 }
 
 void QusetCell::removeAllEventListener() {
@@ -77,8 +79,8 @@ void QusetCell::redraw() {
                 startCountdown();
             } else {
                 // The wait ended while nobody looked: the quest is claimable again, and the
-                // change's RefreshQuest redraws this row.
-                game.ChangeQuestData(id);
+                // change redraws this row.
+                PlayerActions::questWaitOver();
             }
             break;
         case QuestState::Available:
@@ -102,7 +104,7 @@ void QusetCell::countdownStep() {
         return;
     }
     stopCountdown();
-    Profile::Game().ChangeQuestData(ProfileGame::kQuestTimedCoins);
+    PlayerActions::questWaitOver();
 }
 
 void QusetCell::stopCountdown() {
@@ -117,12 +119,8 @@ void QusetCell::n3onClick(EventContext&) {
         if (ConfigVO* wheel = ModuleConfig::get().entry("Activity", "Zhuanpan"))
             UIManage().openWinView(wheel);
     } else if (args_.id == ProfileGame::kQuestVideo) {
-        // The reward belongs to the record, not to this row: it is granted even when the row
-        // has been reused by the time the video ends.
-        sdk().showRewardVideoAd([](const nlohmann::json& answer) {
-            if (SdkManager::isRefusal(answer)) return;
-            Profile::Game().ChangeQuestData(ProfileGame::kQuestVideo);
-        });
+        watchRewardVideo(
+            [] { PlayerActions::videoReward(PlayerActions::VideoReward::QuestVideo); });
     }
     if (args_.callFunc) args_.callFunc();
 }
@@ -130,8 +128,8 @@ void QusetCell::n3onClick(EventContext&) {
 void QusetCell::n4onClick(EventContext&) {
     if (!canClaim_) return;
     canClaim_ = false;
-    // Pays the coins and moves the quest on; its RefreshQuest redraws this row.
-    Profile::Game().ClaimQuest(args_.id);
+    // Pays the coins and moves the quest on; the change redraws this row.
+    PlayerActions::claimQuest(args_.id);
 }
 
 }  // namespace acre

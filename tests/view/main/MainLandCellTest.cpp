@@ -304,12 +304,12 @@ TEST_F(MainLandCellTest, SprayingRestoresOnlyWhenTheAcknowledgementIsPressed) {
     EXPECT_EQ(game().UsePlantAdNumByType(PlantAdType::Accelerator), 0);
 }
 
-TEST_F(MainLandCellTest, HarvestPaysCoinsAndOneFruitFeedsTheOrderAndTheQuest) {
+// What the harvest pays and feeds is the action's (PlayerActionsTest); the cell flies the
+// picture from where it is and shows the plot free again.
+TEST_F(MainLandCellTest, HarvestFliesThePictureFromThePlotAndShowsItFree) {
     emptyWarehouse();
     const double ended = clock->now() - 5;
     game().UpdatePlaceDataById(kPlace1, PlaceType::Mature, ended);
-    const int64_t coins = game().GetGoldCoinNum();
-    const int64_t order = game().GetDutyID();  // the first order asks for one cabbage
     openMain();
     int flights = 0;
     nlohmann::json flight;
@@ -328,11 +328,10 @@ TEST_F(MainLandCellTest, HarvestPaysCoinsAndOneFruitFeedsTheOrderAndTheQuest) {
     EXPECT_EQ(flight["size"]["width"], cell(1).width());
     EXPECT_EQ(flight["placeId"], kPlace1);
     EXPECT_EQ(plot(1), (ProfileGame::PlaceData{PlaceType::Free, ended}));
-    EXPECT_EQ(game().GetGoldCoinNum(), coins + game().GetHarvestNum(10001));
-    EXPECT_EQ(game().GetNumInWarehouseListByTypeAndId(Warehouse::Fruit, kPlace1), 1);
-    EXPECT_EQ(game().GetSomeoneQuestCount(ProfileGame::kQuestHarvest), 1);
-    EXPECT_EQ(game().GetDutyID(), order + 1);
     EXPECT_EQ(page(cell(1)), 2);
+    // A second tap finds a free plot: nothing is harvested, nothing flies.
+    tapTip(1);
+    EXPECT_EQ(flights, 1);
     EventManager::get().removeAllSlot(&flights);
 }
 
