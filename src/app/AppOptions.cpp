@@ -52,7 +52,7 @@ const char* AppOptions::usage() {
            "  ACRE_HOSTS                 as --hosts (the option wins)\n"
            "  ACRE_RESOURCES             as --resources (the option wins)\n"
            "  ACRE_DATA_DIR              the writable folder when --data-dir is not given;\n"
-           "                             else $XDG_DATA_HOME/acre, else ~/.local/share/acre\n"
+           "                             else $XDG_DATA_HOME/acre, else $HOME/.local/share/acre\n"
            "  ACRE_RES_DIR               the shipped resource folder (default res)\n"
            "  ACRE_APP_ID                the application id (default com.acre.farm)\n"
            "  ACRE_APP_VERSION           the application version (default 0.1.0)\n"
