@@ -191,15 +191,16 @@ void ResourceUpdater::onManifest(const std::optional<std::string>& body) {
             continue;
         }
         if (source != path && !entry->s64) {
-            Log::warn("manifest entry \"{}\" has no s64/m64: {} is checked only for a body "
-                      "within {} bytes",
-                      path, source, CurlHttpClient::kMaxBodyBytes);
+            Log::warn(
+                "manifest entry \"{}\" has no s64/m64: {} is checked only for a body "
+                "within {} bytes",
+                path, source, CurlHttpClient::kMaxBodyBytes);
         }
         remote_[path] = *entry;
     }
     if (refused > 0) {
-        Log::error("manifest {}: {} entries refused; the update does not start",
-                   manifestUrl(), refused);
+        Log::error("manifest {}: {} entries refused; the update does not start", manifestUrl(),
+                   refused);
         remote_.clear();
         return retryAlert([](ResourceUpdater& u) { u.check(); });
     }

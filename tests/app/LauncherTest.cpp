@@ -15,9 +15,9 @@
 #include "platform/Clock.h"
 #include "platform/FileSystem.h"
 #include "platform/Log.h"
-#include "platform/Url.h"
 #include "platform/Preferences.h"
 #include "platform/Service.h"
+#include "platform/Url.h"
 #include "support/GameWorld.h"
 #include "support/TempDir.h"
 #include "support/TestFiles.h"
@@ -119,7 +119,6 @@ TEST_F(LauncherTest, TheBundledServerHandsOverOnceAndTheLoadingViewFadesAfterThe
     EXPECT_EQ(handOvers_, 1);
 }
 
-
 // The upgrade prompt as a player meets it in the real program, against a server list that
 // asks for an upgrade: "下载" opens upgradeUrl with the desktop's URL opener (xdg-open, here a
 // script that writes down what it was given), and the program ends a second later.
@@ -148,15 +147,15 @@ TEST(AcreExecutable, TheUpgradeAlertsDownloadButtonOpensTheUpgradeUrlAndEnds) {
     }
     test::resetWholeWorld();
 
-    test::writeFile(dir / "play.txt", fmt::format("wait 1\nalert\ntapxy {} {}\nwait 3\nalert\n",
-                                                  button.x + button.w / 2,
-                                                  button.y + button.h / 2));
-    const std::string command =
-        fmt::format("PATH={}:$PATH ACRE_OPENED={} {} --headless --clock 1767225600 --data-dir {} "
-                    "--hosts {} --script {} >{} 2>{}",
-                    (dir / "bin").string(), (dir / "opened").string(), ACRE_EXE,
-                    (dir / "data").string(), Url::fileUrl((dir / "server").string()),
-                    (dir / "play.txt").string(), (dir / "out").string(), (dir / "err").string());
+    test::writeFile(dir / "play.txt",
+                    fmt::format("wait 1\nalert\ntapxy {} {}\nwait 3\nalert\n",
+                                button.x + button.w / 2, button.y + button.h / 2));
+    const std::string command = fmt::format(
+        "PATH={}:$PATH ACRE_OPENED={} {} --headless --clock 1767225600 --data-dir {} "
+        "--hosts {} --script {} >{} 2>{}",
+        (dir / "bin").string(), (dir / "opened").string(), ACRE_EXE, (dir / "data").string(),
+        Url::fileUrl((dir / "server").string()), (dir / "play.txt").string(),
+        (dir / "out").string(), (dir / "err").string());
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << test::readFile(dir / "err");

@@ -15,8 +15,8 @@
 #include "platform/Log.h"
 #include "platform/Preferences.h"
 #include "platform/Service.h"
-#include "support/HttpTestServer.h"
 #include "support/GameWorld.h"
+#include "support/HttpTestServer.h"
 #include "support/TempDir.h"
 #include "support/TestFiles.h"
 #include "ui/UIPackage.h"
@@ -73,8 +73,8 @@ TEST(LauncherUpdate, ANewerVersionIsDownloadedAndFoundFirstOnTheSearchPath) {
     // never hears of them.
     std::vector<std::pair<std::string, nlohmann::json>> expected;
     for (const char* code : {"10003", "10004", "10005"}) {
-        expected.emplace_back("callDynamic", nlohmann::json{{"dispatchName", "reportMWEvent"},
-                                                            {"eventCode", code}});
+        expected.emplace_back(
+            "callDynamic", nlohmann::json{{"dispatchName", "reportMWEvent"}, {"eventCode", code}});
     }
     EXPECT_EQ(bridge.calls, expected);
     for (const std::string& line : log.lines()) {

@@ -383,8 +383,8 @@ TEST_F(ResourceUpdaterTest, ASrc64TwinWithoutItsOwnSizeAndDigestIsFetchedAndReco
     EXPECT_EQ(fetched(), std::multiset<std::string>{"src64/app/main.lua"});
     EXPECT_EQ(stored("src64/app/main.lua"), code64);
     // Recorded with the manifest's digest, so the next start finds it current.
-    EXPECT_EQ(rows(), (std::map<std::string, std::string>{
-                          {"src/app/main.lua", Md5::ofBytes(code32)}}));
+    EXPECT_EQ(rows(),
+              (std::map<std::string, std::string>{{"src/app/main.lua", Md5::ofBytes(code32)}}));
     EXPECT_TRUE(log_.contains("manifest entry \"src/app/main.lua\" has no s64/m64"));
 
     // An empty answer is no file: it fails as any broken download does.
@@ -442,9 +442,9 @@ TEST_F(ResourceUpdaterTest, FiveFailedAttemptsOfOneFileShowTheNetworkErrorAlert)
     harness_.alerts[0].pressed(0);
     ASSERT_TRUE(harness_.runUntil([&] { return !harness_.startedAt.empty(); }));
     EXPECT_GE(harness_.now(), pressedAt + 1.0);
-    EXPECT_EQ(fetched(), (std::multiset<std::string>{"res/a.png", "res/a.png", "res/a.png",
-                                                     "res/a.png", "res/a.png", "res/a.png",
-                                                     "res/b.png", "res/c.png"}));
+    EXPECT_EQ(fetched(),
+              (std::multiset<std::string>{"res/a.png", "res/a.png", "res/a.png", "res/a.png",
+                                          "res/a.png", "res/a.png", "res/b.png", "res/c.png"}));
     EXPECT_EQ(stored("a.png"), "right");
     EXPECT_EQ(rows().size(), 3u);
     EXPECT_EQ(harness_.alerts.size(), 1u);

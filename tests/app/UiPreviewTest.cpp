@@ -8,14 +8,13 @@
 #include <regex>
 #include <set>
 
-
 #include "app/Application.h"
 #include "engine/SdlHandles.h"
 #include "platform/Clock.h"
 #include "platform/FileSystem.h"
 #include "platform/Service.h"
-#include "support/ReferenceImage.h"
 #include "support/GameWorld.h"
+#include "support/ReferenceImage.h"
 #include "support/TempDir.h"
 #include "support/TestFiles.h"
 #include "ui/UIPackage.h"
@@ -87,13 +86,13 @@ TEST(AppOptions, ParsesEveryOptionAndRefusesMalformedOnes) {
     }
 }
 
-
 // Every option the parser takes and every variable the program reads is in `acre --help`
 // and in the play-script guide: found in the sources, so a new one cannot be left out.
 TEST(AppOptions, HelpAndTheGuideListEveryOptionAndVariable) {
     const std::filesystem::path source(ACRE_SOURCE_DIR);
     std::set<std::string> options, variables;
-    const std::regex option(R"re(a == "(--?[a-z-]+)")re"), variable(R"re((?:getenv|envOr)\("([A-Z_]+)")re");
+    const std::regex option(R"re(a == "(--?[a-z-]+)")re"),
+        variable(R"re((?:getenv|envOr)\("([A-Z_]+)")re");
     for (const auto& e : std::filesystem::recursive_directory_iterator(source / "src")) {
         if (!e.is_regular_file()) continue;
         const std::string text = test::readFile(e.path());
