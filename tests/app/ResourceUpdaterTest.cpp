@@ -300,7 +300,8 @@ TEST_F(ResourceUpdaterTest, ARefusedEntryFailsTheManifestWithTheRetryAlert) {
         {"res/md5all.db", entry, "names the download database"},
         {"res/half.txt", {{"s", 2.5}, {"m", okMd5}}, "size s is not a whole number"},
         {"res/huge.txt", {{"s", 1e300}, {"m", okMd5}}, "size s is not a whole number"},
-        {"res/short.txt", {{"s", 2}, {"m", okMd5.substr(1)}}, "digest m is not"},
+        {"res/short.txt", {{"s", 2}, {"m", okMd5.substr(0, 31)}}, "digest m is not"},
+        {"res/long.txt", {{"s", 2}, {"m", okMd5 + "0"}}, "digest m is not"},
     };
     std::shared_ptr<ResourceUpdater> updater;
     for (const Case& c : cases) {
@@ -330,22 +331,6 @@ TEST_F(ResourceUpdaterTest, ARefusedEntryFailsTheManifestWithTheRetryAlert) {
 }
 
 // No file can ever match a digest of another length: taken, it would be retried for ever.
-TEST_F(ResourceUpdaterTest, ADigestTooLongOrTooShortIsRefused) {
-    const std::string md5 = Md5::ofBytes("ok");
-    for (const char* path : {"res/ok.txt", "res/long.txt", "res/short.txt"})
-        test::writeFile(served_ / kVersion / path, "ok");
-    auto entry = [](const std::string& m) {
-        return nlohmann::json{{"s", 2}, {"m", m}, {"t", 0}, {"z", 0}};
-    };
-    serveManifest({{"res/ok.txt", entry(md5)},
-                   {"res/long.txt", entry(md5 + "0")},
-                   {"res/short.txt", entry(md5.substr(0, 31))}});
-    runToStart();
-    EXPECT_EQ(fetched(), std::multiset<std::string>{"res/ok.txt"});
-    EXPECT_TRUE(log_.contains("\"res/long.txt\" refused: digest m"));
-    EXPECT_TRUE(log_.contains("\"res/short.txt\" refused: digest m"));
-}
-
 TEST_F(ResourceUpdaterTest, AFileThatFailsItsCheckIsRetriedEverySecondAndNeverRecorded) {
     publish({{"res/a.png", "right"}, {"res/b.png", "bbb"}});
     test::writeFile(served_ / kVersion / "res/a.png", "wrong");
