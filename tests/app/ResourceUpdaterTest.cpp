@@ -281,6 +281,23 @@ TEST_F(ResourceUpdaterTest, AManifestPathThatEscapesTheFolderIsRefused) {
     EXPECT_EQ(rows().size(), 1u);
 }
 
+// No file can ever match a digest of another length: taken, it would be retried for ever.
+TEST_F(ResourceUpdaterTest, ADigestTooLongOrTooShortIsRefused) {
+    const std::string md5 = Md5::ofBytes("ok");
+    for (const char* path : {"res/ok.txt", "res/long.txt", "res/short.txt"})
+        test::writeFile(served_ / kVersion / path, "ok");
+    auto entry = [](const std::string& m) {
+        return nlohmann::json{{"s", 2}, {"m", m}, {"t", 0}, {"z", 0}};
+    };
+    serveManifest({{"res/ok.txt", entry(md5)},
+                   {"res/long.txt", entry(md5 + "0")},
+                   {"res/short.txt", entry(md5.substr(0, 31))}});
+    runToStart();
+    EXPECT_EQ(fetched(), std::multiset<std::string>{"res/ok.txt"});
+    EXPECT_TRUE(log_.contains("\"res/long.txt\" refused: digest m"));
+    EXPECT_TRUE(log_.contains("\"res/short.txt\" refused: digest m"));
+}
+
 TEST_F(ResourceUpdaterTest, AFileThatFailsItsCheckIsRetriedEverySecondAndNeverRecorded) {
     publish({{"res/a.png", "right"}, {"res/b.png", "bbb"}});
     test::writeFile(served_ / kVersion / "res/a.png", "wrong");

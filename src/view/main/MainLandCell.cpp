@@ -1,7 +1,7 @@
 #include "view/main/MainLandCell.h"
 
 #include "framework/manager/EventManager.h"
-#include "framework/utils/StringUtil.h"
+#include "framework/text/StringUtil.h"
 #include "model/profile/Profile.h"
 #include "model/profile/ProfileGame.h"
 #include "model/signal/SignalGamePlay.h"

@@ -3,7 +3,7 @@
 #include "framework/ModuleConfig.h"
 #include "framework/manager/SdkManager.h"
 #include "framework/manager/UIManager.h"
-#include "framework/utils/StringUtil.h"
+#include "framework/text/StringUtil.h"
 #include "model/Enum.h"
 #include "model/cfg2profile/Cfg2Profile.h"
 #include "model/cfg2profile/auto/Cfg2Profile_Farm_Coin.h"
