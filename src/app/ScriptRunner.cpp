@@ -264,6 +264,19 @@ bool ScriptRunner::execute(const std::string& line, std::string& error) {
         out_ << "record " << rest << " " << record[rest].dump() << "\n";
         return true;
     }
+    if (command == "alert") {
+        if (!rest.empty()) {
+            error = "alert takes no arguments, got '" + rest + "'";
+            return false;
+        }
+        const AlertOverlay& alert = loop_.alert();
+        if (alert.visible()) {
+            out_ << "alert " << alert.title() << " | " << alert.message() << "\n";
+        } else {
+            out_ << "alert none\n";
+        }
+        return true;
+    }
     if (command == "windows") {
         out_ << "windows";
         for (auto& [name, window] : openWindows()) out_ << " " << name;
