@@ -200,14 +200,19 @@ TEST_F(MainGameTest, TheBoxNeedsViewsLeft) {
     EXPECT_EQ(window<BaseWindow>("Activity", "BoxMain"), nullptr);
 }
 
-TEST_F(MainGameTest, TheMusicSwitchFlipsTheStoredSwitch) {
-    MainGame& screen = openMain();
+// The button's look ("c1": 0 on, 1 off) follows the stored switch, also as the screen is built.
+TEST_F(MainGameTest, TheMusicSwitchFlipsTheStoredSwitchAndItsLook) {
     Preferences& prefs = Service<Preferences>::get();
-    EXPECT_TRUE(prefs.getBool(ProfileSound::kSoundSwitchKey, true));
-    tap(*screen.getChild("n4"));
+    prefs.setBool(ProfileSound::kSoundSwitchKey, false);
+    MainGame& screen = openMain();
+    auto& button = *screen.getChild<GComponent>("n4");
+    EXPECT_EQ(page(button), 1);
+    tap(button);
+    EXPECT_TRUE(prefs.getBool(ProfileSound::kSoundSwitchKey, false));
+    EXPECT_EQ(page(button), 0);
+    tap(button);
     EXPECT_FALSE(prefs.getBool(ProfileSound::kSoundSwitchKey, true));
-    tap(*screen.getChild("n4"));
-    EXPECT_TRUE(prefs.getBool(ProfileSound::kSoundSwitchKey, true));
+    EXPECT_EQ(page(button), 1);
 }
 
 TEST_F(MainGameTest, TheHarvestBadgeSitsOverThePlotAndThePictureFliesToTheWarehouse) {
