@@ -1,6 +1,7 @@
 // The main screen over the real packages: the start-up with and without the host, the
 // exchange reports, the rain cloud and its rest, the quest panel's slide, the music switch and
 // the harvest animation.
+#include "engine/HeadlessScreen.h"
 #include "framework/GameConfig.h"
 #include "framework/manager/EventManager.h"
 #include "model/profile/ProfileSound.h"
@@ -213,6 +214,22 @@ TEST_F(MainGameTest, TheMusicSwitchFlipsTheStoredSwitchAndItsLook) {
     tap(button);
     EXPECT_FALSE(prefs.getBool(ProfileSound::kSoundSwitchKey, true));
     EXPECT_EQ(page(button), 1);
+}
+
+// The grapes pay 1050 coins: the badge's amount, measured in the real font, stays inside its
+// box, and the box inside the badge's bubble.
+TEST_F(MainGameTest, TheHarvestBadgeFitsAFourDigitAmount) {
+    game().UpdateUnlockPlot(80009);
+    game().UpdatePlaceDataById(80009, PlaceType::Mature, clock->now() - 1);
+    MainGame& screen = openMain();
+    tap(*cell(9).getChild("n2"));
+    auto& amount = *screen.getChild<GComponent>("n17")->getChild<GTextField>("n9");
+    ASSERT_EQ(amount.text(), "1050");
+    test::HeadlessScreen headless(640, 1136);
+    ASSERT_TRUE(headless.canvas);
+    const SizeF measured = headless.canvas->measureText(amount.text(), amount.style(), 0);
+    EXPECT_LE(measured.w, amount.width());
+    EXPECT_LE(amount.x() + amount.width(), 190) << "the bubble's rounded end";
 }
 
 TEST_F(MainGameTest, TheHarvestBadgeSitsOverThePlotAndThePictureFliesToTheWarehouse) {
