@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "framework/manager/EventManager.h"
+#include "model/cfg2profile/Lang.h"
 #include "model/profile/Profile.h"
 #include "model/profile/ProfileGame.h"
 #include "model/signal/SignalGamePlay.h"
@@ -58,12 +59,12 @@ ActionResult act(Action action, int64_t placeId,
 struct BoxReward {
     int64_t typeNum;
     int64_t least, most;
-    const char* name;
+    const char* name;  // a text key
 };
 constexpr std::array<BoxReward, 3> kBoxRewards = {{
-    {PlayerActions::Seeds, 1, 3, "种子"},
-    {PlayerActions::GoldCoins, 50, 100, "金币"},
-    {PlayerActions::Accelerators, 1, 3, "加速剂"},
+    {PlayerActions::Seeds, 1, 3, "BOX_SEEDS"},
+    {PlayerActions::GoldCoins, 50, 100, "BOX_COINS"},
+    {PlayerActions::Accelerators, 1, 3, "BOX_ACCELERATORS"},
 }};
 
 // Pays a reward row of the wheel or the box into `paid`. Seeds are random plants, one each,
@@ -353,7 +354,7 @@ ActionResult PlayerActions::openBox() {
         const BoxReward& reward = kBoxRewards[static_cast<size_t>(kind - 1)];
         result.row = {{"TypeNum", reward.typeNum},
                       {"Level", random.uniform(reward.least, reward.most)},
-                      {"Rewardname", reward.name}};
+                      {"Rewardname", lang().getString(reward.name)}};
         payReward(result.row, result.paid);
         return Refusal::None;
     });

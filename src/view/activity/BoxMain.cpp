@@ -4,6 +4,7 @@
 
 #include "framework/ModuleConfig.h"
 #include "framework/manager/UIManager.h"
+#include "model/cfg2profile/Lang.h"
 #include "model/profile/Profile.h"
 #include "model/profile/ProfileGame.h"
 #include "ui/GTextField.h"
@@ -15,7 +16,7 @@ namespace acre {
 void BoxMain::updateView(const ViewArgs&) {
     const int64_t left = Profile::Game().HavePlantAdNumByType(Enum::PlantAdType::Box);
     if (auto* line = getChild<GTextField>("n5"))
-        line->setText("每天晚上0点重置视频次数(剩余" + std::to_string(left) + "次)");
+        line->setText(lang().formatString("VIDEO_VIEWS_LEFT", left));
 }
 
 void BoxMain::n1onClick(EventContext&) {
@@ -25,7 +26,7 @@ void BoxMain::n1onClick(EventContext&) {
 void BoxMain::n4onClick(EventContext&) {
     ProfileGame& game = Profile::Game();
     if (!game.IsHavePlantAdNum(Enum::PlantAdType::Box)) {
-        game.ShowTips("次数已用完");
+        game.ShowTips(lang().getString("VIEWS_USED_UP"));
         return;
     }
     watchRewardVideo([self = WeakRef<BoxMain>(this, token())] {

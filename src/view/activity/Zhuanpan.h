@@ -19,6 +19,7 @@ class Zhuanquan;
 
 class Zhuanpan : public ZhuanpanBase {
   public:
+    GObject* backButton() override { return findChild("n15"); }
     static constexpr double kStepSeconds = 0.05;
     static constexpr double kPopupDelay = 0.5;
     // Nine full turns before the drawn sector comes round.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "model/cfg2profile/Lang.h"
 #include "model/profile/Profile.h"
 #include "model/profile/ProfileGame.h"
 #include "platform/Log.h"
@@ -15,8 +16,8 @@
 namespace acre {
 
 void Tanchuang3::updateView(const ViewArgs& args) {
-    child<GTextField>("txt_title").setText("恭喜获得");
-    child<GButton>("n4").setTitle("开心收下");
+    child<GTextField>("txt_title").setText(lang().getString("REWARD_TITLE"));
+    child<GButton>("n4").setTitle(lang().getString("REWARD_BUTTON"));
     const auto* given = args.get<Tanchuang3Args>();
     if (!given) Log::error("Tanchuang3: opened without a Tanchuang3Args record; nothing shown");
     data_ = given ? *given : Tanchuang3Args{};
@@ -39,7 +40,8 @@ void Tanchuang3::fillSeeds(int64_t count) {
         const std::string slot = std::to_string(i + 1);
         child<GLoader>("item_" + slot).setURL(game.GetPlantSeedPicture(seeds[i]));
         child<GTextField>("txt_" + slot)
-            .setText(game.PlantNameById(game.GetPlantIdByPlaceId(seeds[i])) + "  1");
+            .setText(lang().formatString(
+                "REWARD_ITEM", game.PlantNameById(game.GetPlantIdByPlaceId(seeds[i])), 1));
     }
 }
 
@@ -53,7 +55,7 @@ void Tanchuang3::fillOther(int64_t kind, int64_t amount) {
             break;
         case PlayerActions::RedEnvelopes:
             picture = ProfileGame::GetRedEnvelopesPicture();
-            amountText = formatRedEnvelopes(amount) + "元";  // the amount is in tenths
+            amountText = redEnvelopesInYuan(amount);  // the amount is in tenths
             break;
         case PlayerActions::Accelerators:
             picture = ProfileGame::GetAcceleratorPicture();
@@ -65,7 +67,8 @@ void Tanchuang3::fillOther(int64_t kind, int64_t amount) {
     child<GLoader>("item_1").setURL(picture);
     const auto name = data_.rewardData.find("Rewardname");
     const bool named = name != data_.rewardData.end() && name->is_string();
-    child<GTextField>("txt_1").setText((named ? name->get<std::string>() : "") + "  " + amountText);
+    child<GTextField>("txt_1").setText(
+        lang().formatString("REWARD_ITEM", named ? name->get<std::string>() : "", amountText));
 }
 
 void Tanchuang3::runAndClose() {

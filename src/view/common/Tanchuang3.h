@@ -10,6 +10,7 @@ namespace acre {
 
 class Tanchuang3 : public Tanchuang3Base {
   public:
+    GObject* backButton() override { return findChild("n1"); }
     static constexpr int64_t kSlots = PlayerActions::kMostSeeds;
 
     // `args` holds a Tanchuang3Args; anything else is logged and shows nothing.

@@ -2,6 +2,7 @@
 
 #include "framework/ModuleConfig.h"
 #include "framework/manager/UIManager.h"
+#include "model/cfg2profile/Lang.h"
 #include "model/profile/Profile.h"
 #include "model/profile/ProfileGame.h"
 
@@ -13,8 +14,7 @@ void openCommonPopup(const std::string& item, TanchuangArgs args) {
 }
 
 std::string videoTipText(Enum::PlantAdType kind) {
-    return "每天晚上0点重置视频次数(剩余" +
-           std::to_string(Profile::Game().HavePlantAdNumByType(kind)) + "次)";
+    return lang().formatString("VIDEO_VIEWS_LEFT", Profile::Game().HavePlantAdNumByType(kind));
 }
 
 }  // namespace acre

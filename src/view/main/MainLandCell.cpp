@@ -3,6 +3,7 @@
 #include "framework/manager/EventManager.h"
 #include "framework/text/StringUtil.h"
 #include "model/actions/PlayerActions.h"
+#include "model/cfg2profile/Lang.h"
 #include "model/profile/Profile.h"
 #include "model/profile/ProfileGame.h"
 #include "model/signal/SignalGamePlay.h"
@@ -34,6 +35,31 @@ bool touchesField(const nlohmann::json& change) {
 }
 
 }  // namespace
+
+void MainLandCell::onInit() {
+    MainLandCellBase::onInit();
+    addClickListener([this](EventContext& ctx) { plotTapped(ctx); });
+}
+
+// A player taps the plot, not only its small bubble or sign: the whole cell answers as they do.
+// Taps on the bubble and the sign reach this too, on their way up, and are theirs.
+void MainLandCell::plotTapped(EventContext& ctx) {
+    GObject* tip = findChild("n2");
+    GObject* sign = findChild("n5");
+    for (GObject* o = ctx.target; o && o != this; o = o->parent())
+        if (o == tip || o == sign) return;
+    switch (getController("c1")->selectedIndex()) {
+        case 1:
+            buy();
+            break;
+        case 2:
+        case 3:
+            tipTapped();
+            break;
+        default:
+            break;  // locked
+    }
+}
 
 void MainLandCell::addSlot() {
     MainLandCellBase::addSlot();
@@ -116,7 +142,7 @@ void MainLandCell::draw() {
         if (auto* price = getChild<GTextField>("n7"))
             price->setText(std::to_string(args_.plotCost));
         if (auto* offer = getChild<GTextField>("n8"))
-            offer->setText("解锁" + game.PlantNameById(args_.plantId));
+            offer->setText(lang().formatString("PLOT_UNLOCK", game.PlantNameById(args_.plantId)));
     } else {
         look->setSelectedIndex(0);
     }
@@ -156,6 +182,10 @@ void MainLandCell::stopCountdown() {
 }
 
 void MainLandCell::n2onClick(EventContext&) {
+    tipTapped();
+}
+
+void MainLandCell::tipTapped() {
     switch (Profile::Game().GetPlaceDataById(args_.placeId).state) {
         case PlaceType::Free:
             offerSowing();
@@ -180,21 +210,22 @@ void MainLandCell::offerSowing() {
     const int64_t plantId = args_.plantId;
     TanchuangArgs offer;
     offer.selectIndex = 1;
-    offer.title = "生产" + game.PlantNameById(plantId);
+    offer.title = lang().formatString("SOW_TITLE", game.PlantNameById(plantId));
     offer.url = game.GetPlantSeedPicture(placeId);
     if (game.IsCanGiveSeedByAd(plantId)) {
         // Once the day's free sowings are used the free button is withheld; the tip stays
         // and says why (0 left).
-        if (game.IsHavePlantAdNum(Enum::PlantAdType::FreeSeeds)) offer.btnStr1 = "免费生产";
+        if (game.IsHavePlantAdNum(Enum::PlantAdType::FreeSeeds))
+            offer.btnStr1 = lang().getString("SOW_FREE");
         offer.tipStr = videoTipText(Enum::PlantAdType::FreeSeeds);
     }
-    offer.btnStr2 = std::to_string(game.GetCostNumBySow(plantId)) + "  购买";
+    offer.btnStr2 = lang().formatString("SOW_BUY", game.GetCostNumBySow(plantId));
     offer.callFunc1 = [placeId] {
         watchRewardVideo([placeId] { PlayerActions::sow(placeId, SowBy::Video); });
     };
     offer.callFunc2 = [placeId] {
         if (PlayerActions::sow(placeId, SowBy::Coins).refusal == Refusal::NotEnoughCoins)
-            Profile::Game().ShowTips("金币不足");
+            Profile::Game().ShowTips(lang().getString("NOT_ENOUGH_COINS"));
     };
     openCommonPopup("Tanchuang", std::move(offer));
 }
@@ -203,12 +234,16 @@ void MainLandCell::accelerateTap() {
     using SpeedBy = PlayerActions::SpeedBy;
     const int64_t placeId = args_.placeId;
     if (PlayerActions::speedUp(placeId, SpeedBy::Accelerator).done()) return;
-    if (!Profile::Game().IsHavePlantAdNum(Enum::PlantAdType::Accelerator)) return;
+    ProfileGame& game = Profile::Game();
+    if (!game.IsHavePlantAdNum(Enum::PlantAdType::Accelerator)) {
+        game.ShowTips(lang().getString("ACCELERATOR_NONE_LEFT"));
+        return;
+    }
     TanchuangArgs offer;
     offer.selectIndex = 0;
-    offer.title = "20分钟加速剂";
+    offer.title = lang().getString("ACCELERATOR_TITLE");
     offer.url = ProfileGame::GetAcceleratorPicture();
-    offer.btnStr1 = "免费获得加速剂";
+    offer.btnStr1 = lang().getString("ACCELERATOR_FREE");
     offer.tipStr = videoTipText(Enum::PlantAdType::Accelerator);
     offer.callFunc1 = [placeId] {
         watchRewardVideo([placeId] { PlayerActions::speedUp(placeId, SpeedBy::Video); });
@@ -220,16 +255,16 @@ void MainLandCell::offerSpray() {
     const int64_t placeId = args_.placeId;
     TanchuangArgs offer;
     offer.selectIndex = 0;
-    offer.title = "杀虫";
+    offer.title = lang().getString("SPRAY_TITLE");
     offer.url = ProfileGame::GetInsecticidePicture();
-    offer.btnStr1 = "免费杀虫";
+    offer.btnStr1 = lang().getString("SPRAY_FREE");
     offer.callFunc1 = [placeId] {
         watchRewardVideo([placeId] {
             // The plot recovers when the player acknowledges it; the popup's close leaves it ill.
             TanchuangArgs done;
-            done.title = "恢复生长";
+            done.title = lang().getString("SPRAY_DONE_TITLE");
             done.url = Profile::Game().GetPlantSeedPicture(placeId);
-            done.btnStr1 = "我知道了";
+            done.btnStr1 = lang().getString("SPRAY_DONE_BUTTON");
             done.callFunc1 = [placeId] { PlayerActions::spray(placeId); };
             openCommonPopup("Tanchuang2", std::move(done));
         });
@@ -239,13 +274,14 @@ void MainLandCell::offerSpray() {
 
 void MainLandCell::harvest() {
     const int64_t placeId = args_.placeId;
-    // Where the picture flies from, taken before the change redraws the cell.
+    // The flight starts first: the first order's popup, which the harvest may open, waits for
+    // it to land.
     const PointF corner = localToGlobal({0, 0});
-    const nlohmann::json flight = {{"pos", {{"x", corner.x}, {"y", corner.y}}},
-                                   {"size", {{"width", width()}, {"height", height()}}},
-                                   {"placeId", placeId}};
-    if (PlayerActions::harvest(placeId).done())
-        EventManager::get().emit(SignalGamePlay::get().MatureFlyAni, flight);
+    EventManager::get().emit(SignalGamePlay::get().MatureFlyAni,
+                             {{"pos", {{"x", corner.x}, {"y", corner.y}}},
+                              {"size", {{"width", width()}, {"height", height()}}},
+                              {"placeId", placeId}});
+    PlayerActions::harvest(placeId);
 }
 
 void MainLandCell::n5onClick(EventContext&) {
@@ -256,9 +292,11 @@ void MainLandCell::buy() {
     if (PlayerActions::buyPlot(args_.placeId).refusal != Refusal::NotEnoughCoins) return;
     TanchuangArgs offer;
     offer.selectIndex = 2;
-    offer.title = "金币不足，完成任务";
+    offer.title = lang().getString("PLOT_NO_COINS_TITLE");
     offer.url = ProfileGame::GetGoldCoinPicture();
-    offer.btnStr1 = "做任务得金币";
+    offer.btnStr1 = lang().getString("PLOT_NO_COINS_BUTTON");
+    offer.tipStr =
+        lang().formatString("PLOT_NO_COINS_TIP", args_.plotCost, Profile::Game().GetGoldCoinNum());
     // The button only closes the popup.
     openCommonPopup("Tanchuang", std::move(offer));
 }
