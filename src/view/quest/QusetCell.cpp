@@ -131,8 +131,13 @@ void QusetCell::n3onClick(EventContext&) {
 void QusetCell::n4onClick(EventContext&) {
     if (!canClaim_) return;
     canClaim_ = false;
-    // Pays the coins and moves the quest on; its RefreshQuest redraws this row.
-    Profile::Game().ClaimQuest(args_.id);
+    // Pays the coins and moves the quest on; its RefreshQuest redraws this row. A refused
+    // claim (the day has changed under the row) redraws the row from today's list and says
+    // why, rather than leaving a button that does nothing.
+    ProfileGame& game = Profile::Game();
+    if (game.ClaimQuest(args_.id)) return;
+    redraw();
+    game.ShowTips(lang().getString("QUEST_CLAIM_REFUSED"));
 }
 
 }  // namespace acre
