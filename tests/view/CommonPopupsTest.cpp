@@ -47,6 +47,41 @@ class CommonPopupsTest : public CommonViewFixture {
     int second = 0;
 };
 
+// Back presses the close button of the topmost popup, with exactly that button's effect: the
+// reward popup's runs its action, the offer popup's runs none. A floating tip has no close
+// button and lets Back through; with nothing left to close, Back goes to the host.
+TEST_F(CommonPopupsTest, BackPressesTheTopmostPopupsCloseButton) {
+    open<Tanchuang>("Common", "Tanchuang", ViewArgs::of(offer(1, "看视频领取")));
+    int rewardRuns = 0;
+    Tanchuang3Args reward;
+    reward.rewardData = {{"TypeNum", 1}, {"Level", 5}, {"Rewardname", "金币"}};
+    reward.callFunc = [&rewardRuns] { ++rewardRuns; };
+    open("Common", "Tanchuang3", ViewArgs::of(reward));
+    game().ShowTips("你好");
+    frame();
+    EXPECT_EQ(windowNames(),
+              (std::vector<std::string>{"MainGame", "Tanchuang", "Tanchuang3", "Piaozi"}));
+
+    UIManage().pressBack();
+    run(0.5);
+    EXPECT_EQ(rewardRuns, 1);
+    EXPECT_FALSE(isOpen("Tanchuang3"));
+    EXPECT_TRUE(isOpen("Tanchuang"));
+
+    UIManage().pressBack();
+    run(0.5);
+    EXPECT_FALSE(isOpen("Tanchuang"));
+    EXPECT_EQ(first + second, 0) << "the offer's close button runs no action";
+
+    const auto backs = [this] {
+        return std::count_if(host->calls.begin(), host->calls.end(),
+                             [](const auto& call) { return call.first == "onBackPressed"; });
+    };
+    EXPECT_EQ(backs(), 0);
+    UIManage().pressBack();
+    EXPECT_EQ(backs(), 1);
+}
+
 TEST_F(CommonPopupsTest, OfferPopupShowsTheButtonsOfItsPageAndRunsTheirActions) {
     struct Case {
         int page;
@@ -228,6 +263,29 @@ TEST_F(CommonPopupsTest, TwoFloatingTipsFloatAtOnceAndCloseByThemselves) {
     EXPECT_FALSE(visible(scene->modalLayer()));
     run(3);
     EXPECT_EQ(windowNames(), std::vector<std::string>{"MainGame"});
+}
+
+// Three tips in quick succession: each newer one moves the older ones up, so no bubble ever
+// lies over another while they rise and fade.
+TEST_F(CommonPopupsTest, NewerTipsPushOlderOnesUpSoNoneCoversAnother) {
+    std::vector<WeakRef<GObject>> bubbles;
+    for (const char* text : {"一", "二", "三"}) {
+        game().ShowTips(text);
+        frame();
+        bubbles.push_back(UIManage().topWindow("Piaozi")->getChild("n1")->weak());
+        run(0.1);
+    }
+    for (int step = 0; step < 60; ++step) {
+        for (size_t i = 0; i + 1 < bubbles.size(); ++i) {
+            GObject* older = bubbles[i].get();
+            GObject* newer = bubbles[i + 1].get();
+            if (!older || !newer || !visible(older) || !visible(newer)) continue;
+            const float olderBottom = older->localToGlobal({0, older->height()}).y;
+            EXPECT_LE(olderBottom, newer->localToGlobal({0, 0}).y + 0.5f)
+                << "tip " << i << " over tip " << i + 1 << " at frame " << step;
+        }
+        frame();
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "framework/manager/EventManager.h"
 #include "framework/text/StringUtil.h"
+#include "model/cfg2profile/Lang.h"
 #include "model/profile/Profile.h"
 #include "model/profile/ProfileGame.h"
 #include "model/signal/SignalGamePlay.h"
@@ -30,6 +31,31 @@ PlaceType ripenedState() {
 }
 
 }  // namespace
+
+void MainLandCell::onInit() {
+    MainLandCellBase::onInit();
+    addClickListener([this](EventContext& ctx) { plotTapped(ctx); });
+}
+
+// A player taps the plot, not only its small bubble or sign: the whole cell answers as they do.
+// Taps on the bubble and the sign reach this too, on their way up, and are theirs.
+void MainLandCell::plotTapped(EventContext& ctx) {
+    GObject* tip = findChild("n2");
+    GObject* sign = findChild("n5");
+    for (GObject* o = ctx.target; o && o != this; o = o->parent())
+        if (o == tip || o == sign) return;
+    switch (getController("c1")->selectedIndex()) {
+        case 1:
+            buy();
+            break;
+        case 2:
+        case 3:
+            tipTapped();
+            break;
+        default:
+            break;  // locked
+    }
+}
 
 void MainLandCell::addSlot() {
     MainLandCellBase::addSlot();
@@ -99,7 +125,7 @@ void MainLandCell::refresh() {
         if (auto* price = getChild<GTextField>("n7"))
             price->setText(std::to_string(args_.plotCost));
         if (auto* offer = getChild<GTextField>("n8"))
-            offer->setText("解锁" + game.PlantNameById(args_.plantId));
+            offer->setText(lang().formatString("PLOT_UNLOCK", game.PlantNameById(args_.plantId)));
     } else {
         look->setSelectedIndex(0);
     }
@@ -142,6 +168,10 @@ void MainLandCell::stopCountdown() {
 }
 
 void MainLandCell::n2onClick(EventContext&) {
+    tipTapped();
+}
+
+void MainLandCell::tipTapped() {
     const ProfileGame::PlaceData data = Profile::Game().GetPlaceDataById(args_.placeId);
     switch (data.state) {
         case PlaceType::Free:
@@ -178,15 +208,15 @@ void MainLandCell::offerSowing() {
     }
     TanchuangArgs offer;
     offer.selectIndex = 1;
-    offer.title = "生产" + game.PlantNameById(plantId);
+    offer.title = lang().formatString("SOW_TITLE", game.PlantNameById(plantId));
     offer.url = game.GetPlantSeedPicture(placeId);
     if (game.IsCanGiveSeedByAd(plantId)) {
         // Once the day's free sowings are used the free button is withheld; the tip stays
         // and says why (0 left).
-        if (game.IsHavePlantAdNum(Enum::PlantAdType::FreeSeeds)) offer.btnStr1 = "免费生产";
+        if (game.IsHavePlantAdNum(Enum::PlantAdType::FreeSeeds)) offer.btnStr1 = lang().getString("SOW_FREE");
         offer.tipStr = videoTipText(Enum::PlantAdType::FreeSeeds);
     }
-    offer.btnStr2 = std::to_string(game.GetCostNumBySow(plantId)) + "  购买";
+    offer.btnStr2 = lang().formatString("SOW_BUY", game.GetCostNumBySow(plantId));
     offer.callFunc1 = rewardVideoAction(*this, [this] {
         Profile::Game().UpdatePlantAdNum(Enum::PlantAdType::FreeSeeds);
         startGrowing();
@@ -196,7 +226,7 @@ void MainLandCell::offerSowing() {
         ProfileGame& g = Profile::Game();
         const int64_t price = g.GetCostNumBySow(args_.plantId);
         if (price > g.GetGoldCoinNum()) {
-            g.ShowTips("金币不足");
+            g.ShowTips(lang().getString("NOT_ENOUGH_COINS"));
             return;
         }
         g.UpdateGoldCoinNum(-price);
@@ -219,12 +249,15 @@ void MainLandCell::accelerateTap() {
         accelerate();
         return;
     }
-    if (!game.IsHavePlantAdNum(Enum::PlantAdType::Accelerator)) return;
+    if (!game.IsHavePlantAdNum(Enum::PlantAdType::Accelerator)) {
+        game.ShowTips(lang().getString("ACCELERATOR_NONE_LEFT"));
+        return;
+    }
     TanchuangArgs offer;
     offer.selectIndex = 0;
-    offer.title = "20分钟加速剂";
+    offer.title = lang().getString("ACCELERATOR_TITLE");
     offer.url = ProfileGame::GetAcceleratorPicture();
-    offer.btnStr1 = "免费获得加速剂";
+    offer.btnStr1 = lang().getString("ACCELERATOR_FREE");
     offer.tipStr = videoTipText(Enum::PlantAdType::Accelerator);
     offer.callFunc1 = rewardVideoAction(*this, [this] {
         ProfileGame& g = Profile::Game();
@@ -238,14 +271,14 @@ void MainLandCell::accelerateTap() {
 void MainLandCell::spray(double endTime) {
     TanchuangArgs offer;
     offer.selectIndex = 0;
-    offer.title = "杀虫";
+    offer.title = lang().getString("SPRAY_TITLE");
     offer.url = ProfileGame::GetInsecticidePicture();
-    offer.btnStr1 = "免费杀虫";
+    offer.btnStr1 = lang().getString("SPRAY_FREE");
     offer.callFunc1 = rewardVideoAction(*this, [this, endTime] {
         TanchuangArgs done;
-        done.title = "恢复生长";
+        done.title = lang().getString("SPRAY_DONE_TITLE");
         done.url = Profile::Game().GetPlantSeedPicture(args_.placeId);
-        done.btnStr1 = "我知道了";
+        done.btnStr1 = lang().getString("SPRAY_DONE_BUTTON");
         done.callFunc1 = [self = weak(), this, endTime] {
             if (!self) return;
             Profile::Game().UpdatePlaceDataById(args_.placeId, PlaceType::Mature, endTime);
@@ -287,9 +320,10 @@ void MainLandCell::buy() {
     }
     TanchuangArgs offer;
     offer.selectIndex = 2;
-    offer.title = "金币不足，完成任务";
+    offer.title = lang().getString("PLOT_NO_COINS_TITLE");
     offer.url = ProfileGame::GetGoldCoinPicture();
-    offer.btnStr1 = "做任务得金币";
+    offer.btnStr1 = lang().getString("PLOT_NO_COINS_BUTTON");
+    offer.tipStr = lang().formatString("PLOT_NO_COINS_TIP", args_.plotCost, game.GetGoldCoinNum());
     // The button only closes the popup.
     openCommonPopup("Tanchuang", std::move(offer));
 }
