@@ -49,6 +49,8 @@ void Zhuanpan::n15onClick(EventContext&) {
 }
 
 void Zhuanpan::n19onClick(EventContext&) {
+    // A tap while the wheel turns is ignored: a restart would draw again for the same ticket.
+    if (spinning()) return;
     if (Profile::Game().GetRotateTurntableCount() > 0) {
         RotateTurntable();
         return;

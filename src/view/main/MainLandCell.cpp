@@ -13,6 +13,7 @@
 #include "ui/GLoader.h"
 #include "ui/GTextField.h"
 #include "ui/Transition.h"
+#include "view/common/RedEnvelopeText.h"
 #include "view/common/RewardVideo.h"
 #include "view/main/FarmOffers.h"
 #include "view/main/MainTips.h"
@@ -281,7 +282,11 @@ void MainLandCell::harvest() {
                              {{"pos", {{"x", corner.x}, {"y", corner.y}}},
                               {"size", {{"width", width()}, {"height", height()}}},
                               {"placeId", placeId}});
-    PlayerActions::harvest(placeId);
+    const ActionResult harvest = PlayerActions::harvest(placeId);
+    // The first order has its own popup; every later one says what it paid.
+    if (harvest.id != 0 && harvest.id != ProfileGame::kTutorialDutyId)
+        Profile::Game().ShowTips(
+            lang().formatString("ORDER_DONE_TIP", formatRedEnvelopes(harvest.paid.redEnvelopes)));
 }
 
 void MainLandCell::n5onClick(EventContext&) {

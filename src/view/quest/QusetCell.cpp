@@ -120,8 +120,12 @@ void QusetCell::n3onClick(EventContext&) {
         if (ConfigVO* wheel = ModuleConfig::get().entry("Activity", "Zhuanpan"))
             UIManage().openWinView(wheel);
     } else if (args_.id == ProfileGame::kQuestVideo) {
-        watchRewardVideo(
-            [] { PlayerActions::videoReward(PlayerActions::VideoReward::QuestVideo); });
+        watchRewardVideo([] {
+            if (!PlayerActions::videoReward(PlayerActions::VideoReward::QuestVideo).done()) return;
+            ProfileGame& game = Profile::Game();
+            game.ShowTips(lang().formatString("QUEST_VIDEO_TIP",
+                                              game.questDescription(ProfileGame::kQuestVideo)));
+        });
     }
     if (args_.callFunc) args_.callFunc();
 }
@@ -129,8 +133,16 @@ void QusetCell::n3onClick(EventContext&) {
 void QusetCell::n4onClick(EventContext&) {
     if (!canClaim_) return;
     canClaim_ = false;
-    // Pays the coins and moves the quest on; the change redraws this row.
-    PlayerActions::claimQuest(args_.id);
+    // Pays the coins and moves the quest on; the change redraws this row. A refused claim (the
+    // day has changed under the row) redraws the row from today's list and says why, rather
+    // than leaving a button that does nothing.
+    const ActionResult claim = PlayerActions::claimQuest(args_.id);
+    if (claim.done()) {
+        Profile::Game().ShowTips(lang().formatString("COINS_TIP", claim.paid.coins));
+        return;
+    }
+    redraw();
+    Profile::Game().ShowTips(lang().getString("QUEST_CLAIM_REFUSED"));
 }
 
 }  // namespace acre
