@@ -1,8 +1,8 @@
 // Puts every process-wide piece of the running game back to its first-use state: the
 // scheduler, tweens, window manager and registry, bindings, modal wait, bus, host bridge,
 // tables, profiles and UI packages (resetGameWorld), and with them the platform services,
-// the configuration record and the display metrics (resetWholeWorld). Fixtures call them before and
-// after each test, so no test sees what another left behind.
+// the configuration record and the display metrics (resetWholeWorld). Fixtures call them
+// before and after each test, so no test sees what another left behind.
 #pragma once
 
 #include "engine/AudioPlayer.h"
