@@ -2,7 +2,7 @@
 # folder of the same layer and are compiled only there.
 set(ACRE_DESKTOP_ONLY "/platform/Curl[A-Za-z]*\\.cpp$" "/platform/FileDownloader\\.cpp$"
     "/platform/StreamHasher\\.cpp$" "/platform/Md5OpenSsl\\.cpp$" "/framework/Crypto\\.cpp$"
-    "/engine/DefaultFont\\.cpp$" "/engine/FrameLoopRun\\.cpp$")
+    "/platform/CrashSignals\\.cpp$" "/engine/DefaultFont\\.cpp$" "/engine/FrameLoopRun\\.cpp$")
 
 # One static library per layer, made of every .cpp below src/<layer>. A layer links only the
 # layers above it (platform, engine, ui, framework, model, view, app), never one below.

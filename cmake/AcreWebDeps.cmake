@@ -6,6 +6,12 @@ if(NOT ACRE_WEB_PREFIX)
   message(FATAL_ERROR "ACRE_WEB_PREFIX must name the output of scripts/build-web-libs")
 endif()
 
+# Our SDL2's headers must come before emscripten's own SDL headers, which emcc adds as system
+# folders: the libraries' folders are plain -I folders.
+set(CMAKE_NO_SYSTEM_FROM_IMPORTED ON)
+# What the toolchain's C++ library lacks, for every source.
+add_compile_options(-include ${PROJECT_SOURCE_DIR}/src/platform/web/Compat.h)
+
 function(acre_web_lib target file)
   add_library(${target} STATIC IMPORTED GLOBAL)
   set_target_properties(${target} PROPERTIES IMPORTED_LOCATION ${ACRE_WEB_PREFIX}/lib/${file}
@@ -18,7 +24,7 @@ acre_web_lib(PkgConfig::MINIZIP libminizip.a ZLIB::ZLIB)
 acre_web_lib(SQLite::SQLite3 libsqlite3.a)
 acre_web_lib(PkgConfig::PLIST libplist-2.0.a)
 acre_web_lib(acre_web_md libmd.a)
-acre_web_lib(acre_web_freetype libfreetype.a)
+acre_web_lib(acre_web_freetype libfreetype.a ZLIB::ZLIB)
 acre_web_lib(acre_web_harfbuzz libharfbuzz.a acre_web_freetype)
 acre_web_lib(PkgConfig::SDL2 libSDL2.a)
 acre_web_lib(PkgConfig::SDL2_TTF libSDL2_ttf.a PkgConfig::SDL2 acre_web_harfbuzz acre_web_freetype)

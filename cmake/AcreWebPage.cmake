@@ -26,9 +26,12 @@ target_link_options(acre PRIVATE
   -sENVIRONMENT=web -sMIN_WEBGL_VERSION=1
   "-sEXPORTED_FUNCTIONS=_main,_malloc,_free,_acre_host_answer,_acre_run_script,_acre_back"
   "-sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString"
-  # A self-built SDL needs these from emscripten's library (audio resumes on the first tap).
-  "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=$autoResumeAudioContext,$dynCall"
+  # A self-built SDL needs these from emscripten's library (audio resumes on the first tap);
+  # named in a file, as their "$" would not pass the shell unharmed.
+  -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${web_dir}/library-funcs.json
   --pre-js ${web_dir}/pre.js
-  --preload-file ${PROJECT_SOURCE_DIR}/res@/res --exclude-file ${PROJECT_SOURCE_DIR}/res/server
-  --preload-file ${web_gen}@/gen)
-set_property(TARGET acre APPEND PROPERTY LINK_DEPENDS ${web_dir}/pre.js)
+  "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/res@/res"
+  "SHELL:--exclude-file ${PROJECT_SOURCE_DIR}/res/server"
+  "SHELL:--preload-file ${web_gen}@/gen")
+set_property(TARGET acre APPEND PROPERTY LINK_DEPENDS ${web_dir}/pre.js
+             ${web_dir}/library-funcs.json)
