@@ -19,6 +19,7 @@
 #include "framework/manager/SdkManager.h"
 #include "framework/manager/UIManager.h"
 #include "framework/view/BaseWindow.h"
+#include "model/cfg2profile/Lang.h"
 #include "model/profile/Profile.h"
 #include "model/profile/ProfileGame.h"
 #include "platform/Clock.h"
@@ -94,6 +95,7 @@ bool Application::init() {
     ro.width = options_.frameWidth;
     ro.height = options_.frameHeight;
     ro.fitToDisplay = !options_.frameGiven;
+    ro.title = lang().getString("GAME_NAME");
     renderer_ = Renderer::create(ro);
     if (!renderer_) return false;
     canvas_ = std::make_unique<SdlCanvas>(*renderer_);
@@ -131,7 +133,14 @@ bool Application::init() {
     });
     loop_->setDraw([this](Canvas& canvas) { root_->draw(canvas); });
     loop_->setPointerHandler([this](const PointerEvent& e) { root_->dispatch(e); });
-    loop_->setKeyHandler([this](const KeyEvent& e) { root_->dispatch(e); });
+    loop_->setKeyHandler([this](const KeyEvent& e) {
+        if (e.key != KeyEvent::Key::Back) {
+            root_->dispatch(e);
+            return;
+        }
+        // The host's own screens are above the game's windows.
+        if (!hostSimOverlay_ || !hostSimOverlay_->back()) UIManage().pressBack();
+    });
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/CurlHttpClient.h"
 #include "platform/Log.h"
 #include "platform/Md5.h"
 #include "platform/ZipArchive.h"
@@ -58,10 +59,12 @@ struct FileDownloader::Writer {
         }
         return true;
     }
-    // Closes the file; empty when it holds `size` bytes (the digest is checked apart).
-    std::string closeAndCheckSize(int64_t size) {
+    // Closes the file; empty when it holds `size` bytes, or some when the size is not known
+    // (the digest is checked apart).
+    std::string closeAndCheckSize(std::optional<int64_t> size) {
         if (std::fclose(file.release()) != 0) return "cannot write the file";
-        if (bytes != size) return fmt::format("size {} instead of {}", bytes, size);
+        if (!size) return bytes > 0 ? std::string() : "an empty body";
+        if (bytes != *size) return fmt::format("size {} instead of {}", bytes, *size);
         return {};
     }
 };
@@ -75,9 +78,15 @@ struct FileDownloader::Transfer {
 
 namespace {
 
-std::string digestVerdict(const std::string& actual, const std::string& expected) {
-    return actual == expected ? std::string()
-                              : fmt::format("digest {} instead of {}", actual, expected);
+// The bound on what a file may hold: its size, or the body cap when that is not known.
+int64_t sizeLimit(const DownloadTask& task) {
+    return task.size.value_or(static_cast<int64_t>(CurlHttpClient::kMaxBodyBytes));
+}
+
+// A file of unknown size has no known digest either.
+std::string digestVerdict(const DownloadTask& task, const std::string& actual) {
+    if (!task.size || actual == task.md5) return {};
+    return fmt::format("digest {} instead of {}", actual, task.md5);
 }
 
 size_t writeChunk(char* data, size_t size, size_t count, void* user) {
@@ -150,7 +159,7 @@ void FileDownloader::start(DownloadTask task) {
     transfer->partPath = transfer->task.storagePath + ".part";
     transfer->writer.file = openForWrite(transfer->partPath);
     // A packed download's own size is not known; its unpacked entry is bounded instead.
-    transfer->writer.limit = transfer->task.unpack ? INT64_MAX : transfer->task.size;
+    transfer->writer.limit = transfer->task.unpack ? INT64_MAX : sizeLimit(transfer->task);
     if (!transfer->task.unpack) {
         transfer->writer.hasher = hasher_.get();
         transfer->writer.stream = hasher_->open();
@@ -188,7 +197,7 @@ void FileDownloader::finishTransfer(const std::shared_ptr<Transfer>& transfer, C
         curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
         error = fmt::format("HTTP status {}", status);
     } else if (writer.failed) {
-        error = writer.bytes > writer.limit ? fmt::format("more than {} bytes", task.size)
+        error = writer.bytes > writer.limit ? fmt::format("more than {} bytes", writer.limit)
                                             : "cannot write the file";
     } else if (result != CURLE_OK) {
         error = curl_easy_strerror(result);
@@ -212,7 +221,7 @@ std::string FileDownloader::unpack(Transfer& transfer) {
     Writer unpacked;
     std::string unpackedPath = task.storagePath + ".unpacked";
     unpacked.file = openForWrite(unpackedPath);
-    unpacked.limit = task.size;
+    unpacked.limit = sizeLimit(task);
     std::string error;
     if (!unpacked.file) {
         error = fmt::format("cannot create {}", unpackedPath);
@@ -220,10 +229,10 @@ std::string FileDownloader::unpack(Transfer& transfer) {
                    transfer.partPath,
                    [&](const char* data, size_t size) { return unpacked.write(data, size); },
                    zipError)) {
-        error =
-            unpacked.failed ? fmt::format("unpacks to more than {} bytes", task.size) : zipError;
+        error = unpacked.failed ? fmt::format("unpacks to more than {} bytes", unpacked.limit)
+                                : zipError;
     } else if (error = unpacked.closeAndCheckSize(task.size); error.empty()) {
-        error = digestVerdict(unpacked.md5.hexDigest(), task.md5);
+        error = digestVerdict(task, unpacked.md5.hexDigest());
     }
     // The checked file takes the place of the packed one; settle() moves it into place.
     removeQuietly(transfer.partPath);
@@ -248,7 +257,7 @@ bool FileDownloader::handOutHashed() {
         }
         std::shared_ptr<Transfer> transfer = std::move(*it);
         it = hashing_.erase(it);
-        settle(*transfer, digestVerdict(transfer->writer.stream->hexDigest(), transfer->task.md5));
+        settle(*transfer, digestVerdict(transfer->task, transfer->writer.stream->hexDigest()));
         any = true;
         // A callback may have changed the list; start over.
         it = hashing_.begin();

@@ -10,6 +10,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_set>
 
@@ -27,8 +28,10 @@ struct DownloadTask {
     std::string url;          // where the bytes come from
     std::string storagePath;  // where the checked file ends up; its folder must exist
     bool unpack = false;      // the download is a zip holding the file as its one entry
-    int64_t size = 0;         // the stored file's size in bytes
-    std::string md5;          // the stored file's digest, lower-case hexadecimal
+    // The stored file's size in bytes. Nothing: not known, and neither is the digest; then
+    // any body of one byte up to CurlHttpClient::kMaxBodyBytes is taken.
+    std::optional<int64_t> size = 0;
+    std::string md5;  // the stored file's digest, lower-case hexadecimal
 };
 
 class FileDownloader {

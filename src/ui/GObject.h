@@ -100,6 +100,8 @@ class GObject {
     // again). Does nothing without a parent.
     void removeFromParent();
     bool onStage() const { return onStage_; }
+    // On the stage and shown, itself and every parent.
+    bool shownOnStage() const;
     // The root above this object, or null when it is not on a stage.
     GRoot* root() const;
 

@@ -268,7 +268,6 @@ TEST_F(SdkManagerTest, MalformedAnswersAreLoggedAndDropped) {
         "not json at all",
         "[\"initsdk\"]",  // not an object
         "\"initsdk\"",
-        "{\"ret\": 0}",     // no action
         "{\"action\": 7}",  // action not a text
         "{\"action\": null}",
     };
@@ -281,6 +280,20 @@ TEST_F(SdkManagerTest, MalformedAnswersAreLoggedAndDropped) {
     }
     EXPECT_EQ(calls, 0);
     EXPECT_TRUE(sdk().isWaiting(SdkManager::ACTIONS::INITSDK));
+}
+
+// The host's back-button notification carries no action: it runs the game's Back route, or,
+// before the window manager installed one, goes straight back to the host.
+TEST_F(SdkManagerTest, AnAnswerWithoutActionIsTheBackButton) {
+    answer({{"ret", 0}});
+    ASSERT_EQ(host_->calls.size(), 1u);
+    EXPECT_EQ(host_->calls[0].method, "onBackPressed");
+
+    int backs = 0;
+    sdk().setBackHandler([&] { ++backs; });
+    answer({{"ret", 0}});
+    EXPECT_EQ(backs, 1);
+    EXPECT_EQ(host_->calls.size(), 1u);
 }
 
 TEST_F(SdkManagerTest, ACallbackMayRequestItsOwnActionAgain) {

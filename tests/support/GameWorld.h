@@ -19,6 +19,7 @@
 #include "platform/Clock.h"
 #include "platform/FileSystem.h"
 #include "platform/HostTransport.h"
+#include "platform/LauncherBridge.h"
 #include "platform/Preferences.h"
 #include "platform/Service.h"
 #include "ui/GObject.h"
@@ -49,6 +50,7 @@ inline void resetWholeWorld() {
     UIPackage::setBranch("");
     resetGameConfig();
     Service<HostTransport>::reset();
+    Service<LauncherBridge>::reset();
     Service<AudioPlayer>::reset();
     Service<Preferences>::reset();
     Service<FileSystem>::reset();

@@ -47,6 +47,41 @@ class CommonPopupsTest : public CommonViewFixture {
     int second = 0;
 };
 
+// Back presses the close button of the topmost popup, with exactly that button's effect: the
+// reward popup's runs its action, the offer popup's runs none. A floating tip has no close
+// button and lets Back through; with nothing left to close, Back goes to the host.
+TEST_F(CommonPopupsTest, BackPressesTheTopmostPopupsCloseButton) {
+    open<Tanchuang>("Common", "Tanchuang", ViewArgs::of(offer(1, "看视频领取")));
+    int rewardRuns = 0;
+    Tanchuang3Args reward;
+    reward.rewardData = {{"TypeNum", 1}, {"Level", 5}, {"Rewardname", "金币"}};
+    reward.callFunc = [&rewardRuns] { ++rewardRuns; };
+    open("Common", "Tanchuang3", ViewArgs::of(reward));
+    game().ShowTips("你好");
+    frame();
+    EXPECT_EQ(windowNames(),
+              (std::vector<std::string>{"MainGame", "Tanchuang", "Tanchuang3", "Piaozi"}));
+
+    UIManage().pressBack();
+    run(0.5);
+    EXPECT_EQ(rewardRuns, 1);
+    EXPECT_FALSE(isOpen("Tanchuang3"));
+    EXPECT_TRUE(isOpen("Tanchuang"));
+
+    UIManage().pressBack();
+    run(0.5);
+    EXPECT_FALSE(isOpen("Tanchuang"));
+    EXPECT_EQ(first + second, 0) << "the offer's close button runs no action";
+
+    const auto backs = [this] {
+        return std::count_if(host->calls.begin(), host->calls.end(),
+                             [](const auto& call) { return call.first == "onBackPressed"; });
+    };
+    EXPECT_EQ(backs(), 0);
+    UIManage().pressBack();
+    EXPECT_EQ(backs(), 1);
+}
+
 TEST_F(CommonPopupsTest, OfferPopupShowsTheButtonsOfItsPageAndRunsTheirActions) {
     struct Case {
         int page;

@@ -55,6 +55,10 @@ void SdkManager::setSignalResolver(SignalResolver resolver) {
     resolveSignal_ = std::move(resolver);
 }
 
+void SdkManager::setBackHandler(std::function<void()> handler) {
+    back_ = std::move(handler);
+}
+
 void SdkManager::send(const std::string& method, const json& args) {
     Service<HostTransport>::get().call(method, args);
 }
@@ -237,8 +241,16 @@ void SdkManager::OnSDKCallBack(std::string_view text) {
         return;
     }
     auto actionIt = answer.find("action");
-    if (actionIt == answer.end() || !actionIt->is_string()) {
-        Log::error("OnSDKCallBack: the answer has no action text, dropped");
+    if (actionIt == answer.end()) {
+        Log::info("OnSDKCallBack: no action: the back button");
+        if (back_)
+            back_();
+        else
+            onBackPressed();
+        return;
+    }
+    if (!actionIt->is_string()) {
+        Log::error("OnSDKCallBack: the answer's action is not a text, dropped");
         return;
     }
     const std::string action = actionIt->get<std::string>();

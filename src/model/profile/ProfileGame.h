@@ -27,6 +27,7 @@
 
 #include "model/Enum.h"
 #include "model/profile/ProfileBase.h"
+#include "platform/JsonLimits.h"
 
 namespace acre {
 
@@ -37,6 +38,9 @@ class ProfileGame final : public ProfileBase {
     // Unreadable copies are kept under this prefix, one key each ("GameDataBackup.<time>").
     static constexpr const char* kBackupKeyPrefix = "GameDataBackup.";
     static constexpr double kUploadInterval = 600;
+    // A stored copy beyond these limits is unreadable (a record is a few kilobytes and a
+    // handful of levels deep).
+    static constexpr JsonLimits kRecordLimits{64, std::size_t(1) << 20};
 
     using UploadHook = std::function<void(const std::string& recordText)>;
     using TipsHook = std::function<void(const std::string& text)>;
@@ -84,8 +88,9 @@ class ProfileGame final : public ProfileBase {
     // Picks the record at start from the local copy and the host's copy (`hostText`, may be
     // empty): the newer "saveTime" wins, the host on a tie. A host copy without "saveTime"
     // carries only a new player's profile: with no local copy the fresh record is built from
-    // it and saved with an upload. A copy that is not a JSON object is kept under a backup
-    // key and the other copy wins; with neither usable the fresh record starts.
+    // it and saved with an upload. A copy that is not a JSON object, or lies beyond
+    // kRecordLimits, is kept under a backup key and the other copy wins; with neither usable
+    // the fresh record starts.
     void InitGameData(const std::string& hostText);
     // Replaces the record with the fresh one (with the host profile's avatar and name, when
     // given and not empty).
@@ -304,8 +309,13 @@ class ProfileGame final : public ProfileBase {
     // Brings a loaded record to the in-memory form: maps to IntKeyMap arrays, fields and
     // entries of the wrong type dropped (logged with `source`), unknown fields kept.
     static void sanitize(nlohmann::json& record, const std::string& source);
-    // A whole number from a JSON number, rounded; 0 for anything else (also for a missing
-    // key or a value that is no object).
+    // Balances and counts lie in 0..kMaxCount: larger stored values are read as kMaxCount,
+    // and additions stop there.
+    static constexpr int64_t kMaxCount = int64_t(1) << 53;
+    // current + change, saturated into 0..kMaxCount.
+    static int64_t addCount(int64_t current, int64_t change);
+    // A whole number from a JSON number, rounded and held within +-kMaxCount; 0 for anything
+    // else (also for a non-finite number, a missing key or a value that is no object).
     static int64_t readInt(const nlohmann::json& value);
     static int64_t readInt(const nlohmann::json& object, const char* key);
     // A number (fraction kept) from a JSON object's field; 0 for anything else.
@@ -331,6 +341,7 @@ class ProfileGame final : public ProfileBase {
     nlohmann::json record_;
     bool initialised_ = false;
     double lastUpload_ = 0;
+    double lastSave_ = 0;  // "saveTime" of this run's last save
     nlohmann::json scratchList_;
     UploadHook sendMessage_;
     TipsHook showTips_;

@@ -57,7 +57,7 @@ void ProfileGame::UpdatePlantAdNum(PlantAdType kind) {
     const int64_t uses = UsePlantAdNumByType(kind);
     json& entry = GetUsePlantAdData(kind);
     const double time = now();
-    entry["count"] = CheckTwoTimeIsInDay(readNumber(entry, "useTime"), time) ? uses + 1 : 1;
+    entry["count"] = CheckTwoTimeIsInDay(readNumber(entry, "useTime"), time) ? addCount(uses, 1) : 1;
     entry["useTime"] = time;
     UpdateGameData();
 }
@@ -101,7 +101,8 @@ void ProfileGame::ChangeRotateTurntableCount(int64_t change) {
     const double time = now();
     // A new window refills; the change, made for the old window, is dropped.
     tickets["count"] =
-        ticketsStillValid(tickets, time) ? readInt(tickets, "count") + change : kTurntableRefill;
+        ticketsStillValid(tickets, time) ? addCount(readInt(tickets, "count"), change)
+                                         : kTurntableRefill;
     tickets["useTime"] = time;
     UpdateGameData();
     EventManager::get().emit(SignalGamePlay::get().RefreshRotateTurntableCount);

@@ -81,7 +81,7 @@ void ProfileGame::ChangeQuestData(int64_t questId) {
         if (questId == kQuestTimedCoins) {
             if (readNumber(*entry, "finishTime") <= now()) setState(*entry, QuestState::Available);
         } else if (questId != kQuestDailyLogin) {
-            const int64_t count = readInt(*entry, "count") + 1;
+            const int64_t count = addCount(readInt(*entry, "count"), 1);
             (*entry)["count"] = count;
             if (count >= quests().getDoCount(questId)) setState(*entry, QuestState::Available);
         }
@@ -99,7 +99,7 @@ bool ProfileGame::ClaimQuest(int64_t questId) {
     entry = questEntry(questId);
     const int64_t count = readInt(*entry, "count");
     if (questId == kQuestTimedCoins && count <= quests().getTimes(questId)) {
-        (*entry)["count"] = count + 1;
+        (*entry)["count"] = addCount(count, 1);
         (*entry)["finishTime"] = now() + kTimedQuestWait;
         setState(*entry, QuestState::NotFinished);
     } else {

@@ -7,6 +7,7 @@
 #include "framework/ModuleConfig.h"
 #include "framework/manager/SdkManager.h"
 #include "framework/manager/UIManager.h"
+#include "model/cfg2profile/Lang.h"
 #include "model/profile/Profile.h"
 #include "model/profile/ProfileGame.h"
 #include "platform/Random.h"
@@ -20,14 +21,14 @@ namespace {
 struct BoxReward {
     int64_t typeNum;
     int64_t least, most;
-    const char* name;
+    const char* name;  // a text key
 };
 
 // Draw 1 to 3, in that order.
 constexpr std::array<BoxReward, 3> kRewards = {{
-    {2, 1, 3, "种子"},
-    {1, 50, 100, "金币"},
-    {4, 1, 3, "加速剂"},
+    {2, 1, 3, "BOX_SEEDS"},
+    {1, 50, 100, "BOX_COINS"},
+    {4, 1, 3, "BOX_ACCELERATORS"},
 }};
 
 }  // namespace
@@ -35,7 +36,7 @@ constexpr std::array<BoxReward, 3> kRewards = {{
 void BoxMain::updateView(const ViewArgs&) {
     const int64_t left = Profile::Game().HavePlantAdNumByType(Enum::PlantAdType::Box);
     if (auto* line = getChild<GTextField>("n5"))
-        line->setText("每天晚上0点重置视频次数(剩余" + std::to_string(left) + "次)");
+        line->setText(lang().formatString("VIDEO_VIEWS_LEFT", left));
 }
 
 void BoxMain::n1onClick(EventContext&) {
@@ -45,7 +46,7 @@ void BoxMain::n1onClick(EventContext&) {
 void BoxMain::n4onClick(EventContext&) {
     ProfileGame& game = Profile::Game();
     if (!game.IsHavePlantAdNum(Enum::PlantAdType::Box)) {
-        game.ShowTips("次数已用完");
+        game.ShowTips(lang().getString("VIEWS_USED_UP"));
         return;
     }
     sdk().showRewardVideoAd([self = WeakRef<BoxMain>(this, token())](const nlohmann::json& answer) {
@@ -63,7 +64,7 @@ void BoxMain::RewardResult() {
     Tanchuang3Args popup;
     popup.rewardData = {{"TypeNum", reward.typeNum},
                         {"Level", random.uniform(reward.least, reward.most)},
-                        {"Rewardname", reward.name}};
+                        {"Rewardname", lang().getString(reward.name)}};
     if (ConfigVO* entry = ModuleConfig::get().entry("Common", "Tanchuang3"))
         UIManage().openWinView(entry, ViewArgs::of(std::move(popup)));
 }

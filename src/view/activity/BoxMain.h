@@ -9,6 +9,7 @@ namespace acre {
 
 class BoxMain : public BoxMainBase {
   public:
+    GObject* backButton() override { return findChild("n1"); }
     void updateView(const ViewArgs& args) override;
 
     // Draws the kind, then the amount in the kind's range, and opens the reward popup with

@@ -5,6 +5,7 @@
 #include "framework/ModuleConfig.h"
 #include "framework/manager/SdkManager.h"
 #include "framework/manager/UIManager.h"
+#include "model/cfg2profile/Lang.h"
 #include "model/profile/Profile.h"
 #include "model/profile/ProfileGame.h"
 #include "model/signal/SignalGamePlay.h"
@@ -40,7 +41,7 @@ void Zhuanpan::ShowRotateTurntableCount() {
     const int64_t tickets = Profile::Game().GetRotateTurntableCount();
     if (auto* count = getChild<GTextField>("n21")) count->setText(std::to_string(tickets));
     if (auto* button = getChild<GButton>("n19"))
-        button->setTitle(tickets > 0 ? "抽奖" : "领取5张转盘券");
+        button->setTitle(lang().getString(tickets > 0 ? "WHEEL_SPIN" : "WHEEL_TICKETS_VIDEO"));
 }
 
 void Zhuanpan::n15onClick(EventContext&) {

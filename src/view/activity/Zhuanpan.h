@@ -18,6 +18,7 @@ class Zhuanquan;
 
 class Zhuanpan : public ZhuanpanBase {
   public:
+    GObject* backButton() override { return findChild("n15"); }
     static constexpr double kStepSeconds = 0.05;
     static constexpr double kPopupDelay = 0.5;
     static constexpr int64_t kVideoTickets = 5;

@@ -6,6 +6,7 @@
 #include "model/signal/SignalGamePlay.h"
 #include "ui/GTextField.h"
 #include "view/common/Head.h"
+#include "view/common/HostWindow.h"
 #include "view/common/RedEnvelopeText.h"
 
 namespace acre {
@@ -20,8 +21,7 @@ void Coin1::addSlot() {
 }
 
 void Coin1::showBalance() {
-    child<GTextField>("n3").setText(formatRedEnvelopes(Profile::Game().GetRedEnvelopesNum()) +
-                                        "元");
+    child<GTextField>("n3").setText(redEnvelopesInYuan(Profile::Game().GetRedEnvelopesNum()));
 }
 
 void Coin1::onRefreshRedEnvelopesNum(const nlohmann::json&) {
@@ -29,11 +29,11 @@ void Coin1::onRefreshRedEnvelopesNum(const nlohmann::json&) {
 }
 
 void Coin1::n2onClick(EventContext&) {
-    sdk().openWindow(SdkManager::WINDOWS::GetCash);
+    openHostWindow(SdkManager::WINDOWS::GetCash);
 }
 
 void Coin1::n4onClick(EventContext&) {
-    sdk().openWindow(SdkManager::WINDOWS::AvatarBack);
+    openHostWindow(SdkManager::WINDOWS::AvatarBack);
 }
 
 }  // namespace acre

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "model/cfg2profile/Lang.h"
 #include "model/profile/Profile.h"
 #include "model/profile/ProfileGame.h"
 #include "platform/Log.h"
@@ -15,8 +16,8 @@
 namespace acre {
 
 void Tanchuang3::updateView(const ViewArgs& args) {
-    child<GTextField>("txt_title").setText("恭喜获得");
-    child<GButton>("n4").setTitle("开心收下");
+    child<GTextField>("txt_title").setText(lang().getString("REWARD_TITLE"));
+    child<GButton>("n4").setTitle(lang().getString("REWARD_BUTTON"));
     const auto* given = args.get<Tanchuang3Args>();
     if (!given) Log::error("Tanchuang3: opened without a Tanchuang3Args record; nothing credited");
     data_ = given ? *given : Tanchuang3Args{};
@@ -46,7 +47,7 @@ void Tanchuang3::fillSeeds(int64_t count) {
             continue;
         }
         child<GLoader>("item_" + slot).setURL(game.GetPlantSeedPicture(*placeId));
-        child<GTextField>("txt_" + slot).setText(game.PlantNameById(plantId) + "  1");
+        child<GTextField>("txt_" + slot).setText(lang().formatString("REWARD_ITEM", game.PlantNameById(plantId), 1));
         game.UpdateWarehouseList(Enum::Warehouse::Seed, *placeId, 1);
     }
 }
@@ -62,7 +63,7 @@ void Tanchuang3::fillOther(int64_t kind, int64_t amount) {
             break;
         case RedEnvelopes:
             picture = ProfileGame::GetRedEnvelopesPicture();
-            amountText = formatRedEnvelopes(amount) + "元";  // the amount is in tenths
+            amountText = redEnvelopesInYuan(amount);  // the amount is in tenths
             break;
         case Accelerators:
             picture = ProfileGame::GetAcceleratorPicture();
@@ -74,8 +75,8 @@ void Tanchuang3::fillOther(int64_t kind, int64_t amount) {
     child<GLoader>("item_1").setURL(picture);
     const auto name = data_.rewardData.find("Rewardname");
     const bool named = name != data_.rewardData.end() && name->is_string();
-    child<GTextField>("txt_1").setText((named ? name->get<std::string>() : "") + "  " +
-                                           amountText);
+    child<GTextField>("txt_1").setText(
+        lang().formatString("REWARD_ITEM", named ? name->get<std::string>() : "", amountText));
     switch (kind) {
         case GoldCoins:
             game.UpdateGoldCoinNum(amount);

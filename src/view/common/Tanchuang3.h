@@ -10,6 +10,7 @@ namespace acre {
 
 class Tanchuang3 : public Tanchuang3Base {
   public:
+    GObject* backButton() override { return findChild("n1"); }
     // Reward kinds of "TypeNum".
     enum Kind { GoldCoins = 1, Seeds = 2, RedEnvelopes = 3, Accelerators = 4 };
     static constexpr int kSlots = 3;

@@ -3,6 +3,7 @@
 #include "framework/ModuleConfig.h"
 #include "framework/manager/SdkManager.h"
 #include "framework/manager/UIManager.h"
+#include "model/cfg2profile/Lang.h"
 #include "model/profile/Profile.h"
 #include "model/profile/ProfileGame.h"
 
@@ -32,8 +33,7 @@ std::function<void()> rewardVideoAction(GObject& owner, std::function<void()> re
 }
 
 std::string videoTipText(Enum::PlantAdType kind) {
-    return "每天晚上0点重置视频次数(剩余" +
-           std::to_string(Profile::Game().HavePlantAdNumByType(kind)) + "次)";
+    return lang().formatString("VIDEO_VIEWS_LEFT", Profile::Game().HavePlantAdNumByType(kind));
 }
 
 }  // namespace acre

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "model/cfg2profile/Cfg2Profile.h"
+#include "model/cfg2profile/Lang.h"
 #include "model/cfg2profile/auto/Cfg2Profile_Farm_Duty.h"
 #include "model/profile/Profile.h"
 #include "model/profile/ProfileGame.h"
@@ -27,11 +28,15 @@ void MainDingdan::updateView() {
     }
     auto& table = cfgTable<Cfg2Profile_Farm_Duty>();
     const bool open = table.getRowData(dutyId) != nullptr;
-    child<GTextField>("txt_dingdan").setText(open ? table.getDutyname(dutyId) : kChainDoneText);
+    child<GTextField>("txt_dingdan").setText(open ? table.getDutyname(dutyId) : chainDoneText());
     auto* reward = getChild<GButton>("btn_dingdan");
     reward->setVisible(open);
     // Rewards are tenths, paid into the balance as they are: shown as the balance shows them.
-    reward->setTitle("获得" + formatRedEnvelopes(table.getRewards(dutyId)) + "元");
+    reward->setTitle(lang().formatString("ORDER_REWARD", formatRedEnvelopes(table.getRewards(dutyId))));
+}
+
+std::string MainDingdan::chainDoneText() {
+    return lang().getString("ORDER_CHAIN_DONE");
 }
 
 void MainDingdan::addSlot() {

@@ -7,9 +7,10 @@
 #include "framework/ModuleConfig.h"
 #include "framework/manager/SdkManager.h"
 #include "framework/manager/UIManager.h"
-#include "framework/utils/StringUtil.h"
-#include "framework/utils/TweenLite.h"
+#include "framework/text/StringUtil.h"
+#include "framework/tween/TweenLite.h"
 #include "model/cfg2profile/Cfg2Profile.h"
+#include "model/cfg2profile/Lang.h"
 #include "model/profile/Profile.h"
 #include "model/profile/ProfileGame.h"
 #include "model/profile/ProfileSound.h"
@@ -22,6 +23,7 @@
 #include "ui/Transition.h"
 #include "view/common/BtnCloud.h"
 #include "view/common/ButtonDown.h"
+#include "view/common/HostWindow.h"
 #include "view/main/FarmOffers.h"
 #include "view/main/MainDingdan.h"
 #include "view/main/MainLand.h"
@@ -178,7 +180,7 @@ void MainGame::n5onClick(EventContext&) {
     if (Profile::Game().IsHavePlantAdNum(Enum::PlantAdType::Box))
         openGameWindow("Activity", "BoxMain");
     else
-        Profile::Game().ShowTips("次数已用完");
+        Profile::Game().ShowTips(lang().getString("VIEWS_USED_UP"));
 }
 
 void MainGame::n6onClick(EventContext&) {
@@ -190,19 +192,19 @@ void MainGame::n10onClick(EventContext&) {
 }
 
 void MainGame::n11onClick(EventContext&) {
-    sdk().openWindow(SdkManager::WINDOWS::EverydayBenefit);
+    openHostWindow(SdkManager::WINDOWS::EverydayBenefit);
 }
 
 void MainGame::n13onClick(EventContext&) {
-    sdk().openWindow(SdkManager::WINDOWS::Jiasuji);
+    openHostWindow(SdkManager::WINDOWS::Jiasuji);
 }
 
 void MainGame::n14onClick(EventContext&) {
-    sdk().openWindow(SdkManager::WINDOWS::Rank);
+    openHostWindow(SdkManager::WINDOWS::Rank);
 }
 
 void MainGame::n15onClick(EventContext&) {
-    sdk().openWindow(SdkManager::WINDOWS::InviteFriend);
+    openHostWindow(SdkManager::WINDOWS::InviteFriend);
 }
 
 void MainGame::n12onClick(EventContext&) {
@@ -224,22 +226,28 @@ void MainGame::hideQuestPanel() {
     });
 }
 
+GObject* MainGame::backButton() {
+    if (!ReceiveGoldCoinsState && !(t0 && t0->isPlaying())) return nullptr;
+    auto* panel = getChild<GComponent>("n18");
+    return panel ? panel->findChild("n2") : nullptr;
+}
+
 void MainGame::n19onClick(EventContext&) {
     ProfileGame& game = Profile::Game();
     TanchuangArgs offer;
     offer.selectIndex = 0;
-    offer.title = "所有土地加速20分钟";
+    offer.title = lang().getString("CLOUD_TITLE");
     offer.url = ProfileGame::GetCloudIcon();
-    offer.btnStr1 = "下雨吧";
+    offer.btnStr1 = lang().getString("CLOUD_BUTTON");
     // The views left at the tap, before this one is counted.
     offer.tipStr = videoTipText(Enum::PlantAdType::Cloud);
     offer.callFunc1 = rewardVideoAction(*this, [this] { cloudReward(); });
     if (!game.IsHavePlantAdNum(Enum::PlantAdType::Cloud))
-        game.ShowTips("次数已用完");
+        game.ShowTips(lang().getString("VIEWS_USED_UP"));
     else if (canClickCloud)
         openCommonPopup("Tanchuang", std::move(offer));
     else
-        game.ShowTips("云朵正在慢慢长大");
+        game.ShowTips(lang().getString("CLOUD_GROWING"));
 }
 
 void MainGame::cloudReward() {
@@ -248,7 +256,7 @@ void MainGame::cloudReward() {
     game.AllPlaceAccelerate();
     if (auto* field = getChild<MainLand>("n9")) field->updateView();
     performWithDelay(
-        *this, [] { Profile::Game().ShowTips("所有地块获得20分钟加速"); }, 1.0);
+        *this, [] { Profile::Game().ShowTips(lang().getString("CLOUD_DONE")); }, 1.0);
     canClickCloud = false;
     CloudRefreshTime(now() + kCloudCooldown);
 }

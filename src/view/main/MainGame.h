@@ -29,6 +29,8 @@ class MainGame : public MainGameBase {
 
     // The quest panel's hide request (its close button, a quest's go button).
     void hideQuestPanel();
+    // The quest panel's close button while the panel is in or sliding in.
+    GObject* backButton() override;
 
     bool receiveGoldCoinsState() const { return ReceiveGoldCoinsState; }
     bool cloudClickable() const { return canClickCloud; }

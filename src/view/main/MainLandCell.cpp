@@ -1,7 +1,8 @@
 #include "view/main/MainLandCell.h"
 
 #include "framework/manager/EventManager.h"
-#include "framework/utils/StringUtil.h"
+#include "framework/text/StringUtil.h"
+#include "model/cfg2profile/Lang.h"
 #include "model/profile/Profile.h"
 #include "model/profile/ProfileGame.h"
 #include "model/signal/SignalGamePlay.h"
@@ -99,7 +100,7 @@ void MainLandCell::refresh() {
         if (auto* price = getChild<GTextField>("n7"))
             price->setText(std::to_string(args_.plotCost));
         if (auto* offer = getChild<GTextField>("n8"))
-            offer->setText("解锁" + game.PlantNameById(args_.plantId));
+            offer->setText(lang().formatString("PLOT_UNLOCK", game.PlantNameById(args_.plantId)));
     } else {
         look->setSelectedIndex(0);
     }
@@ -178,15 +179,15 @@ void MainLandCell::offerSowing() {
     }
     TanchuangArgs offer;
     offer.selectIndex = 1;
-    offer.title = "生产" + game.PlantNameById(plantId);
+    offer.title = lang().formatString("SOW_TITLE", game.PlantNameById(plantId));
     offer.url = game.GetPlantSeedPicture(placeId);
     if (game.IsCanGiveSeedByAd(plantId)) {
         // Once the day's free sowings are used the free button is withheld; the tip stays
         // and says why (0 left).
-        if (game.IsHavePlantAdNum(Enum::PlantAdType::FreeSeeds)) offer.btnStr1 = "免费生产";
+        if (game.IsHavePlantAdNum(Enum::PlantAdType::FreeSeeds)) offer.btnStr1 = lang().getString("SOW_FREE");
         offer.tipStr = videoTipText(Enum::PlantAdType::FreeSeeds);
     }
-    offer.btnStr2 = std::to_string(game.GetCostNumBySow(plantId)) + "  购买";
+    offer.btnStr2 = lang().formatString("SOW_BUY", game.GetCostNumBySow(plantId));
     offer.callFunc1 = rewardVideoAction(*this, [this] {
         Profile::Game().UpdatePlantAdNum(Enum::PlantAdType::FreeSeeds);
         startGrowing();
@@ -196,7 +197,7 @@ void MainLandCell::offerSowing() {
         ProfileGame& g = Profile::Game();
         const int64_t price = g.GetCostNumBySow(args_.plantId);
         if (price > g.GetGoldCoinNum()) {
-            g.ShowTips("金币不足");
+            g.ShowTips(lang().getString("NOT_ENOUGH_COINS"));
             return;
         }
         g.UpdateGoldCoinNum(-price);
@@ -222,9 +223,9 @@ void MainLandCell::accelerateTap() {
     if (!game.IsHavePlantAdNum(Enum::PlantAdType::Accelerator)) return;
     TanchuangArgs offer;
     offer.selectIndex = 0;
-    offer.title = "20分钟加速剂";
+    offer.title = lang().getString("ACCELERATOR_TITLE");
     offer.url = ProfileGame::GetAcceleratorPicture();
-    offer.btnStr1 = "免费获得加速剂";
+    offer.btnStr1 = lang().getString("ACCELERATOR_FREE");
     offer.tipStr = videoTipText(Enum::PlantAdType::Accelerator);
     offer.callFunc1 = rewardVideoAction(*this, [this] {
         ProfileGame& g = Profile::Game();
@@ -238,14 +239,14 @@ void MainLandCell::accelerateTap() {
 void MainLandCell::spray(double endTime) {
     TanchuangArgs offer;
     offer.selectIndex = 0;
-    offer.title = "杀虫";
+    offer.title = lang().getString("SPRAY_TITLE");
     offer.url = ProfileGame::GetInsecticidePicture();
-    offer.btnStr1 = "免费杀虫";
+    offer.btnStr1 = lang().getString("SPRAY_FREE");
     offer.callFunc1 = rewardVideoAction(*this, [this, endTime] {
         TanchuangArgs done;
-        done.title = "恢复生长";
+        done.title = lang().getString("SPRAY_DONE_TITLE");
         done.url = Profile::Game().GetPlantSeedPicture(args_.placeId);
-        done.btnStr1 = "我知道了";
+        done.btnStr1 = lang().getString("SPRAY_DONE_BUTTON");
         done.callFunc1 = [self = weak(), this, endTime] {
             if (!self) return;
             Profile::Game().UpdatePlaceDataById(args_.placeId, PlaceType::Mature, endTime);
@@ -287,9 +288,9 @@ void MainLandCell::buy() {
     }
     TanchuangArgs offer;
     offer.selectIndex = 2;
-    offer.title = "金币不足，完成任务";
+    offer.title = lang().getString("PLOT_NO_COINS_TITLE");
     offer.url = ProfileGame::GetGoldCoinPicture();
-    offer.btnStr1 = "做任务得金币";
+    offer.btnStr1 = lang().getString("PLOT_NO_COINS_BUTTON");
     // The button only closes the popup.
     openCommonPopup("Tanchuang", std::move(offer));
 }

@@ -3,9 +3,10 @@
 #include "framework/ModuleConfig.h"
 #include "framework/manager/SdkManager.h"
 #include "framework/manager/UIManager.h"
-#include "framework/utils/StringUtil.h"
+#include "framework/text/StringUtil.h"
 #include "model/Enum.h"
 #include "model/cfg2profile/Cfg2Profile.h"
+#include "model/cfg2profile/Lang.h"
 #include "model/cfg2profile/auto/Cfg2Profile_Farm_Coin.h"
 #include "model/profile/Profile.h"
 #include "model/profile/ProfileGame.h"
@@ -63,7 +64,7 @@ void QusetCell::redraw() {
     auto& table = cfgTable<Cfg2Profile_Farm_Coin>();
     child<GLoader>("n0").setURL(ProfileGame::GetQuestItemIcon(table.getType(id)));
     child<GTextField>("n1").setText(table.getDutyname(id));
-    child<GTextField>("n6").setText("x " + std::to_string(table.getNumbers(id)));
+    child<GTextField>("n6").setText(lang().formatString("QUEST_REWARD", table.getNumbers(id)));
     child<GTextField>("n2").setText(game.questDescription(id));
 
     const QuestState state = game.GetSomeoneQuestState(id);
@@ -72,7 +73,7 @@ void QusetCell::redraw() {
     switch (state) {
         case QuestState::NotFinished:
             if (id != ProfileGame::kQuestTimedCoins) {
-                go->setTitle("去完成");
+                go->setTitle(lang().getString("QUEST_GO"));
             } else if (now() <= game.GetSomeoneQuestFinishTime()) {
                 startCountdown();
             } else {
@@ -82,10 +83,10 @@ void QusetCell::redraw() {
             }
             break;
         case QuestState::Available:
-            child<GButton>("n4").setTitle("立即领取");
+            child<GButton>("n4").setTitle(lang().getString("QUEST_CLAIM"));
             break;
         case QuestState::Received:
-            go->setTitle("明日再来");
+            go->setTitle(lang().getString("QUEST_TOMORROW"));
             break;
     }
 }

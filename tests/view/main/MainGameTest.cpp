@@ -160,12 +160,39 @@ TEST_F(MainGameTest, TheQuestPanelSlidesInAndOutOnlyWhenAtRest) {
     wait(0.5);
     EXPECT_FALSE(screen.receiveGoldCoinsState());
     EXPECT_FLOAT_EQ(panel.y(), hiddenY);
+
+    // Back slides the shown panel out as its close button does; then it goes to the host.
+    tap(quests);
+    wait(0.5);
+    UIManage().pressBack();
+    wait(0.5);
+    EXPECT_FALSE(screen.receiveGoldCoinsState());
+    EXPECT_FLOAT_EQ(panel.y(), hiddenY);
+    EXPECT_EQ(calls("onBackPressed"), 0);
+    UIManage().pressBack();
+    EXPECT_EQ(calls("onBackPressed"), 1);
 }
 
-TEST_F(MainGameTest, HostButtonsOpenHostWindowsAndTheBoxNeedsViewsLeft) {
+// Without the host SDK no host shows its windows: the desktop says where the feature lives.
+TEST_F(MainGameTest, HostButtonsOpenHostWindowsAndTheDesktopSaysWhereTheyLive) {
     MainGame& screen = openMain();
-    for (const char* button : {"n11", "n13", "n14", "n15"}) tap(*screen.getChild(button));
+    const std::pair<const char*, const char*> buttons[] = {
+        {"n11", "每日福利"}, {"n13", "加速器"}, {"n14", "排行榜"}, {"n15", "邀请好友"}};
+    for (const auto& [button, title] : buttons) {
+        tips.clear();
+        tap(*screen.getChild(button));
+        EXPECT_EQ(tips, std::vector<std::string>{std::string(title) + "在宿主应用中打开"}) << button;
+    }
     EXPECT_EQ(calls("OpenWindow"), 4);
+
+    tips.clear();
+    gameConfig()["USESDK"] = true;
+    tap(*screen.getChild("n11"));
+    EXPECT_TRUE(tips.empty()) << "a host shows the window itself";
+}
+
+TEST_F(MainGameTest, TheBoxNeedsViewsLeft) {
+    MainGame& screen = openMain();
 
     while (game().IsHavePlantAdNum(PlantAdType::Box)) game().UpdatePlantAdNum(PlantAdType::Box);
     tap(*screen.getChild("n5"));

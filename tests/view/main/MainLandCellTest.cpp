@@ -336,5 +336,36 @@ TEST_F(MainLandCellTest, HarvestPaysCoinsAndOneFruitFeedsTheOrderAndTheQuest) {
     EventManager::get().removeAllSlot(&flights);
 }
 
+// A stored balance beyond 2^53 (a broken or hostile copy) is held at 2^53: a harvest and the
+// order it completes add to it without wrapping, and the panels show it as it is.
+class HugeBalanceTest : public MainLandCellTest, public ::testing::WithParamInterface<const char*> {
+};
+
+TEST_P(HugeBalanceTest, HarvestKeepsBothBalancesAt2Pow53) {
+    nlohmann::json record = nlohmann::json::parse(game().encodeRecord());
+    record["goldCoinNum"] = "BIG";
+    record["redEnvelopes"] = "BIG";
+    std::string stored = record.dump();
+    for (size_t at; (at = stored.find("\"BIG\"")) != std::string::npos;)
+        stored.replace(at, 5, GetParam());
+    Service<Preferences>::get().setString(ProfileGame::kGameDataKey, stored);
+    game().InitGameData("");
+    game().UpdatePlaceDataById(kPlace1, PlaceType::Mature, clock->now() - 5);
+    const int64_t order = game().GetDutyID();  // the first order asks for one cabbage
+    openMain();
+    tapTip(1);
+    EXPECT_EQ(game().GetDutyID(), order + 1);  // the order's reward was paid
+    constexpr int64_t kMax = int64_t(1) << 53;
+    EXPECT_EQ(game().GetGoldCoinNum(), kMax);
+    EXPECT_EQ(game().GetRedEnvelopesNum(), kMax);
+    auto& panels = *UIManage().getViewData("MainGame");
+    EXPECT_EQ(text(*panels.getChild<GComponent>("n3"), "n3"), "9007199254740992");
+    EXPECT_EQ(text(*panels.getChild<GComponent>("n2"), "n3"), "900719925474099.2元");
+}
+
+INSTANTIATE_TEST_SUITE_P(StoredValues, HugeBalanceTest,
+                         ::testing::Values("9223372036854775807", "1e308",
+                                           "18446744073709551615"));
+
 }  // namespace
 }  // namespace acre::test

@@ -1,4 +1,4 @@
-#include "framework/utils/VideoPlayerUtil.h"
+#include "framework/video/VideoPlayerUtil.h"
 
 #include <cmath>
 #include <memory>

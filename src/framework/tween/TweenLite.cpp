@@ -1,4 +1,4 @@
-#include "framework/utils/TweenLite.h"
+#include "framework/tween/TweenLite.h"
 
 #include "platform/Service.h"
 #include "ui/TweenManager.h"

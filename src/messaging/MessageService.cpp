@@ -1,4 +1,4 @@
-#include "framework/manager/MessageService.h"
+#include "messaging/MessageService.h"
 
 #include "framework/GameConfig.h"
 #include "framework/manager/EventManager.h"

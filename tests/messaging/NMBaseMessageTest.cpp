@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "network/NMBaseMessage.h"
+#include "messaging/NMBaseMessage.h"
 #include "platform/Log.h"
 
 namespace acre {

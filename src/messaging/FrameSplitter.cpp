@@ -1,4 +1,4 @@
-#include "framework/utils/FrameSplitter.h"
+#include "messaging/FrameSplitter.h"
 
 namespace acre {
 

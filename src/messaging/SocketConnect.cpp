@@ -1,4 +1,4 @@
-#include "framework/utils/SocketConnect.h"
+#include "messaging/SocketConnect.h"
 
 #include "framework/GameConfig.h"
 #include "platform/Log.h"

@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "framework/utils/FrameSplitter.h"
+#include "messaging/FrameSplitter.h"
 #include "platform/TcpListener.h"
 #include "platform/TcpSocket.h"
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/utils/FrameSplitter.h"
+#include "messaging/FrameSplitter.h"
 #include "platform/HostLookup.h"
 #include "platform/TcpSocket.h"
 

@@ -9,7 +9,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
-#include "network/NMBaseMessage.h"
+#include "messaging/NMBaseMessage.h"
 
 namespace acre {
 

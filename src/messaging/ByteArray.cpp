@@ -1,4 +1,4 @@
-#include "framework/utils/ByteArray.h"
+#include "messaging/ByteArray.h"
 
 #include <fmt/format.h>
 

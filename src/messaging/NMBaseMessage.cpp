@@ -1,4 +1,4 @@
-#include "network/NMBaseMessage.h"
+#include "messaging/NMBaseMessage.h"
 
 #include <bit>
 #include <limits>

@@ -5,10 +5,10 @@
 #include <cstdio>
 
 #include "LoopbackPeer.h"
+#include "acre-echo-server/EchoPeer.h"
 #include "framework/GameConfig.h"
 #include "framework/manager/EventManager.h"
-#include "framework/manager/MessageService.h"
-#include "network/EchoPeer.h"
+#include "messaging/MessageService.h"
 #include "platform/Log.h"
 #include "platform/Service.h"
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "framework/utils/ByteArray.h"
+#include "messaging/ByteArray.h"
 #include "platform/Log.h"
 
 namespace acre {

@@ -12,9 +12,9 @@
 #include <string>
 #include <unordered_map>
 
-#include "framework/utils/SocketConnect.h"
-#include "network/MessageRequire.h"
-#include "network/NMBaseMessage.h"
+#include "messaging/MessageRequire.h"
+#include "messaging/NMBaseMessage.h"
+#include "messaging/SocketConnect.h"
 
 namespace acre {
 

@@ -2,7 +2,7 @@
 
 #include "LoopbackPeer.h"
 #include "framework/GameConfig.h"
-#include "framework/utils/SocketConnect.h"
+#include "messaging/SocketConnect.h"
 #include "platform/Log.h"
 #include "platform/Service.h"
 #include "platform/SocketPlatform.h"

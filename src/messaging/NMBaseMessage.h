@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-#include "framework/utils/ByteArray.h"
+#include "messaging/ByteArray.h"
 
 namespace acre {
 

@@ -1,4 +1,4 @@
-#include "network/MessageRequire.h"
+#include "messaging/MessageRequire.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
-#include "network/EchoPeer.h"
+#include "acre-echo-server/EchoPeer.h"
 
-#include "network/NMBaseMessage.h"
+#include "messaging/NMBaseMessage.h"
 #include "platform/Log.h"
 
 namespace acre {
