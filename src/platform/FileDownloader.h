@@ -29,7 +29,7 @@ struct DownloadTask {
     std::string storagePath;  // where the checked file ends up; its folder must exist
     bool unpack = false;      // the download is a zip holding the file as its one entry
     // The stored file's size in bytes. Nothing: not known, and neither is the digest; then
-    // any body of one byte up to CurlHttpClient::kMaxBodyBytes is taken.
+    // any body of one byte up to HttpClient::kMaxBodyBytes is taken.
     std::optional<int64_t> size = 0;
     std::string md5;  // the stored file's digest, lower-case hexadecimal
 };

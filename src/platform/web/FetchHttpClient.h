@@ -15,9 +15,6 @@ class FetchHttpClient final : public HttpClient {
     void pump(double budgetSeconds) override;
     size_t pending() const override { return fetch_.running(); }
 
-    // Bodies larger than this (packed or unpacked) fail the request instead of filling memory.
-    static constexpr size_t kMaxBodyBytes = 64u << 20;
-
   private:
     Fetch fetch_;
 };

@@ -7,6 +7,7 @@
 #include "platform/Md5.h"
 #include "platform/Service.h"
 #include "platform/ZipArchive.h"
+#include "platform/HttpClient.h"
 
 namespace acre {
 
@@ -63,20 +64,29 @@ void FileDownloader::finish(const DownloadTask& task, Fetch::Result& result) {
     busyPaths_.erase(task.storagePath);
     std::string error;
     std::optional<std::string> bytes;
+    // What a file may hold: its size, or the body cap when that is not known.
+    const auto limit = static_cast<size_t>(
+        task.size.value_or(static_cast<int64_t>(HttpClient::kMaxBodyBytes)));
     if (result.status == 0) {
         error = result.error;
     } else if (result.status < 200 || result.status > 206) {
         error = fmt::format("HTTP status {}", result.status);
     } else if (task.unpack) {
-        bytes = ZipArchive::unpackBytes(result.body, task.url, static_cast<size_t>(task.size));
+        bytes = ZipArchive::unpackBytes(result.body, task.url, limit);
         if (!bytes) error = "cannot unpack the download";
+    } else if (result.body.size() > limit) {
+        error = fmt::format("more than {} bytes", limit);
     } else {
         bytes = std::move(result.body);
     }
-    if (bytes && static_cast<int64_t>(bytes->size()) != task.size) {
-        error = fmt::format("size {} instead of {}", bytes->size(), task.size);
+    // A file of unknown size has no known digest either: any body that is not empty is taken.
+    if (bytes && !task.size && bytes->empty()) {
+        error = "an empty body";
+    } else if (bytes && task.size && static_cast<int64_t>(bytes->size()) != *task.size) {
+        error = fmt::format("size {} instead of {}", bytes->size(), *task.size);
     } else if (bytes) {
-        if (std::string digest = Md5::ofBytes(*bytes); digest != task.md5) {
+        if (std::string digest = task.size ? Md5::ofBytes(*bytes) : task.md5;
+            digest != task.md5) {
             error = fmt::format("digest {} instead of {}", digest, task.md5);
         } else if (!Service<FileSystem>::get().writeFileAtomic(task.storagePath, *bytes)) {
             error = "cannot write the file";
