@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <vector>
 
 #include "framework/Display.h"
@@ -415,6 +416,25 @@ TEST_F(SdkHandlerTest, ItemCountThatIsNoWholeNumberChangesNothing) {
     }
     EXPECT_EQ(prefs_->getInt("Diamonds", -1), 4);
     EXPECT_TRUE(heard_.empty());
+}
+
+// Found by fuzzing: such counts were converted or added past the 64-bit range.
+TEST_F(SdkHandlerTest, ItemCountOutOfRangeChangesNothing) {
+    listen({"RefreshDiamonds"});
+    prefs_->setInt("Diamonds", 4);
+    for (const char* text : {R"({"action":"addGameItemCount","itemCount":1e300})",
+                             R"({"action":"addGameItemCount","itemCount":9223372036854775808})",
+                             R"({"action":"addGameItemCount","itemCount":9223372036854775807})"}) {
+        LogCapture log;
+        sdk().addGameItemCount();
+        sdk().OnSDKCallBack(text);
+        EXPECT_TRUE(log.contains("dropped")) << text;
+        EXPECT_EQ(prefs_->getInt("Diamonds", -1), 4) << text;
+    }
+    EXPECT_TRUE(heard_.empty());
+    sdk().addGameItemCount();
+    sdk().OnSDKCallBack(R"({"action":"addGameItemCount","itemCount":-9223372036854775808})");
+    EXPECT_EQ(prefs_->getInt("Diamonds", -1), std::numeric_limits<std::int64_t>::min() + 4);
 }
 
 TEST_F(SdkHandlerTest, RedEnvelopeCountIsAnnouncedAsCount) {
