@@ -36,7 +36,8 @@ std::vector<std::string> splitList(const std::string& text) {
 
 const char* AppOptions::usage() {
     return "usage: acre [--headless] [--data-dir DIR] [--frame WxH] [--clock T] [--seed N]\n"
-           "            [--script FILE] [--host-sim] [--ui-preview PACKAGE/ITEM --shot FILE.png]\n";
+           "            [--script FILE] [--host-sim] [--ui-preview PACKAGE/ITEM --shot FILE.png]\n"
+           "            [--quit-when-shown]\n";
 }
 
 std::optional<AppOptions> AppOptions::parse(const std::vector<std::string>& args,
@@ -60,6 +61,8 @@ std::optional<AppOptions> AppOptions::parse(const std::vector<std::string>& args
             o.headless = true;
         } else if (a == "--host-sim") {
             o.hostSim = true;
+        } else if (a == "--quit-when-shown") {
+            o.quitWhenShown = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--data-dir") {
