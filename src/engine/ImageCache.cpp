@@ -204,7 +204,8 @@ void ImageCache::endFrame() {
     for (auto& [name, e] : entries_) {
         if (e.pinned) continue;
         std::erase_if(e.rasters, [this](const auto& item) {
-            return frame_ - item.second.lastUse > kIdleFrames || !valid(item.second);
+            const Raster& r = item.second;
+            return frame_ - r.lastUse > (r.own ? kIdleFramesOwn : kIdleFrames) || !valid(r);
         });
     }
 }

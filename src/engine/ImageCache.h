@@ -29,6 +29,9 @@ class ImageCache {
   public:
     // Frames a texture may go undrawn before it is dropped.
     static constexpr uint64_t kIdleFrames = 600;
+    // A texture of its own (a large picture: megabytes) goes sooner; the raster cache makes it
+    // again in a few milliseconds.
+    static constexpr uint64_t kIdleFramesOwn = 120;
 
     // The atlas must outlive the cache.
     ImageCache(SDL_Renderer* renderer, TextureAtlas& atlas);
@@ -52,7 +55,7 @@ class ImageCache {
     void put(const std::string& key, TexturePtr texture, SizeF naturalSize);
     void remove(const std::string& key);
 
-    // Ends a frame: drops textures idle for kIdleFrames frames.
+    // Ends a frame: drops textures idle for kIdleFrames (kIdleFramesOwn) frames.
     void endFrame();
 
     struct Stats {
