@@ -37,7 +37,7 @@ class DrawnPopupsTest : public CommonViewFixture {
     HeadlessScreen screen;
 };
 
-TEST_F(DrawnPopupsTest, HundredOpenAndCloseCyclesLeaveTheCanvasHoldingTheSame) {
+TEST_F(DrawnPopupsTest, HundredOpenAndCloseCyclesLeaveTheCanvasHoldingNoMore) {
     const std::pair<const char*, const char*> popups[] = {
         {"Activity", "BoxMain"}, {"Backpack", "BackpackMain"}};
     for (const auto& [pkg, name] : popups) {
