@@ -7,6 +7,7 @@
 #include "framework/GameConfig.h"
 #include "framework/manager/EventManager.h"
 #include "model/profile/IntKeyMap.h"
+#include "model/profile/RecordWriter.h"
 #include "model/signal/SignalGamePlay.h"
 #include "platform/Clock.h"
 #include "platform/JsonLimits.h"
@@ -19,8 +20,6 @@ using nlohmann::json;
 
 namespace {
 
-constexpr const char* kIntMaps[] = {"unlockPlaceTab", "placeDataList", "usePlantAdNumTab",
-                                    "warehouseList"};
 
 json item(int64_t id, int64_t num) {
     return {{"id", id}, {"num", num}};
@@ -260,26 +259,9 @@ void ProfileGame::sanitize(json& record, const std::string& source) {
     }
 }
 
-std::string ProfileGame::encodeRecord() {
-    // Empty maps are written "{}", as earlier runs and the host wrote them.
-    std::vector<json*> emptied;
-    auto mark = [&](json* map) {
-        if (map && map->is_array() && map->empty()) {
-            *map = json::object();
-            emptied.push_back(map);
-        }
-    };
-    for (const char* key : kIntMaps) {
-        auto it = record_.find(key);
-        if (it == record_.end()) continue;
-        if (std::string_view(key) == "warehouseList" && it->is_array())
-            for (auto& section : *it) mark(&section);
-        mark(&*it);
-    }
-    if (auto quests = record_.find("questData"); quests != record_.end() && quests->is_object())
-        if (auto list = quests->find("list"); list != quests->end()) mark(&*list);
-    std::string text = record_.dump(-1, ' ', false, json::error_handler_t::replace);
-    for (json* map : emptied) *map = json::array();
+std::string ProfileGame::encodeRecord() const {
+    std::string text;
+    writeRecord(record_, text);
     return text;
 }
 
@@ -372,9 +354,9 @@ void ProfileGame::UpdateGameData(bool force) {
     const double saveTime = std::max(now(), std::nextafter(lastSave_, HUGE_VAL));
     lastSave_ = saveTime;
     record_["saveTime"] = saveTime;
-    const std::string text = encodeRecord();
-    if (force || saveTime - lastUpload_ > kUploadInterval) upload(text, saveTime);
-    Service<Preferences>::get().setString(kGameDataKey, text);
+    writeRecord(record_, saveText_);
+    if (force || saveTime - lastUpload_ > kUploadInterval) upload(saveText_, saveTime);
+    Service<Preferences>::get().setString(kGameDataKey, saveText_);
 }
 
 int64_t ProfileGame::GetGoldCoinNum() {

@@ -101,7 +101,7 @@ class ProfileGame final : public ProfileBase {
     // that a stray early save cannot overwrite the stored record.
     void UpdateGameData(bool force = false);
     // The record as it would be stored: integer-keyed maps as arrays, empty maps as "{}".
-    std::string encodeRecord();
+    std::string encodeRecord() const;
 
     // ---- Balances --------------------------------------------------------------------------
     int64_t GetGoldCoinNum();
@@ -342,6 +342,7 @@ class ProfileGame final : public ProfileBase {
     bool initialised_ = false;
     double lastUpload_ = 0;
     double lastSave_ = 0;  // "saveTime" of this run's last save
+    std::string saveText_;  // reused by every save, so that it stops allocating
     nlohmann::json scratchList_;
     UploadHook sendMessage_;
     TipsHook showTips_;

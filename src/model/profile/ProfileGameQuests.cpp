@@ -98,8 +98,10 @@ bool ProfileGame::ClaimQuest(int64_t questId) {
     // untouched day's list.
     entry = questEntry(questId);
     const int64_t count = readInt(*entry, "count");
+    // Every claim of the timed quest counts, the day's last too: its row then reads that no
+    // claim is left, not one.
+    if (questId == kQuestTimedCoins) (*entry)["count"] = addCount(count, 1);
     if (questId == kQuestTimedCoins && count <= quests().getTimes(questId)) {
-        (*entry)["count"] = addCount(count, 1);
         (*entry)["finishTime"] = now() + kTimedQuestWait;
         setState(*entry, QuestState::NotFinished);
     } else {

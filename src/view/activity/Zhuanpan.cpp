@@ -49,10 +49,10 @@ void Zhuanpan::n15onClick(EventContext&) {
 }
 
 void Zhuanpan::n19onClick(EventContext&) {
-    ProfileGame& game = Profile::Game();
-    if (game.GetRotateTurntableCount() > 0) {
+    // A tap while the wheel turns is ignored: a restart would draw again for the same ticket.
+    if (spinning()) return;
+    if (Profile::Game().GetRotateTurntableCount() > 0) {
         RotateTurntable();
-        game.ChangeQuestData(ProfileGame::kQuestSpin);
         return;
     }
     // The tickets are the player's once the video is watched, whether or not the wheel is
@@ -115,7 +115,11 @@ void Zhuanpan::step() {
 void Zhuanpan::finishSpin() {
     Service<Scheduler>::get().cancel(timer_);
     timer_ = 0;
-    Profile::Game().ChangeRotateTurntableCount(-1);
+    // The spin counts once, as it ends and takes its ticket; a wheel closed mid-spin counts
+    // nothing and keeps its ticket.
+    ProfileGame& game = Profile::Game();
+    game.ChangeRotateTurntableCount(-1);
+    game.ChangeQuestData(ProfileGame::kQuestSpin);
     // The ticket is spent, so the reward comes even if the wheel is closed meanwhile: the
     // delay is not one of this view's timers. The popup's close turns back a wheel that is
     // still there and not already on a new spin.

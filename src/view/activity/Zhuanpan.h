@@ -49,8 +49,8 @@ class Zhuanpan : public ZhuanpanBase {
     // key order, whose running sum of weights reaches r. Nothing (logged) for a table
     // without weight.
     std::optional<Draw> RewardResult();
-    // Starts a spin with a new draw from angle 0; a spin still running is dropped without a
-    // ticket taken or a reward.
+    // Starts a spin with a new draw from angle 0 (the main button does so only while the
+    // wheel is at rest). The spin takes its ticket and counts for the spin quest as it ends.
     void RotateTurntable();
 
     // The angle that brings sector `index` (1-based) under the pointer.

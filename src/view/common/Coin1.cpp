@@ -21,7 +21,9 @@ void Coin1::addSlot() {
 }
 
 void Coin1::showBalance() {
-    child<GTextField>("n3").setText(redEnvelopesInYuan(Profile::Game().GetRedEnvelopesNum()));
+    count_.run(*this, Profile::Game().GetRedEnvelopesNum(), [this](int64_t tenths) {
+        child<GTextField>("n3").setText(redEnvelopesInYuan(tenths));
+    });
 }
 
 void Coin1::onRefreshRedEnvelopesNum(const nlohmann::json&) {

@@ -3,6 +3,8 @@
 #include "framework/manager/EventManager.h"
 #include "framework/text/StringUtil.h"
 #include "model/cfg2profile/Lang.h"
+#include "model/cfg2profile/Cfg2Profile.h"
+#include "model/cfg2profile/auto/Cfg2Profile_Farm_Duty.h"
 #include "model/profile/Profile.h"
 #include "model/profile/ProfileGame.h"
 #include "model/signal/SignalGamePlay.h"
@@ -12,6 +14,7 @@
 #include "ui/GLoader.h"
 #include "ui/GTextField.h"
 #include "ui/Transition.h"
+#include "view/common/RedEnvelopeText.h"
 #include "view/main/FarmOffers.h"
 #include "view/main/MainTips.h"
 
@@ -301,7 +304,12 @@ void MainLandCell::harvest(double endTime) {
     game.UpdatePlaceDataById(placeId, PlaceType::Free, endTime);
     game.UpdateGoldCoinNum(game.GetHarvestNum(plantId));
     game.UpdateWarehouseList(Enum::Warehouse::Fruit, placeId, 1);
+    const int64_t order = game.GetDutyID();
     game.CheckInfluenceDuty(plantId);
+    // The first order has its own popup; every later one says what it paid.
+    if (game.GetDutyID() != order && order != ProfileGame::kTutorialDutyId)
+        game.ShowTips(lang().formatString(
+            "ORDER_DONE_TIP", formatRedEnvelopes(cfgTable<Cfg2Profile_Farm_Duty>().getRewards(order))));
     game.ChangeQuestData(ProfileGame::kQuestHarvest);
     refresh();
 }

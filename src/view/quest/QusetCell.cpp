@@ -122,7 +122,10 @@ void QusetCell::n3onClick(EventContext&) {
         // has been reused by the time the video ends.
         sdk().showRewardVideoAd([](const nlohmann::json& answer) {
             if (SdkManager::isRefusal(answer)) return;
-            Profile::Game().ChangeQuestData(ProfileGame::kQuestVideo);
+            ProfileGame& game = Profile::Game();
+            game.ChangeQuestData(ProfileGame::kQuestVideo);
+            game.ShowTips(lang().formatString("QUEST_VIDEO_TIP",
+                                              game.questDescription(ProfileGame::kQuestVideo)));
         });
     }
     if (args_.callFunc) args_.callFunc();
@@ -131,8 +134,17 @@ void QusetCell::n3onClick(EventContext&) {
 void QusetCell::n4onClick(EventContext&) {
     if (!canClaim_) return;
     canClaim_ = false;
-    // Pays the coins and moves the quest on; its RefreshQuest redraws this row.
-    Profile::Game().ClaimQuest(args_.id);
+    // Pays the coins and moves the quest on; its RefreshQuest redraws this row. A refused
+    // claim (the day has changed under the row) redraws the row from today's list and says
+    // why, rather than leaving a button that does nothing.
+    ProfileGame& game = Profile::Game();
+    if (game.ClaimQuest(args_.id)) {
+        game.ShowTips(lang().formatString("COINS_TIP",
+                                          cfgTable<Cfg2Profile_Farm_Coin>().getNumbers(args_.id)));
+        return;
+    }
+    redraw();
+    game.ShowTips(lang().getString("QUEST_CLAIM_REFUSED"));
 }
 
 }  // namespace acre
