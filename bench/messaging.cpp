@@ -10,11 +10,11 @@
 #include <cstring>
 #include <vector>
 
+#include "acre-echo-server/EchoPeer.h"
 #include "framework/manager/EventManager.h"
-#include "framework/manager/MessageService.h"
-#include "framework/utils/FrameSplitter.h"
-#include "network/EchoPeer.h"
-#include "network/NMBaseMessage.h"
+#include "messaging/FrameSplitter.h"
+#include "messaging/MessageService.h"
+#include "messaging/NMBaseMessage.h"
 #include "platform/Log.h"
 #include "platform/Service.h"
 

@@ -35,9 +35,31 @@ std::vector<std::string> splitList(const std::string& text) {
 }  // namespace
 
 const char* AppOptions::usage() {
-    return "usage: acre [--headless] [--data-dir DIR] [--frame WxH] [--clock T] [--seed N]\n"
-           "            [--script FILE] [--host-sim] [--ui-preview PACKAGE/ITEM --shot FILE.png]\n"
-           "            [--quit-when-shown]\n";
+    return "usage: acre [options]\n"
+           "  --headless                 offscreen rendering, no window and no audio device\n"
+           "  --data-dir DIR             the writable folder (preferences, record, log)\n"
+           "  --frame WxH                window points, or headless pixels (default 640x1136)\n"
+           "  --clock T                  a manual clock starting at T (seconds since the epoch)\n"
+           "  --seed N                   seeds the random service\n"
+           "  --script FILE              plays the script (docs/play-script.md), then exits\n"
+           "  --host-sim                 the desktop host simulator instead of the loop-back\n"
+           "  --hosts A[,B...]           server-list addresses, tried in order\n"
+           "  --resources URL            the resource server's base address\n"
+           "  --quit-when-shown          exits after the main screen is first drawn\n"
+           "  --ui-preview PACKAGE/ITEM --shot FILE.png\n"
+           "                             renders one package item to a PNG and exits\n"
+           "  --help, -h                 this text\n"
+           "environment:\n"
+           "  ACRE_HOSTS                 as --hosts (the option wins)\n"
+           "  ACRE_RESOURCES             as --resources (the option wins)\n"
+           "  ACRE_DATA_DIR              the writable folder when --data-dir is not given;\n"
+           "                             else $XDG_DATA_HOME/acre, else $HOME/.local/share/acre\n"
+           "  ACRE_RES_DIR               the shipped resource folder (default res)\n"
+           "  ACRE_APP_ID                the application id (default com.acre.farm)\n"
+           "  ACRE_APP_VERSION           the application version (default 0.1.0)\n"
+           "  ACRE_NOTCH_HEIGHT          the notch height in design units (default 0)\n"
+           "  ACRE_FONT                  the font file (default: found through fontconfig)\n"
+           "  ACRE_LOG_LEVEL             debug, warn or error (default info)\n";
 }
 
 std::optional<AppOptions> AppOptions::parse(const std::vector<std::string>& args,

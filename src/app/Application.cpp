@@ -19,6 +19,7 @@
 #include "framework/manager/SdkManager.h"
 #include "framework/manager/UIManager.h"
 #include "framework/view/BaseWindow.h"
+#include "model/cfg2profile/Lang.h"
 #include "model/profile/Profile.h"
 #include "model/profile/ProfileGame.h"
 #include "platform/Clock.h"
@@ -33,19 +34,16 @@
 #include "ui/GRoot.h"
 #include "ui/UIPackage.h"
 #include "view/ViewRegistry.h"
+#include "view/main/MainGame.h"
 
 namespace acre {
-namespace {
 
-// The open windows as play scripts name them: item name, bottom to top.
-std::vector<std::pair<std::string, GObject*>> openWindows() {
+std::vector<std::pair<std::string, GObject*>> Application::openWindows() {
     std::vector<std::pair<std::string, GObject*>> list;
     for (BaseWindow* w : UIManage().openWindows())
         list.emplace_back(w->configVO() ? w->configVO()->resName : w->name(), w);
     return list;
 }
-
-}  // namespace
 
 Application::Application(AppOptions options) : options_(std::move(options)) {}
 
@@ -98,6 +96,7 @@ bool Application::init() {
     ro.width = options_.frameWidth;
     ro.height = options_.frameHeight;
     ro.fitToDisplay = !options_.frameGiven;
+    ro.title = lang().getString("GAME_NAME");
     renderer_ = Renderer::create(ro);
     if (!renderer_) return false;
     canvas_ = std::make_unique<SdlCanvas>(*renderer_);
@@ -140,7 +139,14 @@ bool Application::init() {
     });
     loop_->setDraw([this](Canvas& canvas) { root_->draw(canvas); });
     loop_->setPointerHandler([this](const PointerEvent& e) { root_->dispatch(e); });
-    loop_->setKeyHandler([this](const KeyEvent& e) { root_->dispatch(e); });
+    loop_->setKeyHandler([this](const KeyEvent& e) {
+        if (e.key != KeyEvent::Key::Back) {
+            root_->dispatch(e);
+            return;
+        }
+        // The host's own screens are above the game's windows.
+        if (!hostSimOverlay_ || !hostSimOverlay_->back()) UIManage().pressBack();
+    });
     return true;
 }
 
@@ -193,8 +199,16 @@ void Application::startGame(std::function<void()> hideLoading) {
         });
     });
     // The order chain's first order opens the tutorial's popup from the model.
+    // It opens once the harvest's flying fruit has landed.
     game.setOpenWindow([](const std::string& name) {
-        if (ConfigVO* entry = ModuleConfig::get().entry("Guide", name)) UIManage().openWinView(entry);
+        auto open = [name] {
+            if (ConfigVO* entry = ModuleConfig::get().entry("Guide", name))
+                UIManage().openWinView(entry);
+        };
+        if (auto* main = dynamic_cast<MainGame*>(UIManage().getViewData("MainGame")))
+            main->afterHarvestFlight(open);
+        else
+            open();
     });
     // The main screen hides the loading view in the frame it is first shown: that frame is
     // drawn, and with --quit-when-shown it is the last.

@@ -41,6 +41,10 @@ HostReply HostSimulator::call(const std::string& method, const json& args) {
         answer = answerUpload(args);
     } else if (method == SdkManager::ACTIONS::OpenWindow) {
         answer = answerWindow(args);
+    } else if (method == "onBackPressed") {
+        // A phone host decides what Back does at the game's root (leave, or ask first).
+        hostWindow_ = method;
+        answer = LoopbackTransport::answerFor(method);
     } else if (method == "showRewardVideoAd") {
         startVideo();
         return {true, std::nullopt};

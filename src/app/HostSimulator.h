@@ -2,8 +2,9 @@
 // host road of the start-up can be played there. Installed as the host transport, it answers
 // "initSdk" as a ready host with its cloud copy of the player record, keeps every uploaded
 // record ("CGGameInfo") as that copy in <data folder>/host-sim/cloud.json, plays a rewarded
-// video as a short countdown that ends in the answer, and takes host windows by name. Every
-// other method gets the desktop loop-back's answer at once.
+// video as a short countdown that ends in the answer, takes host windows by name and shows the
+// back button's host panel ("onBackPressed"). Every other method gets the desktop loop-back's
+// answer at once.
 //
 // The cloud file holds the player record's JSON text exactly as uploaded. A tester may write
 // it by hand before a start; no file means a host without a copy.
@@ -34,7 +35,7 @@ class HostSimulator final : public HostTransport {
     // The countdown's skip: ends the playing video now, with the answer of a full watch.
     void skipVideo();
 
-    // The host window shown now (until closeHostWindow), for the placeholder panel.
+    // The host window shown now (a WINDOWS name, or "onBackPressed"), until closeHostWindow.
     const std::optional<std::string>& hostWindow() const { return hostWindow_; }
     void closeHostWindow() { hostWindow_.reset(); }
 

@@ -14,8 +14,9 @@
 #include "platform/CrashReporter.h"
 #include "platform/FileSystem.h"
 #include "platform/GameUtils.h"
-#include "platform/HostTransport.h"
 #include "platform/HttpClient.h"
+#include "platform/LauncherBridge.h"
+#include "platform/Log.h"
 #include "platform/Preferences.h"
 #include "platform/Service.h"
 #include "ui/Action.h"
@@ -59,15 +60,25 @@ void Launcher::start() {
     };
     hooks.showStatus = [this](const std::string& text) { showStatus(text); };
     hooks.setProgress = [this](double percent) { setProgress(percent); };
-    // The launcher's one call into the host: the event code as the only argument.
+    // On the launcher's own bridge: the game's answer dispatch is not there yet, and
+    // these reports get no answer.
     hooks.reportEvent = [](const std::string& code) {
-        Service<HostTransport>::get().call("onLauncherEvent", {{"event", code}});
+        Service<LauncherBridge>::get().callSdkMethod(
+            "callDynamic", {{"dispatchName", "reportMWEvent"}, {"eventCode", code}});
     };
     hooks.startGame = [this] { startGame(); };
     hooks.saveResVersion = [](const std::string& version) {
         Service<Preferences>::get().setString(kResVersionKey, version);
     };
     hooks.keepScreenOn = [] { SDL_DisableScreenSaver(); };
+    // The address comes from the server list: only a web page is opened, never a local file
+    // or another program's scheme.
+    hooks.openUrl = [](const std::string& url) {
+        if (url.rfind("https://", 0) != 0 && url.rfind("http://", 0) != 0) {
+            return Log::error("upgradeUrl \"{}\" is not an http or https address; not opened", url);
+        }
+        if (SDL_OpenURL(url.c_str()) != 0) Log::error("cannot open {}: {}", url, SDL_GetError());
+    };
     hooks.reportError = [](const std::string& error) { CrashReporter::report(error); };
     hooks.exitProcess = [] { std::exit(0); };
     hooks = hooks.completed();

@@ -104,18 +104,27 @@ std::optional<nlohmann::json> ResourcePublisher::publish(const PublishOptions& o
         }
         nlohmann::json entry = {{"s", bytes->size()}, {"m", Md5::ofBytes(*bytes)}};
         package[path] = entry;
-        // 64-bit devices fetch src64/<rest> for src/<rest>; its own size and digest ride along.
-        if (path.rfind("src64/", 0) == 0 && fs::is_regular_file(tree / ("src" + path.substr(5)))) {
-            manifest["src" + path.substr(5)]["s64"] = bytes->size();
-            manifest["src" + path.substr(5)]["m64"] = Md5::ofBytes(*bytes);
-        } else {
-            const PublishRule* rule = ruleFor(options.rules, path);
+        // A src64/ file is described in its src/ twin's entry and sent as that one is.
+        const bool twin =
+            path.rfind("src64/", 0) == 0 && fs::is_regular_file(tree / ("src" + path.substr(5)));
+        const PublishRule* rule = ruleFor(options.rules, twin ? "src" + path.substr(5) : path);
+        if (!twin) {
             entry["t"] = rule ? rule->weight : 0;
             entry["z"] = rule && rule->zip ? 1 : 0;
-            manifest[path].update(entry);
+            if (path.rfind("src/", 0) == 0) {
+                // 64-bit devices fetch src64/<rest> for src/<rest> and check it by its own size
+                // and digest: without the twin they would ask for a file that is not there.
+                auto twinBytes = readAll(tree / ("src64" + path.substr(3)));
+                if (!twinBytes) {
+                    error = fmt::format("{} has no twin src64{} for 64-bit devices", path,
+                                        path.substr(3));
+                    return std::nullopt;
+                }
+                entry["s64"] = twinBytes->size();
+                entry["m64"] = Md5::ofBytes(*twinBytes);
+            }
+            manifest[path] = entry;
         }
-        const PublishRule* rule =
-            ruleFor(options.rules, path.rfind("src64/", 0) == 0 ? "src" + path.substr(5) : path);
         if (!writeAll(folder / path, *bytes, rule && rule->zip)) {
             error = fmt::format("cannot write {}", (folder / path).string());
             return std::nullopt;

@@ -1,6 +1,8 @@
 #include "app/ResourceUpdater.h"
 
+#include <cmath>
 #include <filesystem>
+#include <utility>
 
 #include "app/JsonAnswer.h"
 #include "app/LauncherTexts.h"
@@ -21,13 +23,41 @@ constexpr int kMainParallel = 6;
 constexpr int kDeferredParallel = 2;
 // Unforced writes wait until this many calls have passed.
 constexpr int kWriteEvery = 21;
+// Failed attempts of one file in the main phase before the network-error alert.
+constexpr int kAttemptsBeforeAlert = 5;
 
-bool isLowerHexMd5(const std::string& text) {
-    if (text.size() != 32) return false;
-    for (char c : text) {
-        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+// Digests are hexadecimal whatever the case another publisher writes them in; they are kept
+// in lower case, so every comparison is one of equal texts. Nothing when `value` is no MD5.
+std::optional<std::string> md5Digest(const nlohmann::json& value) {
+    if (!value.is_string()) return std::nullopt;
+    std::string text = value.get<std::string>();
+    if (text.size() != 32) return std::nullopt;
+    for (char& c : text) {
+        if (c >= 'A' && c <= 'F') c = static_cast<char>(c - 'A' + 'a');
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return std::nullopt;
     }
-    return true;
+    return text;
+}
+
+// A size in bytes: a whole number, also when written as a float ("1000.0"). Floats are
+// bounded where doubles still count every byte.
+std::optional<int64_t> byteSize(const nlohmann::json& value) {
+    if (value.is_number_unsigned()) {
+        uint64_t n = value.get<uint64_t>();
+        if (n > static_cast<uint64_t>(INT64_MAX)) return std::nullopt;
+        return static_cast<int64_t>(n);
+    }
+    if (value.is_number_integer()) {
+        int64_t n = value.get<int64_t>();
+        if (n < 0) return std::nullopt;
+        return n;
+    }
+    if (value.is_number_float()) {
+        double d = value.get<double>();
+        if (!(d >= 0 && d <= 9007199254740992.0) || std::floor(d) != d) return std::nullopt;
+        return static_cast<int64_t>(d);
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -58,35 +88,37 @@ std::optional<ResourceUpdater::Entry> ResourceUpdater::parseEntry(const std::str
     Entry entry;
     if (why.empty() && !value.is_object()) why = "entry is not an object";
     if (why.empty()) {
-        auto s = value.find("s");
-        auto m = value.find("m");
-        auto number = [&](const char* key, double& out) {
+        auto field = [&](const char* key) {
             auto it = value.find(key);
-            if (it == value.end()) return true;
-            if (!it->is_number()) return false;
-            out = it->get<double>();
+            return it == value.end() ? nlohmann::json() : *it;
+        };
+        auto number = [&](const char* key, double& out) {
+            nlohmann::json v = field(key);
+            if (v.is_null()) return true;
+            if (!v.is_number()) return false;
+            out = v.get<double>();
             return true;
         };
-        if (s == value.end() || !s->is_number_integer() || s->get<int64_t>() < 0) {
+        auto s = byteSize(field("s"));
+        auto m = md5Digest(field("m"));
+        if (!s) {
             why = "size s is not a whole number of bytes";
-        } else if (m == value.end() || !m->is_string() || !isLowerHexMd5(m->get<std::string>())) {
-            why = "digest m is not a lower-case hexadecimal MD5";
+        } else if (!m) {
+            why = "digest m is not a hexadecimal MD5";
         } else if (!number("t", entry.t) || !number("z", entry.z)) {
             why = "weight t or flag z is not a number";
         } else {
-            entry.s = s->get<int64_t>();
-            entry.m = m->get<std::string>();
+            entry.s = *s;
+            entry.m = *m;
         }
-        auto s64 = value.find("s64");
-        auto m64 = value.find("m64");
-        if (why.empty() && (s64 != value.end() || m64 != value.end())) {
-            if (s64 == value.end() || !s64->is_number_integer() || s64->get<int64_t>() < 0 ||
-                m64 == value.end() || !m64->is_string() ||
-                !isLowerHexMd5(m64->get<std::string>())) {
+        if (why.empty() && (value.contains("s64") || value.contains("m64"))) {
+            auto s64 = byteSize(field("s64"));
+            auto m64 = md5Digest(field("m64"));
+            if (!s64 || !m64) {
                 why = "s64 and m64 do not describe a file";
             } else {
-                entry.s64 = s64->get<int64_t>();
-                entry.m64 = m64->get<std::string>();
+                entry.s64 = *s64;
+                entry.m64 = *m64;
             }
         }
     }
@@ -129,29 +161,47 @@ void ResourceUpdater::check() {
         weak_from_this());
 }
 
-void ResourceUpdater::retryAlert() {
+void ResourceUpdater::retryAlert(std::function<void(ResourceUpdater&)> retry) {
     hooks_.alert(LauncherTexts::get("NETWORK_ERROR_INFO"),
                  LauncherTexts::get("NETWORK_ERROR_TITLE"), {LauncherTexts::get("RETRY")},
-                 [weak = weak_from_this()](int) {
-                     if (auto self = weak.lock())
-                         self->later(1.0, [](ResourceUpdater& u) { u.check(); });
+                 [weak = weak_from_this(), retry = std::move(retry)](int) {
+                     if (auto self = weak.lock()) self->later(1.0, retry);
                  });
 }
 
 void ResourceUpdater::onManifest(const std::optional<std::string>& body) {
     auto manifest = decodeJsonObject(body, "manifest " + manifestUrl(), hooks_);
-    if (!manifest) return retryAlert();
+    if (!manifest) return retryAlert([](ResourceUpdater& u) { u.check(); });
     remote_.clear();
+    // A file left out would still have its version recorded as complete: one refused entry
+    // fails the manifest as a broken one does. Every refusal is logged before the alert.
+    int refused = 0;
     for (const auto& [path, value] : manifest->items()) {
         auto entry = parseEntry(path, value);
-        if (!entry) continue;
-        std::string storage = ManifestPaths::storagePath(
-            ManifestPaths::sourcePath(path, settings_.is64Bit), configString("BRANCH"));
-        if (std::string why = ManifestPaths::refusal(storage); !why.empty()) {
-            Log::error("manifest entry \"{}\" refused: stored as \"{}\": {}", path, storage, why);
+        if (!entry) {
+            ++refused;
             continue;
         }
+        std::string source = ManifestPaths::sourcePath(path, settings_.is64Bit);
+        std::string storage = ManifestPaths::storagePath(source, configString("BRANCH"));
+        if (std::string why = ManifestPaths::refusal(storage); !why.empty()) {
+            Log::error("manifest entry \"{}\" refused: stored as \"{}\": {}", path, storage, why);
+            ++refused;
+            continue;
+        }
+        if (source != path && !entry->s64) {
+            Log::warn(
+                "manifest entry \"{}\" has no s64/m64: {} is checked only for a body "
+                "within {} bytes",
+                path, source, HttpClient::kMaxBodyBytes);
+        }
         remote_[path] = *entry;
+    }
+    if (refused > 0) {
+        Log::error("manifest {}: {} entries refused; the update does not start", manifestUrl(),
+                   refused);
+        remote_.clear();
+        return retryAlert([](ResourceUpdater& u) { u.check(); });
     }
     readPackageManifest();
     openDatabase();
@@ -196,7 +246,7 @@ void ResourceUpdater::readPackageManifest() {
     for (const auto& [path, entry] : package->items()) {
         auto m = entry.is_object() ? entry.find("m") : entry.end();
         if (entry.is_object() && m != entry.end() && m->is_string())
-            local_[path] = m->get<std::string>();
+            local_[path] = md5Digest(*m).value_or(m->get<std::string>());
     }
 }
 
@@ -215,6 +265,12 @@ void ResourceUpdater::openDatabase() {
     // The folder is our own path, but it still goes in quoted: PRAGMA takes no parameters.
     if (!db_.exec("PRAGMA temp_store_directory = " + SqlDatabase::quoted(folder) + "; ")) {
         Log::warn("md5all.db temp_store_directory: {}", db_.errorMessage());
+    }
+    // Commits go to the write-ahead log without a sync each (the sync per commit was most of
+    // an update's cost per file): a killed process still keeps every commit, and a power cut
+    // can lose only the last ones, whose files are then fetched again.
+    if (!db_.exec("PRAGMA synchronous=NORMAL; PRAGMA journal_mode=WAL;")) {
+        Log::warn("md5all.db journal: {}", db_.errorMessage());
     }
     if (!db_.exec("create table if not exists updatefile(filename text primary key not null "
                   "unique, s int not null, m text not null);")) {
@@ -239,6 +295,7 @@ void ResourceUpdater::openDatabase() {
 
 void ResourceUpdater::startDownload() {
     finishedTotal_ = 0;
+    failures_.clear();
     phaseFiles_ = static_cast<int>(list_.size());
     phaseStart_ = Service<Clock>::get().now();
     status(LauncherTexts::format("START_LOADING", {formatSize(0), formatSize(listTotal_)}));
@@ -274,9 +331,16 @@ void ResourceUpdater::request(const std::string& path) {
                Url::encodePath(source);
     task.storagePath = target.string();
     task.unpack = entry.z > 0;
-    bool variant = source != path && entry.s64;
-    task.size = variant ? *entry.s64 : entry.s;
-    task.md5 = variant ? entry.m64 : entry.m;
+    if (source == path) {
+        task.size = entry.s;
+        task.md5 = entry.m;
+    } else if (entry.s64) {
+        task.size = *entry.s64;
+        task.md5 = entry.m64;
+    } else {
+        // s and m describe the src/ file, not its twin: nothing is known of this one.
+        task.size = std::nullopt;
+    }
     downloader_->createDownloadTask(std::move(task));
 }
 
@@ -299,10 +363,29 @@ void ResourceUpdater::onSuccess(const DownloadTask& task) {
 }
 
 void ResourceUpdater::onError(const DownloadTask& task) {
+    // The player watches the main phase: a file that keeps failing is shown to them. The
+    // deferred phase runs under the game and goes on retrying quietly.
+    if (!deferredPhase_ && ++failures_[task.identifier] >= kAttemptsBeforeAlert) {
+        stalled_.push_back(task.identifier);
+        if (stalled_.size() == 1) {
+            // What is verified is kept whatever the player does at the alert.
+            writePending(true);
+            retryAlert([](ResourceUpdater& self) { self.retryStalled(); });
+        }
+        return;
+    }
     later(1.0, [path = task.identifier](ResourceUpdater& self) {
         --self.running_;
         self.request(path);
     });
+}
+
+void ResourceUpdater::retryStalled() {
+    for (const std::string& path : std::exchange(stalled_, {})) {
+        failures_.erase(path);
+        --running_;
+        request(path);
+    }
 }
 
 void ResourceUpdater::endPhase() {

@@ -8,11 +8,13 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/LauncherHooks.h"
 #include "platform/FileDownloader.h"
@@ -65,7 +67,8 @@ class ResourceUpdater : public std::enable_shared_from_this<ResourceUpdater> {
   private:
     ResourceUpdater(ResourceUpdaterSettings settings, LauncherHooks hooks);
     void onManifest(const std::optional<std::string>& body);
-    void retryAlert();
+    // The network-error alert; its button runs `retry` 1 s after the press.
+    void retryAlert(std::function<void(ResourceUpdater&)> retry);
     void readPackageManifest();
     void openDatabase();
     void startDownload();
@@ -73,6 +76,7 @@ class ResourceUpdater : public std::enable_shared_from_this<ResourceUpdater> {
     void request(const std::string& path);
     void onSuccess(const DownloadTask& task);
     void onError(const DownloadTask& task);
+    void retryStalled();
     void endPhase();
     void writePending(bool force);
     void status(const std::string& text);
@@ -92,6 +96,9 @@ class ResourceUpdater : public std::enable_shared_from_this<ResourceUpdater> {
     int running_ = 0;
     int parallelTasks_;  // six in the main phase, two in the deferred one
     int writeCount_ = 0;
+    // Failed attempts per file in this phase, and the files that wait for the alert's retry.
+    std::map<std::string, int> failures_;
+    std::vector<std::string> stalled_;
     bool deferredPhase_ = false;
     // What the end-of-phase log line reports.
     int phaseFiles_ = 0;

@@ -68,14 +68,6 @@ bool isAncestor(const GObject* ancestor, const GObject* o) {
     return false;
 }
 
-// Shown itself and every parent up to a root on the stage.
-bool shownOnStage(const GObject* o) {
-    if (!o->onStage()) return false;
-    for (; o; o = o->parent())
-        if (!o->shown()) return false;
-    return true;
-}
-
 // A loader is passed through: the children of what it holds are reached as its own.
 const GComponent* asContainer(const GObject* o) {
     if (auto* loader = dynamic_cast<const GLoader*>(o)) return loader->component();
@@ -186,7 +178,7 @@ bool ScriptRunner::tapAt(float x, float y) {
 bool ScriptRunner::tap(const std::string& path, std::string& error) {
     GObject* target = resolve(path, error);
     if (!target) return false;
-    if (!shownOnStage(target)) {
+    if (!target->shownOnStage()) {
         error = path + " is hidden";
         return false;
     }
@@ -243,6 +235,15 @@ bool ScriptRunner::execute(const std::string& line, std::string& error) {
         }
         return tapAt(x, y);
     }
+    if (command == "key") {
+        if (rest != "back") {
+            error = "key wants back, got '" + rest + "'";
+            return false;
+        }
+        loop_.dispatch(KeyEvent{KeyEvent::Key::Back});
+        loop_.step();
+        return true;
+    }
     if (command == "shot") {
         if (rest.empty() || !loop_.screenshot(rest)) {
             error = "screenshot '" + rest + "' could not be written";
@@ -262,6 +263,19 @@ bool ScriptRunner::execute(const std::string& line, std::string& error) {
             return false;
         }
         out_ << "record " << rest << " " << record[rest].dump() << "\n";
+        return true;
+    }
+    if (command == "alert") {
+        if (!rest.empty()) {
+            error = "alert takes no arguments, got '" + rest + "'";
+            return false;
+        }
+        const AlertOverlay& alert = loop_.alert();
+        if (alert.visible()) {
+            out_ << "alert " << alert.title() << " | " << alert.message() << "\n";
+        } else {
+            out_ << "alert none\n";
+        }
         return true;
     }
     if (command == "windows") {
@@ -304,7 +318,7 @@ bool ScriptRunner::execute(const std::string& line, std::string& error) {
         GObject* o = resolve(path, error);
         if (!o) return false;
         if (command == "visible") {
-            out_ << "visible " << path << " " << (shownOnStage(o) ? "true" : "false") << "\n";
+            out_ << "visible " << path << " " << (o->shownOnStage() ? "true" : "false") << "\n";
         } else if (command == "text") {
             if (auto* t = dynamic_cast<GTextField*>(o)) {
                 out_ << "text " << path << " " << t->text() << "\n";

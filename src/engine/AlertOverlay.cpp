@@ -45,6 +45,16 @@ bool inside(const DrawBox& b, float x, float y) {
 
 }  // namespace
 
+const std::string& AlertOverlay::title() const {
+    static const std::string none;
+    return queue_.empty() ? none : queue_.front().title;
+}
+
+const std::string& AlertOverlay::message() const {
+    static const std::string none;
+    return queue_.empty() ? none : queue_.front().message;
+}
+
 void AlertOverlay::show(std::string title, std::string message, std::vector<std::string> labels,
                         Callback callback) {
     if (labels.empty()) labels.push_back("确定");

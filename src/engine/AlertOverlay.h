@@ -24,6 +24,9 @@ class AlertOverlay {
     void show(std::string title, std::string message, std::vector<std::string> labels,
               Callback callback);
     bool visible() const { return !queue_.empty(); }
+    // The title and message of the alert on screen; empty when none is.
+    const std::string& title() const;
+    const std::string& message() const;
 
     void draw();
     // True when the alert took the event (always while it is shown).

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/CurlHttpClient.h"
 #include "platform/Log.h"
 #include "platform/Md5.h"
 #include "platform/ZipArchive.h"
@@ -19,7 +20,10 @@ namespace {
 using FilePtr = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
 
 FilePtr openForWrite(const std::string& path) {
-    return FilePtr(std::fopen(path.c_str(), "wb"), std::fclose);
+    FilePtr file(std::fopen(path.c_str(), "wb"), std::fclose);
+    // libcurl hands over whole chunks: a stdio buffer would only split each into two writes.
+    if (file) std::setvbuf(file.get(), nullptr, _IONBF, 0);
+    return file;
 }
 
 void removeQuietly(const std::string& path) {
@@ -31,6 +35,7 @@ void removeQuietly(const std::string& path) {
 // entry on the game thread while it unpacks.
 constexpr int kHashWorkers = 2;
 constexpr auto kAssistAfter = std::chrono::milliseconds(5);
+constexpr int64_t kHashHereUpTo = 64 * 1024;
 
 }  // namespace
 
@@ -58,10 +63,12 @@ struct FileDownloader::Writer {
         }
         return true;
     }
-    // Closes the file; empty when it holds `size` bytes (the digest is checked apart).
-    std::string closeAndCheckSize(int64_t size) {
+    // Closes the file; empty when it holds `size` bytes, or some when the size is not known
+    // (the digest is checked apart).
+    std::string closeAndCheckSize(std::optional<int64_t> size) {
         if (std::fclose(file.release()) != 0) return "cannot write the file";
-        if (bytes != size) return fmt::format("size {} instead of {}", bytes, size);
+        if (!size) return bytes > 0 ? std::string() : "an empty body";
+        if (bytes != *size) return fmt::format("size {} instead of {}", bytes, *size);
         return {};
     }
 };
@@ -75,9 +82,15 @@ struct FileDownloader::Transfer {
 
 namespace {
 
-std::string digestVerdict(const std::string& actual, const std::string& expected) {
-    return actual == expected ? std::string()
-                              : fmt::format("digest {} instead of {}", actual, expected);
+// The bound on what a file may hold: its size, or the body cap when that is not known.
+int64_t sizeLimit(const DownloadTask& task) {
+    return task.size.value_or(static_cast<int64_t>(CurlHttpClient::kMaxBodyBytes));
+}
+
+// A file of unknown size has no known digest either.
+std::string digestVerdict(const DownloadTask& task, const std::string& actual) {
+    if (!task.size || actual == task.md5) return {};
+    return fmt::format("digest {} instead of {}", actual, task.md5);
 }
 
 size_t writeChunk(char* data, size_t size, size_t count, void* user) {
@@ -150,8 +163,10 @@ void FileDownloader::start(DownloadTask task) {
     transfer->partPath = transfer->task.storagePath + ".part";
     transfer->writer.file = openForWrite(transfer->partPath);
     // A packed download's own size is not known; its unpacked entry is bounded instead.
-    transfer->writer.limit = transfer->task.unpack ? INT64_MAX : transfer->task.size;
-    if (!transfer->task.unpack) {
+    transfer->writer.limit = transfer->task.unpack ? INT64_MAX : sizeLimit(transfer->task);
+    // A small file is hashed here as it arrives: handing it to a worker and waiting for the
+    // digest costs more than hashing it.
+    if (!transfer->task.unpack && transfer->task.size > kHashHereUpTo) {
         transfer->writer.hasher = hasher_.get();
         transfer->writer.stream = hasher_->open();
     }
@@ -165,8 +180,9 @@ void FileDownloader::start(DownloadTask task) {
     CURL* easy = CurlMulti::makeEasy(transfer->task.url);
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, writeChunk);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer->writer);
-    // Small buffers: a large one per transfer costs more in fresh pages than it saves.
-    curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, 16L * 1024);
+    // The receive buffer of curl's own tool: fewer reads and polls than the 16 KB default,
+    // while a much larger one per transfer costs more in fresh pages than it saves.
+    curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, 100L * 1024);
     // An error page is not written as the file.
     curl_easy_setopt(easy, CURLOPT_FAILONERROR, 1L);
     // Large files may take longer than any fixed time-out; a stalled one fails after 30 s.
@@ -188,7 +204,7 @@ void FileDownloader::finishTransfer(const std::shared_ptr<Transfer>& transfer, C
         curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
         error = fmt::format("HTTP status {}", status);
     } else if (writer.failed) {
-        error = writer.bytes > writer.limit ? fmt::format("more than {} bytes", task.size)
+        error = writer.bytes > writer.limit ? fmt::format("more than {} bytes", writer.limit)
                                             : "cannot write the file";
     } else if (result != CURLE_OK) {
         error = curl_easy_strerror(result);
@@ -197,6 +213,7 @@ void FileDownloader::finishTransfer(const std::shared_ptr<Transfer>& transfer, C
     } else if (task.unpack) {
         return settle(*transfer, unpack(*transfer));
     } else if (error = writer.closeAndCheckSize(task.size); error.empty()) {
+        if (!writer.hasher) return settle(*transfer, digestVerdict(task, writer.md5.hexDigest()));
         // The digest is still being computed; the transfer settles once it is ready.
         hasher_->close(writer.stream);
         transfer->closedAt = Steady::now();
@@ -212,7 +229,7 @@ std::string FileDownloader::unpack(Transfer& transfer) {
     Writer unpacked;
     std::string unpackedPath = task.storagePath + ".unpacked";
     unpacked.file = openForWrite(unpackedPath);
-    unpacked.limit = task.size;
+    unpacked.limit = sizeLimit(task);
     std::string error;
     if (!unpacked.file) {
         error = fmt::format("cannot create {}", unpackedPath);
@@ -220,17 +237,15 @@ std::string FileDownloader::unpack(Transfer& transfer) {
                    transfer.partPath,
                    [&](const char* data, size_t size) { return unpacked.write(data, size); },
                    zipError)) {
-        error =
-            unpacked.failed ? fmt::format("unpacks to more than {} bytes", task.size) : zipError;
+        error = unpacked.failed ? fmt::format("unpacks to more than {} bytes", unpacked.limit)
+                                : zipError;
     } else if (error = unpacked.closeAndCheckSize(task.size); error.empty()) {
-        error = digestVerdict(unpacked.md5.hexDigest(), task.md5);
+        error = digestVerdict(task, unpacked.md5.hexDigest());
     }
-    // The checked file takes the place of the packed one; settle() moves it into place.
+    // The packed download has served; settle() moves the checked file into place (or
+    // removes it), with no rename in between.
     removeQuietly(transfer.partPath);
-    std::error_code ec;
-    if (error.empty()) std::filesystem::rename(unpackedPath, transfer.partPath, ec);
-    if (ec) error = fmt::format("cannot move the unpacked file: {}", ec.message());
-    if (!error.empty()) removeQuietly(unpackedPath);
+    transfer.partPath = unpackedPath;
     return error;
 }
 
@@ -248,7 +263,7 @@ bool FileDownloader::handOutHashed() {
         }
         std::shared_ptr<Transfer> transfer = std::move(*it);
         it = hashing_.erase(it);
-        settle(*transfer, digestVerdict(transfer->writer.stream->hexDigest(), transfer->task.md5));
+        settle(*transfer, digestVerdict(transfer->task, transfer->writer.stream->hexDigest()));
         any = true;
         // A callback may have changed the list; start over.
         it = hashing_.begin();

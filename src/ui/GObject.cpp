@@ -84,6 +84,13 @@ GRoot* GObject::root() const {
                                          : nullptr;
 }
 
+bool GObject::shownOnStage() const {
+    if (!onStage_) return false;
+    for (const GObject* o = this; o; o = o->parent_)
+        if (!o->shown()) return false;
+    return true;
+}
+
 Affine GObject::localTransform() const {
     Affine m = Affine::translate(x_, y_);
     if (scaleX_ == 1 && scaleY_ == 1 && rotation_ == 0) return m;

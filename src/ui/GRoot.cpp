@@ -139,16 +139,22 @@ void GRoot::click(GObject* pressed, GObject* released, const PointerEvent& e) {
         return false;
     };
     while (target && !holds(target, released)) target = target->parent();
-    if (!target) return;
+    if (target) deliverClick(target, {e.x, e.y}, e.pointerId);
+}
 
+void GRoot::performClick(GObject& target) {
+    deliverClick(&target, target.localToGlobal({target.width() / 2, target.height() / 2}), 0);
+}
+
+void GRoot::deliverClick(GObject* target, PointF position, int pointerId) {
     // The chain is taken before any listener runs: a handler that closes its own window
     // still lets the click finish its way up, and nothing gone is called.
     std::vector<WeakRef<GObject>> chain;
     for (GObject* o = target; o; o = o->parent()) chain.push_back(o->weak());
     EventContext ctx;
     ctx.target = target;
-    ctx.position = {e.x, e.y};
-    ctx.pointerId = e.pointerId;
+    ctx.position = position;
+    ctx.pointerId = pointerId;
     for (size_t i = 0; i < chain.size() && !ctx.stopped; ++i) {
         GObject* o = chain[i].get();
         if (!o) continue;

@@ -29,6 +29,9 @@ class GRoot : public GComponent {
     void draw(Canvas& canvas);
     void dispatch(const PointerEvent& event);
     void dispatch(const KeyEvent& event);
+    // A click on `target` as a tap on it would make one (its own listeners, then up the
+    // parents), for keys that stand for a button.
+    void performClick(GObject& target);
 
     // The component shown by showModalWait, made from this package address when first shown.
     void setModalWaitURL(std::string url) { modalWaitURL_ = std::move(url); }
@@ -55,6 +58,7 @@ class GRoot : public GComponent {
 
   private:
     void click(GObject* pressed, GObject* released, const PointerEvent& event);
+    void deliverClick(GObject* target, PointF position, int pointerId);
     void releaseButton();
     static GList* listAbove(GObject* o);
 

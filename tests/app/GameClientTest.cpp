@@ -1,9 +1,9 @@
 #include "app/GameClient.h"
 
 #include "framework/FrameworkTest.h"
-#include "framework/manager/MessageService.h"
 #include "framework/manager/SdkManager.h"
-#include "framework/utils/StringUtil.h"
+#include "framework/text/StringUtil.h"
+#include "messaging/MessageService.h"
 #include "model/cfg2profile/Cfg2Profile.h"
 #include "model/cfg2profile/Lang.h"
 #include "platform/GameUtils.h"

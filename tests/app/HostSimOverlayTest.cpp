@@ -75,12 +75,37 @@ TEST_F(HostSimOverlayTest, AnUnskippedVideoEndsWhenItsTimeIsUp) {
     EXPECT_EQ(answers, 1);
 }
 
-TEST_F(HostSimOverlayTest, AHostWindowShowsItsNameUntilClosed) {
-    sdk().openWindow("Rank");
-    EXPECT_EQ(play("wait 0.1\ntext root/hostSim/window/name\n"),
-              "text root/hostSim/window/name Rank\n");
-    EXPECT_EQ(play("tap root/hostSim/window/close\nvisible root/hostSim\n"),
-              "visible root/hostSim false\n");
+// Every host window, and the host's answer to Back at the game's root, shows its Chinese
+// title and what the host shows there, until its close button or Back closes it.
+TEST_F(HostSimOverlayTest, AHostPanelShowsItsTitleAndLineUntilClosed) {
+    const struct {
+        std::string_view window;
+        const char* title;
+    } cases[] = {{"AvatarBack", "头像"},  {"EverydayBenefit", "每日福利"}, {"GetCash", "提现"},
+                 {"InviteFriend", "邀请好友"}, {"Jiasuji", "加速器"},   {"Rank", "排行榜"}};
+    for (const auto& c : cases) {
+        sdk().openWindow(c.window);
+        EXPECT_EQ(play("wait 0.1\ntext root/hostSim/window/title\n"),
+                  std::string("text root/hostSim/window/title ") + c.title + "\n");
+        const std::string line = play("text root/hostSim/window/line\n");
+        EXPECT_NE(line.find("宿主应用在这里"), std::string::npos) << line;
+        EXPECT_EQ(play("tap root/hostSim/window/close\nvisible root/hostSim\n"),
+                  "visible root/hostSim false\n");
+    }
+    sdk().onBackPressed();
+    EXPECT_EQ(play("wait 0.1\ntext root/hostSim/window/title\n"),
+              "text root/hostSim/window/title 返回\n");
+    EXPECT_EQ(play("key back\nvisible root/hostSim\n"), "visible root/hostSim false\n");
+}
+
+// The video holds Back as a phone's ad does: it plays on and pays when it ends.
+TEST_F(HostSimOverlayTest, BackDuringTheVideoChangesNothing) {
+    int answers = 0;
+    sdk().showRewardVideoAd([&](const nlohmann::json&) { ++answers; });
+    EXPECT_EQ(play("wait 1\nkey back\nvisible root/hostSim/video\n"),
+              "visible root/hostSim/video true\n");
+    play("wait 4.1\n");
+    EXPECT_EQ(answers, 1);
 }
 
 }  // namespace

@@ -1,8 +1,15 @@
 // The launcher's start-up against the shipped Loading package and the bundled offline server.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
 
 #include "app/Application.h"
 #include "app/Launcher.h"
+#include "engine/AlertOverlay.h"
 #include "engine/FrameLoop.h"
 #include "framework/GameConfig.h"
 #include "platform/Clock.h"
@@ -10,8 +17,10 @@
 #include "platform/Log.h"
 #include "platform/Preferences.h"
 #include "platform/Service.h"
+#include "platform/Url.h"
 #include "support/GameWorld.h"
 #include "support/TempDir.h"
+#include "support/TestFiles.h"
 #include "ui/GComponent.h"
 #include "ui/GRoot.h"
 #include "ui/GTextField.h"
@@ -19,6 +28,8 @@
 
 namespace acre {
 namespace {
+
+namespace fs = std::filesystem;
 
 class LauncherTest : public ::testing::Test {
 protected:
@@ -106,6 +117,57 @@ TEST_F(LauncherTest, TheBundledServerHandsOverOnceAndTheLoadingViewFadesAfterThe
     EXPECT_EQ(launcher_->loadingView(), nullptr);
     run(2);
     EXPECT_EQ(handOvers_, 1);
+}
+
+// The upgrade prompt as a player meets it in the real program, against a server list that
+// asks for an upgrade: "下载" opens upgradeUrl with the desktop's URL opener (xdg-open, here a
+// script that writes down what it was given), and the program ends a second later.
+TEST(AcreExecutable, TheUpgradeAlertsDownloadButtonOpensTheUpgradeUrlAndEnds) {
+    test::TempDir dir;
+    const std::string url = "https://example.com/acre.apk?from=game&v=2";
+    test::writeFile(dir / "server/arealist_com.acre.farm_0.1.0.xml",
+                    nlohmann::json{{"upgrade", true},
+                                   {"upgradeUrl", url},
+                                   {"upgradeTitle", "新版本"},
+                                   {"upgradeDesc", "请下载新版本"}}
+                        .dump());
+    test::writeFile(dir / "bin/xdg-open", "#!/bin/sh\nprintf '%s' \"$1\" > \"$ACRE_OPENED\"\n");
+    fs::permissions(dir / "bin/xdg-open", fs::perms::owner_all);
+
+    // Where the alert's first button is on a 640x1136 screen.
+    DrawBox button;
+    {
+        AppOptions o;
+        o.headless = true;
+        o.dataDir = (dir / "probe").string();
+        Application app(o);
+        ASSERT_TRUE(app.init());
+        app.loop().alert().show("新版本", "请下载新版本", {"下载", "退出"}, [](int) {});
+        button = app.loop().alert().buttonBox(0);
+    }
+    test::resetWholeWorld();
+
+    test::writeFile(dir / "play.txt",
+                    fmt::format("wait 1\nalert\ntapxy {} {}\nwait 3\nalert\n",
+                                button.x + button.w / 2, button.y + button.h / 2));
+    const std::string command = fmt::format(
+        "PATH={}:$PATH ACRE_OPENED={} {} --headless --clock 1767225600 --data-dir {} "
+        "--hosts {} --script {} >{} 2>{}",
+        (dir / "bin").string(), (dir / "opened").string(), ACRE_EXE, (dir / "data").string(),
+        Url::fileUrl((dir / "server").string()), (dir / "play.txt").string(),
+        (dir / "out").string(), (dir / "err").string());
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << test::readFile(dir / "err");
+    // The program ended before the script's last line.
+    EXPECT_EQ(test::readFile(dir / "out"), "alert 新版本 | 请下载新版本\n");
+    // The opener runs apart from the program, so it may finish a moment later.
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!fs::exists(dir / "opened") && std::chrono::steady_clock::now() < end) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(test::readFile(dir / "opened"), url);
 }
 
 }  // namespace

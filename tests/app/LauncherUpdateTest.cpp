@@ -11,16 +11,26 @@
 #include "platform/Clock.h"
 #include "platform/FileSystem.h"
 #include "platform/GameUtils.h"
+#include "platform/LauncherBridge.h"
+#include "platform/Log.h"
 #include "platform/Preferences.h"
 #include "platform/Service.h"
-#include "support/HttpTestServer.h"
 #include "support/GameWorld.h"
+#include "support/HttpTestServer.h"
 #include "support/TempDir.h"
 #include "support/TestFiles.h"
 #include "ui/UIPackage.h"
 
 namespace acre {
 namespace {
+
+// The launcher's own bridge to the host SDK, as a phone's would receive the calls.
+struct RecordingLauncherBridge : LauncherBridge {
+    std::vector<std::pair<std::string, nlohmann::json>> calls;
+    void callSdkMethod(const std::string& method, const nlohmann::json& args) override {
+        calls.emplace_back(method, args);
+    }
+};
 
 TEST(LauncherUpdate, ANewerVersionIsDownloadedAndFoundFirstOnTheSearchPath) {
     test::TempDir tree, www, home;
@@ -44,6 +54,8 @@ TEST(LauncherUpdate, ANewerVersionIsDownloadedAndFoundFirstOnTheSearchPath) {
     o.dataDir = (home / "data").string();
     o.hosts = {server.url()};
     o.script = script;
+    auto& bridge = Service<LauncherBridge>::install(std::make_unique<RecordingLauncherBridge>());
+    LogCapture log;
     {
         Application app(o);
         ASSERT_TRUE(app.init());
@@ -56,6 +68,21 @@ TEST(LauncherUpdate, ANewerVersionIsDownloadedAndFoundFirstOnTheSearchPath) {
                   download + "image/news.txt");
         EXPECT_EQ(test::readFile(download + "image/news.txt"), "第二版");
         EXPECT_EQ(Service<Preferences>::get().getString("resversion"), "0.0.0.1");
+    }
+    // The launcher's reports go to the host on its own bridge; the game's answer dispatch
+    // never hears of them.
+    std::vector<std::pair<std::string, nlohmann::json>> expected;
+    for (const char* code : {"10003", "10004", "10005"}) {
+        expected.emplace_back(
+            "callDynamic", nlohmann::json{{"dispatchName", "reportMWEvent"}, {"eventCode", code}});
+    }
+    EXPECT_EQ(bridge.calls, expected);
+    for (const std::string& line : log.lines()) {
+        if (line.find("OnSDKCallBack") == std::string::npos &&
+            line.find("callback is nil") == std::string::npos)
+            continue;
+        EXPECT_EQ(line.find("onLauncherEvent"), std::string::npos) << line;
+        EXPECT_EQ(line.find("1000"), std::string::npos) << line;
     }
     test::resetWholeWorld();
 }

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <set>
 #include <thread>
 
@@ -256,31 +257,81 @@ TEST_F(ResourceUpdaterTest, ZippedFilesAreUnpackedIntoPlace) {
     runToStart();
     EXPECT_EQ(stored("config/table.bin"), config);
     EXPECT_FALSE(fs::exists(fs::path(settings_.downloadFolder) / "config/table.bin.part"));
+    EXPECT_FALSE(fs::exists(fs::path(settings_.downloadFolder) / "config/table.bin.unpacked"));
 }
 
-TEST_F(ResourceUpdaterTest, AManifestPathThatEscapesTheFolderIsRefused) {
+TEST_F(ResourceUpdaterTest, DigestsInUpperCaseAndSizesWrittenAsWholeFloatsAreTaken) {
+    test::writeFile(served_ / kVersion / "res/a.png", "aaa");
+    test::writeFile(served_ / kVersion / "res/b.png", "bbbb");
+    test::writeFile(served_ / kVersion / "res/c.png", "cc");
+    auto upper = [](std::string text) {
+        for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        return text;
+    };
+    serveManifest({{"res/a.png", {{"s", 3}, {"m", upper(Md5::ofBytes("aaa"))}}},
+                   {"res/b.png", {{"s", 4.0}, {"m", Md5::ofBytes("bbbb")}, {"t", 0}}},
+                   {"res/c.png", {{"s", 2}, {"m", Md5::ofBytes("cc")}}}});
+    // The package holds c.png, its digest written in upper case too.
+    writePackageManifest({{"res/c.png", {{"m", upper(Md5::ofBytes("cc"))}}}});
+    runToStart();
+    EXPECT_EQ(fetched(), (std::multiset<std::string>{"res/a.png", "res/b.png"}));
+    EXPECT_EQ(stored("a.png"), "aaa");
+    EXPECT_EQ(stored("b.png"), "bbbb");
+    EXPECT_EQ(rows(), (std::map<std::string, std::string>{{"res/a.png", Md5::ofBytes("aaa")},
+                                                          {"res/b.png", Md5::ofBytes("bbbb")}}));
+}
+
+// A file left out would leave the version recorded with the file missing: one refused entry
+// fails the manifest as a broken one does, and the next try starts afresh.
+TEST_F(ResourceUpdaterTest, ARefusedEntryFailsTheManifestWithTheRetryAlert) {
     test::writeFile(served_ / kVersion / "res/ok.txt", "ok");
     const std::string okMd5 = Md5::ofBytes("ok");
     nlohmann::json entry = {{"s", 2}, {"m", okMd5}, {"t", 0}, {"z", 0}};
-    serveManifest({{"res/ok.txt", entry},
-                   {"../evil.txt", entry},
-                   {"res/../../../evil.txt", entry},
-                   {"/tmp/acre-evil.txt", entry},
-                   {"res\\evil.txt", entry},
-                   {std::string("res/ok.txt\0.sh", 14), entry},
-                   {"res/md5all.db", entry}});
-    runToStart();
-    EXPECT_EQ(fetched(), std::multiset<std::string>{"res/ok.txt"});
-    EXPECT_EQ(stored("ok.txt"), "ok");
-    for (const char* why : {"holds \"..\"", "absolute path", "holds a backslash", "holds a NUL",
-                            "names the download database"}) {
-        EXPECT_TRUE(log_.contains(why)) << why;
+    struct Case {
+        std::string path;
+        nlohmann::json entry;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"../evil.txt", entry, "holds \"..\""},
+        {"res/../../../evil.txt", entry, "holds \"..\""},
+        {"/tmp/acre-evil.txt", entry, "absolute path"},
+        {"res\\evil.txt", entry, "holds a backslash"},
+        {std::string("res/ok.txt\0.sh", 14), entry, "holds a NUL"},
+        {"res/md5all.db", entry, "names the download database"},
+        {"res/half.txt", {{"s", 2.5}, {"m", okMd5}}, "size s is not a whole number"},
+        {"res/huge.txt", {{"s", 1e300}, {"m", okMd5}}, "size s is not a whole number"},
+        {"res/short.txt", {{"s", 2}, {"m", okMd5.substr(0, 31)}}, "digest m is not"},
+        {"res/long.txt", {{"s", 2}, {"m", okMd5 + "0"}}, "digest m is not"},
+    };
+    std::shared_ptr<ResourceUpdater> updater;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        harness_.clear();
+        server_.clearRequests();
+        serveManifest({{"res/ok.txt", entry}, {c.path, c.entry}});
+        updater = makeUpdater();
+        updater->check();
+        ASSERT_TRUE(harness_.runUntil([&] { return !harness_.alerts.empty(); }));
+        EXPECT_EQ(harness_.alerts[0].message, "加载列表错误，请检查网络");
+        EXPECT_TRUE(log_.contains(c.why));
+        EXPECT_TRUE(fetched().empty());
+        EXPECT_TRUE(harness_.startedAt.empty());
+        EXPECT_EQ(harness_.events, std::vector<std::string>{"10003"});
     }
     EXPECT_FALSE(fs::exists(writable_ / "evil.txt"));
     EXPECT_FALSE(fs::exists(writable_ / "cached_res" / "evil.txt"));
+    EXPECT_TRUE(rows().empty());
+
+    // The server mends its manifest: the retry takes it.
+    serveManifest({{"res/ok.txt", entry}});
+    harness_.alerts[0].pressed(0);
+    ASSERT_TRUE(harness_.runUntil([&] { return !harness_.startedAt.empty(); }));
+    EXPECT_EQ(stored("ok.txt"), "ok");
     EXPECT_EQ(rows().size(), 1u);
 }
 
+// No file can ever match a digest of another length: taken, it would be retried for ever.
 TEST_F(ResourceUpdaterTest, AFileThatFailsItsCheckIsRetriedEverySecondAndNeverRecorded) {
     publish({{"res/a.png", "right"}, {"res/b.png", "bbb"}});
     test::writeFile(served_ / kVersion / "res/a.png", "wrong");
@@ -324,6 +375,97 @@ TEST_F(ResourceUpdaterTest, AMissingOrBrokenManifestShowsTheRetryAlert) {
     EXPECT_EQ(stored("a.png"), "aaa");
 }
 
+TEST_F(ResourceUpdaterTest, ASrc64TwinWithoutItsOwnSizeAndDigestIsFetchedAndRecorded) {
+    const std::string code32 = "32-bit code", code64 = "64-bit code, longer";
+    test::writeFile(served_ / kVersion / "src/app/main.lua", code32);
+    test::writeFile(served_ / kVersion / "src64/app/main.lua", code64);
+    test::writeFile(served_ / kVersion / "src64/app/empty.lua", "");
+    serveManifest({{"src/app/main.lua", {{"s", code32.size()}, {"m", Md5::ofBytes(code32)}}}});
+    settings_.is64Bit = true;
+    runToStart();
+    EXPECT_EQ(fetched(), std::multiset<std::string>{"src64/app/main.lua"});
+    EXPECT_EQ(stored("src64/app/main.lua"), code64);
+    // Recorded with the manifest's digest, so the next start finds it current.
+    EXPECT_EQ(rows(),
+              (std::map<std::string, std::string>{{"src/app/main.lua", Md5::ofBytes(code32)}}));
+    EXPECT_TRUE(log_.contains("manifest entry \"src/app/main.lua\" has no s64/m64"));
+
+    // An empty answer is no file: it fails as any broken download does.
+    harness_.clear();
+    serveManifest({{"src/app/empty.lua", {{"s", 1}, {"m", Md5::ofBytes("e")}}}});
+    auto updater = makeUpdater();
+    updater->check();
+    ASSERT_TRUE(harness_.runUntil([&] { return !harness_.alerts.empty(); }));
+    EXPECT_TRUE(log_.contains("an empty body"));
+    EXPECT_EQ(rows().count("src/app/empty.lua"), 0u);
+}
+
+TEST_F(ResourceUpdaterTest, ThePublisherDescribesEverySrc64TwinAndRefusesASrcFileWithoutOne) {
+    test::writeFile(tree_ / "src/same.lua", "same");
+    test::writeFile(tree_ / "src64/same.lua", "same");
+    test::writeFile(tree_ / "src/other.lua", "32");
+    test::writeFile(tree_ / "src64/other.lua", "64-bit");
+    PublishOptions options;
+    options.tree = tree_.str();
+    options.version = kVersion;
+    options.out = served_.str();
+    std::string error;
+    auto manifest = ResourcePublisher::publish(options, error);
+    ASSERT_TRUE(manifest) << error;
+    EXPECT_EQ((*manifest)["src/same.lua"]["m64"], Md5::ofBytes("same"));
+    EXPECT_EQ((*manifest)["src/same.lua"]["s64"], 4);
+    EXPECT_EQ((*manifest)["src/other.lua"]["m64"], Md5::ofBytes("64-bit"));
+    EXPECT_EQ((*manifest)["src/other.lua"]["s64"], 6);
+    EXPECT_FALSE(manifest->contains("src64/other.lua"));
+
+    test::writeFile(tree_ / "src/alone.lua", "no twin");
+    EXPECT_FALSE(ResourcePublisher::publish(options, error));
+    EXPECT_EQ(error, "src/alone.lua has no twin src64/alone.lua for 64-bit devices");
+}
+
+TEST_F(ResourceUpdaterTest, FiveFailedAttemptsOfOneFileShowTheNetworkErrorAlert) {
+    publish({{"res/a.png", "right"}, {"res/b.png", "bbb"}, {"res/c.png", "ccc"}});
+    test::writeFile(served_ / kVersion / "res/a.png", "wrong");
+    auto updater = makeUpdater();
+    updater->check();
+    ASSERT_TRUE(harness_.runUntil([&] { return !harness_.alerts.empty(); }));
+    EXPECT_EQ(fetched().count("res/a.png"), 5u);
+    EXPECT_DOUBLE_EQ(harness_.now(), 4.0);  // one attempt a second
+    EXPECT_EQ(harness_.alerts[0].title, "网络错误");
+    EXPECT_EQ(harness_.alerts[0].buttons, std::vector<std::string>{"重试"});
+    EXPECT_TRUE(harness_.startedAt.empty());
+    // Nothing more is asked for while the alert waits; what is verified is recorded.
+    EXPECT_FALSE(harness_.runUntil([&] { return fetched().count("res/a.png") > 5; }));
+    EXPECT_EQ(rows(), (std::map<std::string, std::string>{{"res/b.png", Md5::ofBytes("bbb")},
+                                                          {"res/c.png", Md5::ofBytes("ccc")}}));
+
+    // The retry goes on where the phase stopped: only the failed file is asked for again.
+    test::writeFile(served_ / kVersion / "res/a.png", "right");
+    double pressedAt = harness_.now();
+    harness_.alerts[0].pressed(0);
+    ASSERT_TRUE(harness_.runUntil([&] { return !harness_.startedAt.empty(); }));
+    EXPECT_GE(harness_.now(), pressedAt + 1.0);
+    EXPECT_EQ(fetched(),
+              (std::multiset<std::string>{"res/a.png", "res/a.png", "res/a.png", "res/a.png",
+                                          "res/a.png", "res/a.png", "res/b.png", "res/c.png"}));
+    EXPECT_EQ(stored("a.png"), "right");
+    EXPECT_EQ(rows().size(), 3u);
+    EXPECT_EQ(harness_.alerts.size(), 1u);
+    EXPECT_EQ(harness_.events, (std::vector<std::string>{"10003", "10004", "10005"}));
+}
+
+TEST_F(ResourceUpdaterTest, TheDeferredPhaseRetriesQuietlyWithoutAnAlert) {
+    publish({{"res/video/v.mp4", "video"}}, "res/video/* 99\n");
+    test::writeFile(served_ / kVersion / "res/video/v.mp4", "vide0");
+    auto updater = runToStart();
+    updater->startDeferred();
+    ASSERT_TRUE(harness_.runUntil([&] { return fetched().count("res/video/v.mp4") >= 8; }));
+    EXPECT_TRUE(harness_.alerts.empty());
+    test::writeFile(served_ / kVersion / "res/video/v.mp4", "video");
+    ASSERT_TRUE(harness_.runUntil([&] { return !harness_.savedVersions.empty(); }));
+    EXPECT_EQ(stored("video/v.mp4"), "video");
+}
+
 TEST_F(ResourceUpdaterTest, AnUpdateKilledHalfwayResumesWithWhatIsMissing) {
     std::map<std::string, std::string> files;
     for (int i = 0; i < 80; ++i)
@@ -365,9 +507,11 @@ TEST_F(ResourceUpdaterTest, AnUpdateKilledHalfwayResumesWithWhatIsMissing) {
     }
     EXPECT_EQ(fetched(), expected);
     EXPECT_EQ(rows().size(), 80u);
+    // Nothing half-made is left: only the files and the database (with its write-ahead log
+    // while a reader, such as rows() here, has it open).
     for (const auto& e : fs::directory_iterator(settings_.downloadFolder)) {
-        EXPECT_EQ(e.path().extension(), e.path().filename() == "md5all.db" ? ".db" : ".bin")
-            << e.path();
+        if (e.path().filename().string().rfind("md5all.db", 0) == 0) continue;
+        EXPECT_EQ(e.path().extension(), ".bin") << e.path();
     }
 }
 

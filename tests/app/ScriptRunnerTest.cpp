@@ -11,9 +11,11 @@
 
 #include "app/Application.h"
 #include "app/ScriptRunner.h"
+#include "engine/AlertOverlay.h"
 #include "engine/FrameLoop.h"
 #include "platform/Clock.h"
 #include "platform/FileSystem.h"
+#include "platform/Log.h"
 #include "platform/Service.h"
 #include "support/GameWorld.h"
 #include "support/TempDir.h"
@@ -95,6 +97,22 @@ TEST_F(ScriptRunnerTest, QueriesPrintWhatThePlayerSees) {
               "windows Main\n");
 }
 
+TEST_F(ScriptRunnerTest, AlertPrintsTheAlertOnScreenAsThePlayerSeesIt) {
+    ASSERT_EQ(run("alert\n"), 0) << err_.str();
+    int pressed = -1;
+    app_->loop().alert().show("网络错误", "加载列表错误，请检查网络", {"重试"},
+                              [&](int i) { pressed = i; });
+    app_->loop().alert().show("升级", "second", {}, [](int) {});
+    const DrawBox b = app_->loop().alert().buttonBox(0);
+    ASSERT_EQ(run(fmt::format("alert\ntapxy {} {}\nalert\n", b.x + b.w / 2, b.y + b.h / 2)), 0)
+        << err_.str();
+    EXPECT_EQ(pressed, 0);
+    EXPECT_EQ(out_.str(),
+              "alert none\n"
+              "alert 网络错误 | 加载列表错误，请检查网络\n"
+              "alert 升级 | second\n");
+}
+
 TEST_F(ScriptRunnerTest, TapsClickThroughLoadersAndListsAndRefuseHiddenOrCoveredObjects) {
     int clicks = 0;
     auto* rowButton = dynamic_cast<GComponent*>(main_->getChild<GLoader>("n8")->component())
@@ -136,6 +154,7 @@ TEST_F(ScriptRunnerTest, AFailingLineStopsTheScriptWithItsNumber) {
         {"page Main c9\n", "line 1: no controller c9 on Main"},
         {"text Main/n0\n", "line 1: Main/n0 is not a text or a button"},
         {"tapxy 10\n", "line 1: tapxy wants X Y, got '10'"},
+        {"alert now\n", "line 1: alert takes no arguments, got 'now'"},
     };
     for (const auto& c : cases) {
         out_.str("");

@@ -4,14 +4,19 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <regex>
+#include <set>
+
 #include "app/Application.h"
 #include "engine/SdlHandles.h"
 #include "platform/Clock.h"
 #include "platform/FileSystem.h"
 #include "platform/Service.h"
-#include "support/ReferenceImage.h"
 #include "support/GameWorld.h"
+#include "support/ReferenceImage.h"
 #include "support/TempDir.h"
+#include "support/TestFiles.h"
 #include "ui/UIPackage.h"
 
 namespace acre {
@@ -78,6 +83,34 @@ TEST(AppOptions, ParsesEveryOptionAndRefusesMalformedOnes) {
         error.clear();
         EXPECT_FALSE(AppOptions::parse(args, error)) << args[0];
         EXPECT_FALSE(error.empty()) << args[0];
+    }
+}
+
+// Every option the parser takes and every variable the program reads is in `acre --help`
+// and in the play-script guide: found in the sources, so a new one cannot be left out.
+TEST(AppOptions, HelpAndTheGuideListEveryOptionAndVariable) {
+    const std::filesystem::path source(ACRE_SOURCE_DIR);
+    std::set<std::string> options, variables;
+    const std::regex option(R"re(a == "(--?[a-z-]+)")re"),
+        variable(R"re((?:getenv|envOr)\("([A-Z_]+)")re");
+    for (const auto& e : std::filesystem::recursive_directory_iterator(source / "src")) {
+        if (!e.is_regular_file()) continue;
+        const std::string text = test::readFile(e.path());
+        for (std::sregex_iterator it(text.begin(), text.end(), variable), end; it != end; ++it)
+            variables.insert((*it)[1]);
+        if (e.path().filename() == "AppOptions.cpp") {
+            for (std::sregex_iterator it(text.begin(), text.end(), option), end; it != end; ++it)
+                options.insert((*it)[1]);
+        }
+    }
+    ASSERT_TRUE(options.count("--hosts") && variables.count("ACRE_NOTCH_HEIGHT"));
+    const std::string help = AppOptions::usage();
+    const std::string guide = test::readFile(source / "docs/play-script.md");
+    for (const std::set<std::string>* names : {&options, &variables}) {
+        for (const std::string& name : *names) {
+            EXPECT_NE(help.find(name), std::string::npos) << name << " is not in acre --help";
+            EXPECT_NE(guide.find(name), std::string::npos) << name << " is not in the guide";
+        }
     }
 }
 

@@ -32,7 +32,7 @@ void drawScene(SdlCanvas& c) {
     title.align = HAlign::Center;
     title.outline = 3;
     title.outlineColor = {255, 200, 0, 255};
-    c.drawText("开心农场 Acre", title, {0, 440, 640, 60}, 1);
+    c.drawText("一亩田 Acre", title, {0, 440, 640, 60}, 1);
 
     TextStyle body;
     body.size = 30;

@@ -3,8 +3,8 @@
 #include "framework/ComponentExtras.h"
 #include "framework/Crypto.h"
 #include "framework/cca.h"
-#include "framework/utils/TweenLite.h"
-#include "framework/utils/VideoPlayerUtil.h"
+#include "framework/tween/TweenLite.h"
+#include "framework/video/VideoPlayerUtil.h"
 #include "platform/Log.h"
 #include "ui/GTextField.h"
 

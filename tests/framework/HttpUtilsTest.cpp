@@ -1,4 +1,4 @@
-#include "framework/utils/HttpUtils.h"
+#include "framework/http/HttpUtils.h"
 
 #include <gtest/gtest.h>
 

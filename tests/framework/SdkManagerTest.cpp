@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <vector>
 
 #include "framework/Display.h"
@@ -268,7 +269,6 @@ TEST_F(SdkManagerTest, MalformedAnswersAreLoggedAndDropped) {
         "not json at all",
         "[\"initsdk\"]",  // not an object
         "\"initsdk\"",
-        "{\"ret\": 0}",     // no action
         "{\"action\": 7}",  // action not a text
         "{\"action\": null}",
     };
@@ -281,6 +281,20 @@ TEST_F(SdkManagerTest, MalformedAnswersAreLoggedAndDropped) {
     }
     EXPECT_EQ(calls, 0);
     EXPECT_TRUE(sdk().isWaiting(SdkManager::ACTIONS::INITSDK));
+}
+
+// The host's back-button notification carries no action: it runs the game's Back route, or,
+// before the window manager installed one, goes straight back to the host.
+TEST_F(SdkManagerTest, AnAnswerWithoutActionIsTheBackButton) {
+    answer({{"ret", 0}});
+    ASSERT_EQ(host_->calls.size(), 1u);
+    EXPECT_EQ(host_->calls[0].method, "onBackPressed");
+
+    int backs = 0;
+    sdk().setBackHandler([&] { ++backs; });
+    answer({{"ret", 0}});
+    EXPECT_EQ(backs, 1);
+    EXPECT_EQ(host_->calls.size(), 1u);
 }
 
 TEST_F(SdkManagerTest, ACallbackMayRequestItsOwnActionAgain) {
@@ -402,6 +416,25 @@ TEST_F(SdkHandlerTest, ItemCountThatIsNoWholeNumberChangesNothing) {
     }
     EXPECT_EQ(prefs_->getInt("Diamonds", -1), 4);
     EXPECT_TRUE(heard_.empty());
+}
+
+// Found by fuzzing: such counts were converted or added past the 64-bit range.
+TEST_F(SdkHandlerTest, ItemCountOutOfRangeChangesNothing) {
+    listen({"RefreshDiamonds"});
+    prefs_->setInt("Diamonds", 4);
+    for (const char* text : {R"({"action":"addGameItemCount","itemCount":1e300})",
+                             R"({"action":"addGameItemCount","itemCount":9223372036854775808})",
+                             R"({"action":"addGameItemCount","itemCount":9223372036854775807})"}) {
+        LogCapture log;
+        sdk().addGameItemCount();
+        sdk().OnSDKCallBack(text);
+        EXPECT_TRUE(log.contains("dropped")) << text;
+        EXPECT_EQ(prefs_->getInt("Diamonds", -1), 4) << text;
+    }
+    EXPECT_TRUE(heard_.empty());
+    sdk().addGameItemCount();
+    sdk().OnSDKCallBack(R"({"action":"addGameItemCount","itemCount":-9223372036854775808})");
+    EXPECT_EQ(prefs_->getInt("Diamonds", -1), std::numeric_limits<std::int64_t>::min() + 4);
 }
 
 TEST_F(SdkHandlerTest, RedEnvelopeCountIsAnnouncedAsCount) {

@@ -1,4 +1,4 @@
-#include "framework/utils/StringUtil.h"
+#include "framework/text/StringUtil.h"
 
 #include <gtest/gtest.h>
 

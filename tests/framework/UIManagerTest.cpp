@@ -114,6 +114,25 @@ TEST_F(UIManagerTest, HiddenOtherHidesAndRestores) {
     EXPECT_EQ(openNames(), (std::vector<std::string>{"MainGame", "Dialog"}));
 }
 
+// A hidden window taken off the stage but still alive stays hidden: shown again, it would
+// appear wherever it is added next, uninvited.
+TEST_F(UIManagerTest, HiddenWindowTakenOffTheStageIsNotShownAgain) {
+    ConfigVO& dialog = window("Dialog", "d0", kWin);
+    ConfigVO& full = window("Full", "f0", kWin, false);
+    full.fullScreen = true;
+    full.hiddenOther = true;
+    open(&dialog);
+    open(&full);
+    ASSERT_FALSE(win(dialog)->visible());
+    std::unique_ptr<GObject> kept = layer(UIVIEWTYPE::WINLAYER).detachChild(win(dialog));
+    ASSERT_FALSE(kept->onStage());
+
+    ui().closeWinView(&full);
+    frame();
+    EXPECT_FALSE(kept->visible());
+    EXPECT_TRUE(win(*mainGame)->visible());
+}
+
 TEST_F(UIManagerTest, BackgroundWindowsCloseTheOthers) {
     ConfigVO& bg1 = window("Bg1", "k1", kBg, false);
     ConfigVO& bg2 = window("Bg2", "k2", kBg, false);

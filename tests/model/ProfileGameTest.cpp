@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <optional>
 
 #include "ProfileFixture.h"
@@ -129,6 +130,51 @@ TEST_F(ProfileGameTest, UnreadableCopyLosesToTheOtherAndIsKept) {
     }
 }
 
+// A copy nested too deeply would crash every start once it was copied or encoded, so it is
+// unreadable like a broken one, on either road, even when it is the newer copy.
+TEST_F(ProfileGameTest, CopiesBeyondTheLimitsAreKeptAsideAndTheOtherWins) {
+    const auto nested = [](int depth) {
+        return R"({"saveTime":9,"marker":"deep","future":)" + std::string(depth - 1, '[') +
+               std::string(depth - 1, ']') + "}";
+    };
+    const std::string older = json{{"saveTime", 5}, {"marker", "other"}}.dump();
+    const std::string deep = nested(100000);
+    const std::string huge =
+        R"({"saveTime":9,"marker":"huge","pad":")" + std::string(1 << 20, 'x') + "\"}";
+    struct Case {
+        const char* name;
+        std::string local, host;
+        const char* marker;  // the copy that wins
+        const char* why;     // logged for the copy kept aside; nullptr: none
+    };
+    const Case cases[] = {
+        {"local 100,000 deep", deep, older, "other", "is nested deeper than 64 levels"},
+        {"host 100,000 deep", older, deep, "other", "is nested deeper than 64 levels"},
+        {"host over the size limit", older, huge, "other", "is larger than 1048576 bytes"},
+        {"exactly 64 deep is read", older, nested(64), "deep", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        uploads.clear();
+        prefs->setString(ProfileGame::kGameDataKey, c.local);
+        LogCapture log;
+        game().InitGameData(c.host);
+        EXPECT_EQ(game().record()["marker"], c.marker);
+        const std::string key = std::string(ProfileGame::kBackupKeyPrefix) + "1767225600";
+        EXPECT_EQ(prefs->has(key), c.why != nullptr);
+        if (c.why) {
+            EXPECT_EQ(prefs->getString(key), c.local == older ? c.host : c.local);
+            EXPECT_TRUE(log.contains(c.why));
+        }
+        game().UpdateGoldCoinNum(1);  // the winner saves and uploads as any record
+        EXPECT_EQ(stored()["marker"], c.marker);
+        ASSERT_EQ(uploads.size(), 1u);
+        EXPECT_EQ(json::parse(uploads[0])["marker"], c.marker);
+    }
+}
+
 TEST_F(ProfileGameTest, FieldsOfTheWrongTypeReadAsAbsent) {
     const json local = {
         {"saveTime", 5},
@@ -159,7 +205,7 @@ TEST_F(ProfileGameTest, FieldsOfTheWrongTypeReadAsAbsent) {
               json::array({{{"id", 80002}, {"num", 2}}}));
     EXPECT_EQ(game().lazyField("rotateTurntableCountData"), json({{"count", 5}, {"useTime", 0}}));
     EXPECT_EQ(game().lazyField("questData"), json({{"list", {{{"id", 40001}, {"state", 2}}}}}));
-    EXPECT_TRUE(log.contains("\"goldCoinNum\" is string, not a number"));
+    EXPECT_TRUE(log.contains("\"goldCoinNum\" is string, not a balance from 0"));
 }
 
 TEST_F(ProfileGameTest, UnknownFieldsSurviveALoadAndASave) {
@@ -324,8 +370,79 @@ TEST_F(ProfileGameTest, BalanceChangesEmitAfterTheChangeAndBeforeTheSave) {
     EXPECT_EQ(envelopes[1].value, 5);
     EXPECT_EQ(uploads.size(), 2u);
     EXPECT_EQ(stored()["redEnvelopes"], 5);
-    game().UpdateGoldCoinNum(-100);  // nothing checks for a negative balance
-    EXPECT_EQ(game().GetGoldCoinNum(), -70);
+    // A balance stops at 0: stored negative, it would read as a bad field at the next start.
+    game().UpdateGoldCoinNum(-100);
+    EXPECT_EQ(game().GetGoldCoinNum(), 0);
+}
+
+// Amounts too large for a whole number are held at 2^53 and never wrap; amounts that are not
+// a count (negative, fractional, not finite) are bad fields.
+TEST_F(ProfileGameTest, BalancesAndCountsStayWithinZeroTo2Pow53) {
+    constexpr int64_t kMax = int64_t(1) << 53;
+    for (const char* big : {"9223372036854775807", "1e308", "18446744073709551615"}) {
+        SCOPED_TRACE(big);
+        TearDown();
+        SetUp();
+        const std::string text =
+            fmt::format(R"({{"saveTime":5,"goldCoinNum":{0},"redEnvelopes":{0},"guide":{0},)"
+                        R"("warehouseList":[[],[{{"id":80001,"num":{0}}}]],)"
+                        R"("rotateTurntableCountData":{{"count":{0},"useTime":5}}}})",
+                        big);
+        prefs->setString(ProfileGame::kGameDataKey, text);
+        game().InitGameData("");
+        EXPECT_EQ(game().GetGoldCoinNum(), kMax);
+        EXPECT_EQ(game().GetRedEnvelopesNum(), kMax);
+        EXPECT_EQ(game().GetCurGuide(), kMax);
+        EXPECT_EQ(game().GetNumInWarehouseListByTypeAndId(Warehouse::Seed, 80001), kMax);
+        game().UpdateGoldCoinNum(1000);
+        game().UpdateGoldCoinNum(std::numeric_limits<int64_t>::max());
+        game().UpdateRedEnvelopesNum(1);
+        game().UpdateWarehouseList(Warehouse::Seed, 80001, 1);
+        game().UpdateWarehouseList(Warehouse::Seed, 80002, std::numeric_limits<int64_t>::max());
+        game().UpdateCurGuide();
+        EXPECT_EQ(game().GetGoldCoinNum(), kMax);
+        EXPECT_EQ(game().GetRedEnvelopesNum(), kMax);
+        EXPECT_EQ(game().GetNumInWarehouseListByTypeAndId(Warehouse::Seed, 80002), kMax);
+        const json saved = stored();
+        EXPECT_EQ(saved["goldCoinNum"], kMax);
+        EXPECT_EQ(saved["redEnvelopes"], kMax);
+        EXPECT_EQ(saved["guide"], kMax);
+        EXPECT_EQ(saved["warehouseList"][1][0]["num"], kMax);
+        game().UpdateGoldCoinNum(std::numeric_limits<int64_t>::min());
+        EXPECT_EQ(game().GetGoldCoinNum(), 0);
+    }
+    // Bad amounts read as absent and get their fresh values. (A number beyond a double, such
+    // as 1e400, makes the whole copy unreadable.)
+    for (const char* bad : {"-1", "-1e308", "2.5"}) {
+        SCOPED_TRACE(bad);
+        TearDown();
+        SetUp();
+        prefs->setString(ProfileGame::kGameDataKey,
+                         fmt::format(R"({{"saveTime":5,"goldCoinNum":{0},"guide":{0},)"
+                                     R"("warehouseList":[[],[{{"id":80001,"num":{0}}}]]}})",
+                                     bad));
+        LogCapture log;
+        game().InitGameData("");
+        // A fractional balance is a balance; a fractional count is not.
+        EXPECT_EQ(game().GetGoldCoinNum(), std::string_view(bad) == "2.5" ? 3 : 50);
+        EXPECT_TRUE(game().IsHaveGuide());
+        EXPECT_EQ(game().GetWarehouseListByType(Warehouse::Seed), json::array());
+        EXPECT_TRUE(log.contains("not a whole count from 0"));
+    }
+}
+
+// Two saves in one clock tick: the second must still beat the first, which went to the host.
+TEST_F(ProfileGameTest, SaveTimeGrowsWithEverySaveOfARun) {
+    game().InitGameData("");
+    game().UpdateGoldCoinNum(5);  // uploaded
+    game().UpdatePlaceDataById(80001, Enum::PlaceType::Mature, kStart);  // throttled: local only
+    ASSERT_EQ(uploads.size(), 1u);
+    const double uploaded = json::parse(uploads[0])["saveTime"];
+    EXPECT_EQ(uploaded, kStart);
+    EXPECT_GT(stored()["saveTime"].get<double>(), uploaded);
+    Profile::reset();
+    game().InitGameData(uploads[0]);
+    EXPECT_EQ(game().GetPlaceDataById(80001).state, Enum::PlaceType::Mature);
 }
 
 TEST_F(ProfileGameTest, MissingBalancesAndGuideGetTheirFreshValues) {

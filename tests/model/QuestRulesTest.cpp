@@ -138,7 +138,8 @@ TEST_F(QuestRules, TheTimedQuestRunsTimesPlusOneWaits) {
     }
     EXPECT_TRUE(game().ClaimQuest(quest));  // the claim at count 3 ends it for the day
     EXPECT_EQ(state(quest), QuestState::Received);
-    EXPECT_EQ(count(quest), 3);
+    EXPECT_EQ(count(quest), 4) << "the last claim counts too";
+    EXPECT_EQ(game().questDescription(quest), "每10分钟领一次，今天还能领0次");
     game().ChangeQuestData(quest);
     EXPECT_EQ(state(quest), QuestState::Received);
     EXPECT_EQ(game().GetGoldCoinNum(), 50 + 4 * 50);
@@ -160,7 +161,11 @@ TEST_F(QuestRules, DescriptionsCarryTheRemainingCount) {
     report(ProfileGame::kQuestSow, 2);
     EXPECT_EQ(game().questDescription(ProfileGame::kQuestSow), "再播种3次就能领奖");
     report(ProfileGame::kQuestSow, 3);
-    EXPECT_EQ(game().questDescription(ProfileGame::kQuestSow), "再播种0次就能领奖");
+    EXPECT_EQ(game().questDescription(ProfileGame::kQuestSow), "今天的目标已完成");
+    report(ProfileGame::kQuestSpin, 2);
+    EXPECT_EQ(game().questDescription(ProfileGame::kQuestSpin), "再转1次转盘就能领奖");
+    report(ProfileGame::kQuestSpin, 1);
+    EXPECT_EQ(game().questDescription(ProfileGame::kQuestSpin), "今天的目标已完成");
 }
 
 TEST_F(QuestRules, ADescriptionIsNeverAPrintfFormat) {

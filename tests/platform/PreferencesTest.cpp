@@ -78,6 +78,32 @@ TEST_F(PreferencesTest, DamagedStoreIsKeptAsideAndReplacedByAnEmptyOne) {
     EXPECT_EQ(again.getString("GameData"), "new");
 }
 
+// The first page opens fine, so only the integrity check at open tells the damage.
+TEST_F(PreferencesTest, StoreWithADamagedDataPageIsKeptAsideAndReplacedByAnEmptyOne) {
+    {
+        SqlitePreferences prefs(dbPath());
+        for (int i = 0; i < 200; ++i)
+            ASSERT_TRUE(prefs.setString("key" + std::to_string(i), std::string(100, 'v')));
+    }
+    constexpr std::streamoff kPage = 4096;
+    ASSERT_GT(static_cast<std::streamoff>(fs::file_size(dbPath())), 4 * kPage);
+    {
+        std::fstream file(dbPath(), std::ios::binary | std::ios::in | std::ios::out);
+        file.seekp(2 * kPage);
+        const std::string junk(kPage, '\x5a');
+        file.write(junk.data(), kPage);
+    }
+    const std::string damaged = slurp(dbPath());
+    LogCapture log;
+    SqlitePreferences prefs(dbPath());
+    EXPECT_TRUE(log.contains("integrity check says"));
+    EXPECT_TRUE(prefs.persistent());
+    ASSERT_FALSE(prefs.backupPath().empty());
+    EXPECT_EQ(slurp(prefs.backupPath()), damaged);
+    EXPECT_FALSE(prefs.has("key0"));
+    EXPECT_FALSE(prefs.has("key199"));
+}
+
 TEST_F(PreferencesTest, SecondDamageInTheSameSecondGetsItsOwnBackup) {
     LogCapture log;
     std::ofstream(dbPath(), std::ios::binary) << std::string(4096, '\x01');

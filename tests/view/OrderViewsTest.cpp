@@ -141,12 +141,12 @@ TEST_F(OrderViewsTest, AFinishedChainShowsNoOrder) {
     harvest(kCarrot, 3);
     for (int64_t plant = kCabbage + 2; plant <= kCabbage + 4; ++plant) harvest(plant);
     ASSERT_TRUE(game().isDutyChainFinished());
-    EXPECT_EQ(text(panel, "txt_dingdan"), MainDingdan::kChainDoneText);
+    EXPECT_EQ(text(panel, "txt_dingdan"), MainDingdan::chainDoneText());
     EXPECT_EQ(slotsShown(), (std::vector<bool>{false, false, false, false}));
     EXPECT_FALSE(visible(at(panel, "btn_dingdan")));
     auto* window = open<DingdanNow>("Main", "DingdanNow");
     ASSERT_NE(window, nullptr);
-    EXPECT_EQ(text(window, "n4"), MainDingdan::kChainDoneText);
+    EXPECT_EQ(text(window, "n4"), MainDingdan::chainDoneText());
     EXPECT_EQ(dynamic_cast<GList*>(at(window, "n7"))->numItems(), 0);
 }
 

@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "network/EchoPeer.h"
+#include "acre-echo-server/EchoPeer.h"
 
 namespace {
 volatile std::sig_atomic_t stop = 0;

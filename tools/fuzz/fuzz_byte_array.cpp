@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "framework/utils/ByteArray.h"
+#include "messaging/ByteArray.h"
 #include "platform/Log.h"
 
 using acre::ByteArray;

@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "network/MessageRequire.h"
-#include "network/NMBaseMessage.h"
+#include "messaging/MessageRequire.h"
+#include "messaging/NMBaseMessage.h"
 #include "platform/Log.h"
 
 using acre::NMBaseMessage;

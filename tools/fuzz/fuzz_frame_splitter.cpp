@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "framework/utils/FrameSplitter.h"
+#include "messaging/FrameSplitter.h"
 #include "platform/Log.h"
 
 using acre::FrameSplitter;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <optional>
 
 #include "framework/Display.h"
 #include "framework/GameConfig.h"
@@ -36,6 +38,21 @@ json pick(const json& record, std::initializer_list<const char*> keys) {
     return picked;
 }
 
+// A whole number that fits the preferences' integers: a JSON integer, or a number with no
+// fraction inside the 64-bit range (the host may send 5.0).
+std::optional<std::int64_t> wholeCount(const json& value) {
+    if (value.is_number_unsigned())
+        return value.get<std::uint64_t>() <= std::uint64_t(INT64_MAX)
+                   ? std::optional<std::int64_t>(value.get<std::int64_t>())
+                   : std::nullopt;
+    if (value.is_number_integer()) return value.get<std::int64_t>();
+    if (!value.is_number_float()) return std::nullopt;
+    const double d = value.get<double>();
+    // -2^63 is exact as a double; 2^63 is the first value above the range.
+    if (d != std::floor(d) || d < -0x1p63 || d >= 0x1p63) return std::nullopt;
+    return static_cast<std::int64_t>(d);
+}
+
 }  // namespace
 
 bool SdkManager::WINDOWS::contains(std::string_view name) {
@@ -53,6 +70,10 @@ std::unique_ptr<SdkManager> SdkManager::makeDefault() {
 
 void SdkManager::setSignalResolver(SignalResolver resolver) {
     resolveSignal_ = std::move(resolver);
+}
+
+void SdkManager::setBackHandler(std::function<void()> handler) {
+    back_ = std::move(handler);
 }
 
 void SdkManager::send(const std::string& method, const json& args) {
@@ -237,8 +258,16 @@ void SdkManager::OnSDKCallBack(std::string_view text) {
         return;
     }
     auto actionIt = answer.find("action");
-    if (actionIt == answer.end() || !actionIt->is_string()) {
-        Log::error("OnSDKCallBack: the answer has no action text, dropped");
+    if (actionIt == answer.end()) {
+        Log::info("OnSDKCallBack: no action: the back button");
+        if (back_)
+            back_();
+        else
+            onBackPressed();
+        return;
+    }
+    if (!actionIt->is_string()) {
+        Log::error("OnSDKCallBack: the answer's action is not a text, dropped");
         return;
     }
     const std::string action = actionIt->get<std::string>();
@@ -271,14 +300,21 @@ void SdkManager::onRedEnvelopesCount(const json& answer) {
 }
 
 void SdkManager::onGameItemCount(const json& answer) {
-    auto count = answer.find("itemCount");
-    if (count == answer.end() || !count->is_number() ||
-        count->get<double>() != std::floor(count->get<double>())) {
+    auto field = answer.find("itemCount");
+    std::optional<std::int64_t> count = field == answer.end() ? std::nullopt : wholeCount(*field);
+    if (!count) {
         Log::error("{}: answer without a whole itemCount, dropped", ACTIONS::AddGameItemCount);
         return;
     }
     auto& preferences = Service<Preferences>::get();
-    preferences.setInt("Diamonds", preferences.getInt("Diamonds", 0) + count->get<std::int64_t>());
+    const std::int64_t stored = preferences.getInt("Diamonds", 0);
+    std::int64_t sum = 0;
+    if (__builtin_add_overflow(stored, *count, &sum)) {
+        Log::error("{}: itemCount {} would take Diamonds {} out of range, dropped",
+                   ACTIONS::AddGameItemCount, *count, stored);
+        return;
+    }
+    preferences.setInt("Diamonds", sum);
     announce("RefreshDiamonds", nullptr);
 }
 

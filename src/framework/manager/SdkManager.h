@@ -69,6 +69,11 @@ class SdkManager {
         std::function<std::optional<int>(std::string_view group, std::string_view name)>;
     void setSignalResolver(SignalResolver resolver);
 
+    // An answer without an action is the host's back-button notification. It runs the game's
+    // Back route, which the window manager installs (close the topmost closable window, else
+    // onBackPressed); without one, onBackPressed is called at once.
+    void setBackHandler(std::function<void()> handler);
+
     // --- Requests (host method, argument keys, slot) ---
     void initSDK(Callback callback);  // "initSdk": redirectSDK, ADURL, ServerURL, ShareURL
     void loadRewardedVideoAd();       // "loadRewardedVideoAd"
@@ -156,6 +161,7 @@ class SdkManager {
     std::map<std::string, Callback, std::less<>> slots_;
     double rewardVideoSince_ = 0;  // when the waiting rewarded video was requested
     SignalResolver resolveSignal_;
+    std::function<void()> back_;
 };
 
 // The global `sdk`.

@@ -5,12 +5,14 @@
 #include "engine/Scheduler.h"
 #include "framework/ModalWait.h"
 #include "framework/ModuleConfig.h"
+#include "framework/manager/SdkManager.h"
 #include "framework/view/BaseWindow.h"
 #include "framework/view/GameScene.h"
 #include "framework/view/ViewBinding.h"
 #include "platform/Clock.h"
 #include "platform/Log.h"
 #include "platform/Service.h"
+#include "ui/GRoot.h"
 #include "ui/UIObjectFactory.h"
 #include "ui/UIPackage.h"
 
@@ -39,6 +41,7 @@ void UIManager::init(GameScene& scene) {
     scene_ = scene.weak();
     scene.onInit();
     UIObjectFactory::setExtensionCreator(&ViewBinding::extensionCreator);
+    sdk().setBackHandler([] { UIManage().pressBack(); });
     if (ConfigVO* main = ModuleConfig::get().entry("Main", "MainGame")) openWinView(main);
 }
 
@@ -282,6 +285,18 @@ std::vector<BaseWindow*> UIManager::openWindows() const {
         }
     }
     return out;
+}
+
+void UIManager::pressBack() {
+    const std::vector<BaseWindow*> all = openWindows();
+    for (auto it = all.rbegin(); it != all.rend(); ++it) {
+        if ((*it)->holdsBack()) return;
+        GObject* button = (*it)->backButton();
+        if (!button || !button->shownOnStage()) continue;
+        if (GRoot* stage = button->root()) stage->performClick(*button);
+        return;
+    }
+    sdk().onBackPressed();
 }
 
 BaseWindow* UIManager::topWindow(const std::string& itemName) const {

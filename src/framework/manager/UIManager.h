@@ -56,6 +56,11 @@ class UIManager {
     // entry's hiddenViews until it closes.
     void hiddenOtherView(ConfigVO* config);
 
+    // The Back key (Escape, the phone's back key, the host's back notification): presses the
+    // back button of the topmost window that has one shown, unless a window that holds Back
+    // lies above it; with no such window at all it goes to the host (onBackPressed).
+    void pressBack();
+
     BaseWindow* getWinView(const ConfigVO* config) const;
     // The window of the first open entry whose resName is `className`, or null.
     BaseWindow* getViewData(const std::string& className) const;

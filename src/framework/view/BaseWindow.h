@@ -31,6 +31,13 @@ class BaseWindow : public BaseView {
     // `outsideTouchCancel`.
     virtual void onClickOutSide();
 
+    // The Back key, asked topmost window first (UIManager::pressBack). backButton() is the
+    // button Back presses, with exactly that button's effect: a window's close button, or
+    // null for a window without one (Back then asks the window below). A window that holds
+    // Back (the tutorial's mask) ends the walk: Back does nothing while it is open.
+    virtual GObject* backButton() { return nullptr; }
+    virtual bool holdsBack() const { return false; }
+
   private:
     void place();
 

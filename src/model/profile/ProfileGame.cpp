@@ -1,13 +1,15 @@
 #include "model/profile/ProfileGame.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "framework/GameConfig.h"
-#include "framework/manager/EventManager.h"
 #include "model/profile/IntKeyMap.h"
+#include "model/profile/RecordWriter.h"
 #include "model/signal/SignalGamePlay.h"
 #include "platform/Clock.h"
+#include "platform/JsonLimits.h"
 #include "platform/Log.h"
 #include "platform/Preferences.h"
 #include "platform/Service.h"
@@ -17,8 +19,6 @@ using nlohmann::json;
 
 namespace {
 
-constexpr const char* kIntMaps[] = {"unlockPlaceTab", "placeDataList", "usePlantAdNumTab",
-                                    "warehouseList"};
 
 json item(int64_t id, int64_t num) {
     return {{"id", id}, {"num", num}};
@@ -48,8 +48,9 @@ const json& freshFields() {
     return fields;
 }
 
-const char* kindName(const json& value) {
-    return value.type_name();
+// What a stored value is, for the log: a number as it stands, else its kind.
+std::string kindName(const json& value) {
+    return value.is_number() ? value.dump() : value.type_name();
 }
 
 // Drops `obj[key]` when present and failing `ok`; true when it is (still) there.
@@ -68,9 +69,39 @@ bool isNumber(const json& v) {
     return v.is_number();
 }
 
-// Keeps only the listed number fields of `obj` that really are numbers.
+// A balance (`whole` false) or a count (`whole` true): a finite number from 0 up. One above
+// kMaxCount is held at kMaxCount, where every addition saturates, so that it never wraps.
+bool amount(json& v, bool whole) {
+    if (v.is_number_integer()) {  // signed or unsigned
+        if (!v.is_number_unsigned() && v.get<int64_t>() < 0) return false;
+        if (v.get<uint64_t>() > static_cast<uint64_t>(ProfileGame::kMaxCount))
+            v = ProfileGame::kMaxCount;
+        return true;
+    }
+    if (!v.is_number_float()) return false;
+    const double d = v.get<double>();
+    if (!std::isfinite(d) || d < 0 || (whole && d != std::floor(d))) return false;
+    if (d > static_cast<double>(ProfileGame::kMaxCount)) v = ProfileGame::kMaxCount;
+    return true;
+}
+bool isBalance(json& v) {
+    return amount(v, false);
+}
+bool isCount(json& v) {
+    return amount(v, true);
+}
+constexpr const char* kBalanceWanted = "a balance from 0";
+constexpr const char* kCountWanted = "a whole count from 0";
+
+// Keeps only the listed number fields of `obj` that really are numbers; "count" must be a
+// count.
 void numberFields(json& obj, std::initializer_list<const char*> keys, const std::string& where) {
-    for (const char* key : keys) keepIf(obj, key, isNumber, where, "a number");
+    for (const char* key : keys) {
+        if (std::string_view(key) == "count")
+            keepIf(obj, key, isCount, where, kCountWanted);
+        else
+            keepIf(obj, key, isNumber, where, "a number");
+    }
 }
 
 // Normalises the integer-keyed map `obj[key]`; entries failing `entryOk` become absent.
@@ -113,8 +144,8 @@ bool warehouseSection(json& section, const std::string& where) {
     json items = json::array();
     for (auto& entry : *list) {
         if (entry.is_null()) continue;
-        if (entry.is_object() && entry.value("id", json()).is_number() &&
-            entry.value("num", json()).is_number() && entry["num"].get<double>() > 0)
+        if (entry.is_object() && entry.value("id", json()).is_number() && entry.contains("num") &&
+            isCount(entry["num"]) && entry["num"].get<double>() > 0)
             items.push_back(std::move(entry));
         else
             Log::warn("player record ({}): item {} dropped", where, entry.dump());
@@ -132,7 +163,18 @@ double ProfileGame::now() {
 }
 
 int64_t ProfileGame::readInt(const json& value) {
-    return value.is_number() ? static_cast<int64_t>(std::llround(value.get<double>())) : 0;
+    if (!value.is_number()) return 0;
+    const double d = value.get<double>();
+    if (!std::isfinite(d)) return 0;
+    // Held within +-kMaxCount, where the rounding is defined and sums cannot overflow.
+    constexpr auto limit = static_cast<double>(kMaxCount);
+    return static_cast<int64_t>(std::llround(std::clamp(d, -limit, limit)));
+}
+
+int64_t ProfileGame::addCount(int64_t current, int64_t change) {
+    int64_t sum = 0;
+    if (__builtin_add_overflow(current, change, &sum)) sum = change > 0 ? kMaxCount : 0;
+    return std::clamp<int64_t>(sum, 0, kMaxCount);
 }
 
 int64_t ProfileGame::readInt(const json& object, const char* key) {
@@ -175,8 +217,11 @@ json& ProfileGame::lazyField(const std::string& name) {
 }
 
 void ProfileGame::sanitize(json& record, const std::string& source) {
-    for (const char* key : {"dutyID", "goldCoinNum", "guide", "redEnvelopes", "saveTime"})
+    for (const char* key : {"dutyID", "saveTime"})
         keepIf(record, key, isNumber, source, "a number");
+    for (const char* key : {"goldCoinNum", "redEnvelopes"})
+        keepIf(record, key, isBalance, source, kBalanceWanted);
+    keepIf(record, "guide", isCount, source, kCountWanted);
     for (const char* key : {"headUrl", "nickName"})
         keepIf(
             record, key, [](const json& v) { return v.is_string(); }, source, "a text");
@@ -214,26 +259,9 @@ void ProfileGame::sanitize(json& record, const std::string& source) {
     }
 }
 
-std::string ProfileGame::encodeRecord() {
-    // Empty maps are written "{}", as earlier runs and the host wrote them.
-    std::vector<json*> emptied;
-    auto mark = [&](json* map) {
-        if (map && map->is_array() && map->empty()) {
-            *map = json::object();
-            emptied.push_back(map);
-        }
-    };
-    for (const char* key : kIntMaps) {
-        auto it = record_.find(key);
-        if (it == record_.end()) continue;
-        if (std::string_view(key) == "warehouseList" && it->is_array())
-            for (auto& section : *it) mark(&section);
-        mark(&*it);
-    }
-    if (auto quests = record_.find("questData"); quests != record_.end() && quests->is_object())
-        if (auto list = quests->find("list"); list != quests->end()) mark(&*list);
-    std::string text = record_.dump(-1, ' ', false, json::error_handler_t::replace);
-    for (json* map : emptied) *map = json::array();
+std::string ProfileGame::encodeRecord() const {
+    std::string text;
+    writeRecord(record_, text);
     return text;
 }
 
@@ -249,16 +277,17 @@ void ProfileGame::keepUnreadable(const std::string& text, const char* which, con
 }
 
 std::optional<json> ProfileGame::decode(const std::string& text, const char* which) {
-    json parsed = json::parse(text, nullptr, false);
-    if (parsed.is_discarded()) {
-        keepUnreadable(text, which, "is not valid JSON");
+    std::string why;
+    std::optional<json> parsed = parseJsonWithin(text, kRecordLimits, why);
+    if (!parsed) {
+        keepUnreadable(text, which, why.c_str());
         return std::nullopt;
     }
-    if (!parsed.is_object()) {
+    if (!parsed->is_object()) {
         keepUnreadable(text, which, "is not a JSON object");
         return std::nullopt;
     }
-    sanitize(parsed, std::string(which) + " copy");
+    sanitize(*parsed, std::string(which) + " copy");
     return parsed;
 }
 
@@ -320,11 +349,19 @@ void ProfileGame::UpdateGameData(bool force) {
         Log::error("player record: save before InitGameData refused; the stored record is kept");
         return;
     }
-    const double saveTime = now();
+    if (pending_) {
+        pending_->save = true;
+        pending_->force = pending_->force || force;
+        return;
+    }
+    // Strictly later than the last save of this run, also within one clock tick: a tie at
+    // the next start would go to the host's copy, which may be older.
+    const double saveTime = std::max(now(), std::nextafter(lastSave_, HUGE_VAL));
+    lastSave_ = saveTime;
     record_["saveTime"] = saveTime;
-    const std::string text = encodeRecord();
-    if (force || saveTime - lastUpload_ > kUploadInterval) upload(text, saveTime);
-    Service<Preferences>::get().setString(kGameDataKey, text);
+    writeRecord(record_, saveText_);
+    if (force || saveTime - lastUpload_ > kUploadInterval) upload(saveText_, saveTime);
+    Service<Preferences>::get().setString(kGameDataKey, saveText_);
 }
 
 int64_t ProfileGame::GetGoldCoinNum() {
@@ -332,8 +369,8 @@ int64_t ProfileGame::GetGoldCoinNum() {
 }
 
 void ProfileGame::UpdateGoldCoinNum(int64_t change) {
-    record_["goldCoinNum"] = GetGoldCoinNum() + change;
-    EventManager::get().emit(SignalGamePlay::get().RefreshGoldCoinNum);
+    record_["goldCoinNum"] = addCount(GetGoldCoinNum(), change);
+    announce(SignalGamePlay::get().RefreshGoldCoinNum);
     UpdateGameData(true);
 }
 
@@ -342,8 +379,8 @@ int64_t ProfileGame::GetRedEnvelopesNum() {
 }
 
 void ProfileGame::addToRedEnvelopes(int64_t change) {
-    record_["redEnvelopes"] = GetRedEnvelopesNum() + change;
-    EventManager::get().emit(SignalGamePlay::get().RefreshRedEnvelopesNum);
+    record_["redEnvelopes"] = addCount(GetRedEnvelopesNum(), change);
+    announce(SignalGamePlay::get().RefreshRedEnvelopesNum);
 }
 
 void ProfileGame::UpdateRedEnvelopesNum(int64_t change) {
@@ -384,12 +421,12 @@ void ProfileGame::UpdateWarehouseList(Enum::Warehouse section, int64_t id, int64
     if (!last) {
         // An item never holds nothing or less: taking from an absent item stores nothing.
         if (change > 0)
-            list.push_back(item(id, change));
+            list.push_back(item(id, addCount(0, change)));
         else
             Log::warn("warehouse {}: item {} is absent; change {} ignored", Enum::value(section),
                       id, change);
     } else {
-        const int64_t amount = readInt(list[*last], "num") + change;
+        const int64_t amount = addCount(readInt(list[*last], "num"), change);
         if (amount > 0)
             list[*last]["num"] = amount;
         else
@@ -408,7 +445,7 @@ int64_t ProfileGame::GetCurGuide() {
 }
 
 void ProfileGame::UpdateCurGuide() {
-    record_["guide"] = GetCurGuide() + 1;
+    record_["guide"] = addCount(GetCurGuide(), 1);
     UpdateGameData();
 }
 

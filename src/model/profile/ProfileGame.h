@@ -27,6 +27,7 @@
 
 #include "model/Enum.h"
 #include "model/profile/ProfileBase.h"
+#include "platform/JsonLimits.h"
 
 namespace acre {
 
@@ -37,6 +38,9 @@ class ProfileGame final : public ProfileBase {
     // Unreadable copies are kept under this prefix, one key each ("GameDataBackup.<time>").
     static constexpr const char* kBackupKeyPrefix = "GameDataBackup.";
     static constexpr double kUploadInterval = 600;
+    // A stored copy beyond these limits is unreadable (a record is a few kilobytes and a
+    // handful of levels deep).
+    static constexpr JsonLimits kRecordLimits{64, std::size_t(1) << 20};
 
     using UploadHook = std::function<void(const std::string& recordText)>;
     using TipsHook = std::function<void(const std::string& text)>;
@@ -84,8 +88,9 @@ class ProfileGame final : public ProfileBase {
     // Picks the record at start from the local copy and the host's copy (`hostText`, may be
     // empty): the newer "saveTime" wins, the host on a tie. A host copy without "saveTime"
     // carries only a new player's profile: with no local copy the fresh record is built from
-    // it and saved with an upload. A copy that is not a JSON object is kept under a backup
-    // key and the other copy wins; with neither usable the fresh record starts.
+    // it and saved with an upload. A copy that is not a JSON object, or lies beyond
+    // kRecordLimits, is kept under a backup key and the other copy wins; with neither usable
+    // the fresh record starts.
     void InitGameData(const std::string& hostText);
     // Replaces the record with the fresh one (with the host profile's avatar and name, when
     // given and not empty).
@@ -96,7 +101,31 @@ class ProfileGame final : public ProfileBase {
     // that a stray early save cannot overwrite the stored record.
     void UpdateGameData(bool force = false);
     // The record as it would be stored: integer-keyed maps as arrays, empty maps as "{}".
-    std::string encodeRecord();
+    std::string encodeRecord() const;
+
+    // ---- One change of the record (ProfileGameChange.cpp) -----------------------------------
+    // Makes the operations run while it is open one change of the record, for the player's
+    // actions: their saves wait for commit(), which saves once (with an upload when any of
+    // them asked for one), and the signals they would emit are collected instead. Destroyed
+    // without commit() (a check failed, an operation threw), it puts the record back as it was
+    // and nothing is saved or emitted. A change opened while another is open joins it: the
+    // outer one commits or restores.
+    class Change {
+      public:
+        explicit Change(ProfileGame& game);
+        ~Change();
+        Change(const Change&) = delete;
+        Change& operator=(const Change&) = delete;
+        // Saves once and hands back what the operations announced, each signal and data once,
+        // in order: [{"signal": id, "data": ...}]. Empty for a joined change.
+        nlohmann::json commit();
+
+      private:
+        ProfileGame& game_;
+        bool outer_;
+        bool committed_ = false;
+        nlohmann::json before_;
+    };
 
     // ---- Balances --------------------------------------------------------------------------
     int64_t GetGoldCoinNum();
@@ -247,7 +276,8 @@ class ProfileGame final : public ProfileBase {
     // When the timed quest's wait ends.
     double GetSomeoneQuestFinishTime();
     // The quest's description with its remaining count (DoCount minus the count done) filled
-    // in; the daily login's as it stands.
+    // in; the daily login's as it stands; a goal met (but the timed quest's) reads
+    // "今天的目标已完成".
     std::string questDescription(int64_t questId);
 
     // ---- Order chain (ProfileGameOrders.cpp) -----------------------------------------------
@@ -304,8 +334,13 @@ class ProfileGame final : public ProfileBase {
     // Brings a loaded record to the in-memory form: maps to IntKeyMap arrays, fields and
     // entries of the wrong type dropped (logged with `source`), unknown fields kept.
     static void sanitize(nlohmann::json& record, const std::string& source);
-    // A whole number from a JSON number, rounded; 0 for anything else (also for a missing
-    // key or a value that is no object).
+    // Balances and counts lie in 0..kMaxCount: larger stored values are read as kMaxCount,
+    // and additions stop there.
+    static constexpr int64_t kMaxCount = int64_t(1) << 53;
+    // current + change, saturated into 0..kMaxCount.
+    static int64_t addCount(int64_t current, int64_t change);
+    // A whole number from a JSON number, rounded and held within +-kMaxCount; 0 for anything
+    // else (also for a non-finite number, a missing key or a value that is no object).
     static int64_t readInt(const nlohmann::json& value);
     static int64_t readInt(const nlohmann::json& object, const char* key);
     // A number (fraction kept) from a JSON object's field; 0 for anything else.
@@ -315,6 +350,8 @@ class ProfileGame final : public ProfileBase {
 
   private:
     static double now();
+    // Emits `signal` with `data`, or inside a Change keeps it for the change's commit.
+    void announce(int signal, const nlohmann::json& data = nullptr);
     void upload(const std::string& text, double saveTime);
     void keepUnreadable(const std::string& text, const char* which, const char* why);
     // A usable record from `text`, or nullopt (the text then kept under a backup key).
@@ -329,8 +366,17 @@ class ProfileGame final : public ProfileBase {
     void finishQuestChange(int64_t questId);
 
     nlohmann::json record_;
+    // What the open Change holds back: whether to save (and upload), and the announcements.
+    struct Pending {
+        bool save = false;
+        bool force = false;
+        nlohmann::json announced = nlohmann::json::array();
+    };
+    std::optional<Pending> pending_;
     bool initialised_ = false;
     double lastUpload_ = 0;
+    double lastSave_ = 0;  // "saveTime" of this run's last save
+    std::string saveText_;  // reused by every save, so that it stops allocating
     nlohmann::json scratchList_;
     UploadHook sendMessage_;
     TipsHook showTips_;

@@ -2,7 +2,6 @@
 // entry sits at the list position given by its Type.
 #include <algorithm>
 
-#include "framework/manager/EventManager.h"
 #include "model/cfg2profile/Cfg2Profile.h"
 #include "model/cfg2profile/Lang.h"
 #include "model/cfg2profile/auto/Cfg2Profile_Farm_Coin.h"
@@ -68,7 +67,7 @@ json* ProfileGame::questEntry(int64_t questId) {
 }
 
 void ProfileGame::finishQuestChange(int64_t questId) {
-    EventManager::get().emit(SignalGamePlay::get().RefreshQuest, {{"id", questId}});
+    announce(SignalGamePlay::get().RefreshQuest, {{"id", questId}});
     UpdateGameData();
 }
 
@@ -81,7 +80,7 @@ void ProfileGame::ChangeQuestData(int64_t questId) {
         if (questId == kQuestTimedCoins) {
             if (readNumber(*entry, "finishTime") <= now()) setState(*entry, QuestState::Available);
         } else if (questId != kQuestDailyLogin) {
-            const int64_t count = readInt(*entry, "count") + 1;
+            const int64_t count = addCount(readInt(*entry, "count"), 1);
             (*entry)["count"] = count;
             if (count >= quests().getDoCount(questId)) setState(*entry, QuestState::Available);
         }
@@ -98,8 +97,10 @@ bool ProfileGame::ClaimQuest(int64_t questId) {
     // untouched day's list.
     entry = questEntry(questId);
     const int64_t count = readInt(*entry, "count");
+    // Every claim of the timed quest counts, the day's last too: its row then reads that no
+    // claim is left, not one.
+    if (questId == kQuestTimedCoins) (*entry)["count"] = addCount(count, 1);
     if (questId == kQuestTimedCoins && count <= quests().getTimes(questId)) {
-        (*entry)["count"] = count + 1;
         (*entry)["finishTime"] = now() + kTimedQuestWait;
         setState(*entry, QuestState::NotFinished);
     } else {
@@ -128,7 +129,11 @@ std::string ProfileGame::questDescription(int64_t questId) {
     const std::string& description = quests().getDescription(questId);
     if (questId == kQuestDailyLogin) return description;
     const int64_t goal = quests().getDoCount(questId);
-    return Lang::fillNumber(description, goal - std::min(GetSomeoneQuestCount(questId), goal));
+    const int64_t left = goal - std::min(GetSomeoneQuestCount(questId), goal);
+    // A goal met reads as met, not "再播种0次就能领奖"; the timed quest counts its claims left,
+    // and none left is what it says.
+    if (left == 0 && questId != kQuestTimedCoins) return lang().getString("QUEST_GOAL_MET");
+    return Lang::fillNumber(description, left);
 }
 
 }  // namespace acre

@@ -16,7 +16,7 @@ constexpr int64_t kRedEnvelopes = 3;
 // Red envelopes count in tenths of a yuan: 1 reads "0.1元".
 std::string amountText(int64_t kind, int64_t level) {
     if (kind != kRedEnvelopes) return fmt::format("x{}", level);
-    return formatRedEnvelopes(level) + "元";
+    return redEnvelopesInYuan(level);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@ namespace acre {
 
 class BackpackMain : public BackpackMainBase {
   public:
+    GObject* backButton() override { return findChild("n1"); }
     void onInit() override;
     void updateView(const ViewArgs& args) override;
 

@@ -6,6 +6,8 @@
 #include "model/signal/SignalGamePlay.h"
 #include "ui/GTextField.h"
 #include "view/common/Head.h"
+#include "view/common/HostWindow.h"
+#include "view/common/RecordPart.h"
 #include "view/common/RedEnvelopeText.h"
 
 namespace acre {
@@ -16,12 +18,14 @@ void Coin1::updateView(const ViewArgs&) {
 }
 
 void Coin1::addSlot() {
-    addSlot2Signal(SignalGamePlay::get().RefreshRedEnvelopesNum, &Coin1::onRefreshRedEnvelopesNum);
+    addPartSlot(*this, SignalGamePlay::get().RefreshRedEnvelopesNum,
+                &Coin1::onRefreshRedEnvelopesNum);
 }
 
 void Coin1::showBalance() {
-    child<GTextField>("n3").setText(formatRedEnvelopes(Profile::Game().GetRedEnvelopesNum()) +
-                                        "元");
+    count_.run(*this, Profile::Game().GetRedEnvelopesNum(), [this](int64_t tenths) {
+        child<GTextField>("n3").setText(redEnvelopesInYuan(tenths));
+    });
 }
 
 void Coin1::onRefreshRedEnvelopesNum(const nlohmann::json&) {
@@ -29,11 +33,11 @@ void Coin1::onRefreshRedEnvelopesNum(const nlohmann::json&) {
 }
 
 void Coin1::n2onClick(EventContext&) {
-    sdk().openWindow(SdkManager::WINDOWS::GetCash);
+    openHostWindow(SdkManager::WINDOWS::GetCash);
 }
 
 void Coin1::n4onClick(EventContext&) {
-    sdk().openWindow(SdkManager::WINDOWS::AvatarBack);
+    openHostWindow(SdkManager::WINDOWS::AvatarBack);
 }
 
 }  // namespace acre

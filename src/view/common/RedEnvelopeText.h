@@ -9,5 +9,7 @@ namespace acre {
 
 // The amount of `tenths` in yuan, without the unit.
 std::string formatRedEnvelopes(int64_t tenths);
+// The same with its unit: 5 -> "0.5元".
+std::string redEnvelopesInYuan(int64_t tenths);
 
 }  // namespace acre

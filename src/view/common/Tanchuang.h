@@ -11,6 +11,7 @@ namespace acre {
 
 class Tanchuang : public TanchuangBase {
   public:
+    GObject* backButton() override { return findChild("n1"); }
     // `args` holds a TanchuangArgs; anything else is logged and shows an empty popup.
     void updateView(const ViewArgs& args) override;
 

@@ -9,6 +9,7 @@ namespace acre {
 
 class Tanchuang2 : public Tanchuang2Base {
   public:
+    GObject* backButton() override { return findChild("n1"); }
     // `args` holds a Tanchuang2Args (selectIndex, btnStr2 and callFunc2 are not used);
     // anything else is logged and shows an empty popup.
     void updateView(const ViewArgs& args) override;

@@ -28,6 +28,8 @@ class GuideLayer : public GuideLayerBase {
     void addSlot() override;
     void updateView(const ViewArgs& args) override;
     void removeAllEventListener() override;
+    // Back does nothing under the mask: the tutorial leaves only its one tap.
+    bool holdsBack() const override { return true; }
 
     // Highlights the tip button of the first plot and puts bubble and hand beside it.
     void SowGuide();

@@ -7,6 +7,9 @@
 namespace acre {
 
 class GuideTanchuang : public GuideTanchuangBase {
+  public:
+    GObject* backButton() override { return findChild("btn_cha"); }
+
   protected:
     void btn_1onClick(EventContext&) override { close(); }
     void btn_chaonClick(EventContext&) override { close(); }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "model/cfg2profile/Cfg2Profile.h"
+#include "model/cfg2profile/Lang.h"
 #include "model/cfg2profile/auto/Cfg2Profile_Farm_Duty.h"
 #include "model/profile/Profile.h"
 #include "model/profile/ProfileGame.h"
@@ -36,8 +37,7 @@ void DingdanNow::updateView(const ViewArgs&) {
     auto& table = cfgTable<Cfg2Profile_Farm_Duty>();
     const bool open = table.getRowData(dutyId) != nullptr;
     child<GTextField>("n4").setText(
-        open ? "当前订单 : " + std::to_string(table.getLevel(dutyId)) + "级"
-             : std::string(MainDingdan::kChainDoneText));
+        open ? lang().formatString("ORDER_LEVEL", table.getLevel(dutyId)) : MainDingdan::chainDoneText());
     child<GTextField>("n6").setText(formatRedEnvelopes(table.getRewards(dutyId)));
 }
 

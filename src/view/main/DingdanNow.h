@@ -11,6 +11,7 @@ namespace acre {
 
 class DingdanNow : public DingdanNowBase {
   public:
+    GObject* backButton() override { return findChild("n3"); }
     void onInit() override;
     void updateView(const ViewArgs& args) override;
 

@@ -1,6 +1,7 @@
 #include "view/main/DingdanNowCell.h"
 
 #include "framework/view/BaseWindow.h"
+#include "model/cfg2profile/Lang.h"
 #include "model/profile/Profile.h"
 #include "model/profile/ProfileGame.h"
 #include "platform/Log.h"
@@ -27,9 +28,9 @@ void DingdanNowCell::updateView(const ViewArgs& args) {
 
 void DingdanNowCell::n3onClick(EventContext&) {
     if (getController("c1")->selectedIndex() == Enough) {
-        Profile::Game().ShowTips(
-            "订单需要的" + Profile::Game().PlantNameById(ProfileGame::readInt(record_, "plantId")) +
-            "已经够了");
+        ProfileGame& game = Profile::Game();
+        game.ShowTips(lang().formatString(
+            "ORDER_FRUIT_ENOUGH", game.PlantNameById(ProfileGame::readInt(record_, "plantId"))));
         return;
     }
     // Back to the field: the window that holds the list of this row closes.

@@ -1,8 +1,8 @@
 #include "view/main/FarmOffers.h"
 
 #include "framework/ModuleConfig.h"
-#include "framework/manager/SdkManager.h"
 #include "framework/manager/UIManager.h"
+#include "model/cfg2profile/Lang.h"
 #include "model/profile/Profile.h"
 #include "model/profile/ProfileGame.h"
 
@@ -13,27 +13,8 @@ void openCommonPopup(const std::string& item, TanchuangArgs args) {
         UIManage().openWinView(entry, ViewArgs::of(std::move(args)));
 }
 
-namespace {
-
-void requestRewardVideo(GObject& owner, std::function<void()> reward) {
-    sdk().showRewardVideoAd(
-        [self = owner.weak(), reward = std::move(reward)](const nlohmann::json& answer) {
-            if (!self || SdkManager::isRefusal(answer)) return;
-            reward();
-        });
-}
-
-}  // namespace
-
-std::function<void()> rewardVideoAction(GObject& owner, std::function<void()> reward) {
-    return [self = owner.weak(), reward = std::move(reward)] {
-        if (GObject* o = self.get()) requestRewardVideo(*o, reward);
-    };
-}
-
 std::string videoTipText(Enum::PlantAdType kind) {
-    return "每天晚上0点重置视频次数(剩余" +
-           std::to_string(Profile::Game().HavePlantAdNumByType(kind)) + "次)";
+    return lang().formatString("VIDEO_VIEWS_LEFT", Profile::Game().HavePlantAdNumByType(kind));
 }
 
 }  // namespace acre

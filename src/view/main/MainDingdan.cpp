@@ -3,12 +3,14 @@
 #include <string>
 
 #include "model/cfg2profile/Cfg2Profile.h"
+#include "model/cfg2profile/Lang.h"
 #include "model/cfg2profile/auto/Cfg2Profile_Farm_Duty.h"
 #include "model/profile/Profile.h"
 #include "model/profile/ProfileGame.h"
 #include "model/signal/SignalGamePlay.h"
 #include "ui/GButton.h"
 #include "ui/GTextField.h"
+#include "view/common/RecordPart.h"
 #include "view/common/RedEnvelopeText.h"
 #include "view/main/DingdanCell.h"
 #include "view/main/OrderFruits.h"
@@ -27,15 +29,20 @@ void MainDingdan::updateView() {
     }
     auto& table = cfgTable<Cfg2Profile_Farm_Duty>();
     const bool open = table.getRowData(dutyId) != nullptr;
-    child<GTextField>("txt_dingdan").setText(open ? table.getDutyname(dutyId) : kChainDoneText);
+    child<GTextField>("txt_dingdan").setText(open ? table.getDutyname(dutyId) : chainDoneText());
     auto* reward = getChild<GButton>("btn_dingdan");
     reward->setVisible(open);
     // Rewards are tenths, paid into the balance as they are: shown as the balance shows them.
-    reward->setTitle("获得" + formatRedEnvelopes(table.getRewards(dutyId)) + "元");
+    reward->setTitle(
+        lang().formatString("ORDER_REWARD", formatRedEnvelopes(table.getRewards(dutyId))));
+}
+
+std::string MainDingdan::chainDoneText() {
+    return lang().getString("ORDER_CHAIN_DONE");
 }
 
 void MainDingdan::addSlot() {
-    addSlot2Signal(SignalGamePlay::get().RefreshDuty, &MainDingdan::onRefreshDuty);
+    addPartSlot(*this, SignalGamePlay::get().RefreshDuty, &MainDingdan::onRefreshDuty);
 }
 
 void MainDingdan::onRefreshDuty(const nlohmann::json&) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "view/main/auto/MainDingdanBase.h"
 
@@ -13,7 +14,8 @@ class MainDingdan : public MainDingdanBase {
   public:
     static constexpr int kSlots = 4;
     // Shown in place of an order once the last one is done.
-    static constexpr const char* kChainDoneText = "订单已全部完成";
+    // What the panel and the window read once the chain is finished.
+    static std::string chainDoneText();
 
     void updateView();
     void addSlot() override;

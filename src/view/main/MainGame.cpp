@@ -7,9 +7,11 @@
 #include "framework/ModuleConfig.h"
 #include "framework/manager/SdkManager.h"
 #include "framework/manager/UIManager.h"
-#include "framework/utils/StringUtil.h"
-#include "framework/utils/TweenLite.h"
+#include "framework/text/StringUtil.h"
+#include "framework/tween/TweenLite.h"
+#include "model/actions/PlayerActions.h"
 #include "model/cfg2profile/Cfg2Profile.h"
+#include "model/cfg2profile/Lang.h"
 #include "model/profile/Profile.h"
 #include "model/profile/ProfileGame.h"
 #include "model/profile/ProfileSound.h"
@@ -21,7 +23,10 @@
 #include "ui/GLoader.h"
 #include "ui/Transition.h"
 #include "view/common/BtnCloud.h"
+#include "view/common/BtnMusic.h"
 #include "view/common/ButtonDown.h"
+#include "view/common/HostWindow.h"
+#include "view/common/RewardVideo.h"
 #include "view/main/FarmOffers.h"
 #include "view/main/MainDingdan.h"
 #include "view/main/MainLand.h"
@@ -51,11 +56,21 @@ void MainGame::onInit() {
     // The first lookup of the sound profile initialises it (the interface sounds' volume).
     ProfileSound& sound = Profile::Sound();
     if (sound.isSoundOn()) sound.playBackgroundMusic(ProfileSound::kBackgroundMusic, true);
+    showMusicSwitch();
+}
+
+void MainGame::showMusicSwitch() {
+    child<BtnMusic>("n4").showSwitch(Profile::Sound().isSoundOn());
 }
 
 void MainGame::addSlot() {
     MainGameBase::addSlot();
     addSlot2Signal(SignalGamePlay::get().MatureFlyAni, &MainGame::MatureFlyAni);
+    addSlot2Signal(SignalGamePlay::get().PlayerChanged, &MainGame::onPlayerChanged);
+}
+
+void MainGame::onPlayerChanged(const nlohmann::json& change) {
+    if (change.value("action", "") == "RainCloud") cloudRained();
 }
 
 void MainGame::updateView(const ViewArgs&) {
@@ -111,25 +126,7 @@ void MainGame::sendCfgs() {
 }
 
 void MainGame::exchangeCashCallback(const nlohmann::json& report) {
-    ProfileGame& game = Profile::Game();
-    for (const char* key : {"exchangeCount", "coinCount", "quickCount"}) {
-        const auto field = report.find(key);
-        if (field == report.end()) continue;
-        if (!field->is_number()) {
-            Log::error("host exchange report: {} is not a number ({}); nothing changed", key,
-                       field->dump());
-            return;
-        }
-        const int64_t amount = ProfileGame::readInt(*field);
-        if (key == std::string_view("exchangeCount"))
-            game.RefreshRedEnvelopesNum(-amount);
-        else if (key == std::string_view("coinCount"))
-            game.UpdateGoldCoinNum(amount);
-        else
-            game.UpdateWarehouseList(Enum::Warehouse::Accelerator, ProfileGame::GetAcceleratorId(),
-                                     amount);
-        return;
-    }
+    PlayerActions::hostExchange(report);
 }
 
 void MainGame::afterInit(const std::string& recordText) {
@@ -172,13 +169,14 @@ void MainGame::n1onClick(EventContext&) {
 
 void MainGame::n4onClick(EventContext&) {
     Profile::Sound().toggleSound();
+    showMusicSwitch();
 }
 
 void MainGame::n5onClick(EventContext&) {
     if (Profile::Game().IsHavePlantAdNum(Enum::PlantAdType::Box))
         openGameWindow("Activity", "BoxMain");
     else
-        Profile::Game().ShowTips("次数已用完");
+        Profile::Game().ShowTips(lang().getString("VIEWS_USED_UP"));
 }
 
 void MainGame::n6onClick(EventContext&) {
@@ -190,19 +188,19 @@ void MainGame::n10onClick(EventContext&) {
 }
 
 void MainGame::n11onClick(EventContext&) {
-    sdk().openWindow(SdkManager::WINDOWS::EverydayBenefit);
+    openHostWindow(SdkManager::WINDOWS::EverydayBenefit);
 }
 
 void MainGame::n13onClick(EventContext&) {
-    sdk().openWindow(SdkManager::WINDOWS::Jiasuji);
+    openHostWindow(SdkManager::WINDOWS::Jiasuji);
 }
 
 void MainGame::n14onClick(EventContext&) {
-    sdk().openWindow(SdkManager::WINDOWS::Rank);
+    openHostWindow(SdkManager::WINDOWS::Rank);
 }
 
 void MainGame::n15onClick(EventContext&) {
-    sdk().openWindow(SdkManager::WINDOWS::InviteFriend);
+    openHostWindow(SdkManager::WINDOWS::InviteFriend);
 }
 
 void MainGame::n12onClick(EventContext&) {
@@ -224,31 +222,33 @@ void MainGame::hideQuestPanel() {
     });
 }
 
+GObject* MainGame::backButton() {
+    if (!ReceiveGoldCoinsState && !(t0 && t0->isPlaying())) return nullptr;
+    auto* panel = getChild<GComponent>("n18");
+    return panel ? panel->findChild("n2") : nullptr;
+}
+
 void MainGame::n19onClick(EventContext&) {
     ProfileGame& game = Profile::Game();
     TanchuangArgs offer;
     offer.selectIndex = 0;
-    offer.title = "所有土地加速20分钟";
+    offer.title = lang().getString("CLOUD_TITLE");
     offer.url = ProfileGame::GetCloudIcon();
-    offer.btnStr1 = "下雨吧";
+    offer.btnStr1 = lang().getString("CLOUD_BUTTON");
     // The views left at the tap, before this one is counted.
     offer.tipStr = videoTipText(Enum::PlantAdType::Cloud);
-    offer.callFunc1 = rewardVideoAction(*this, [this] { cloudReward(); });
+    offer.callFunc1 = [] { watchRewardVideo([] { PlayerActions::rainCloud(); }); };
     if (!game.IsHavePlantAdNum(Enum::PlantAdType::Cloud))
-        game.ShowTips("次数已用完");
+        game.ShowTips(lang().getString("VIEWS_USED_UP"));
     else if (canClickCloud)
         openCommonPopup("Tanchuang", std::move(offer));
     else
-        game.ShowTips("云朵正在慢慢长大");
+        game.ShowTips(lang().getString("CLOUD_GROWING"));
 }
 
-void MainGame::cloudReward() {
-    ProfileGame& game = Profile::Game();
-    game.UpdatePlantAdNum(Enum::PlantAdType::Cloud);
-    game.AllPlaceAccelerate();
-    if (auto* field = getChild<MainLand>("n9")) field->updateView();
+void MainGame::cloudRained() {
     performWithDelay(
-        *this, [] { Profile::Game().ShowTips("所有地块获得20分钟加速"); }, 1.0);
+        *this, [] { Profile::Game().ShowTips(lang().getString("CLOUD_DONE")); }, 1.0);
     canClickCloud = false;
     CloudRefreshTime(now() + kCloudCooldown);
 }
@@ -312,12 +312,25 @@ void MainGame::MatureFlyAni(const nlohmann::json& data) {
     picture->setVisible(true);
     picture->setURL(game.GetPlantSeedPicture(placeId));
     picture->setPosition(p.x + w / 2, p.y);
+    flying_ = true;
     FlyAnimation(
         *picture,
         {warehouse->x() + warehouse->width() / 2, warehouse->y() + warehouse->height() / 2},
-        [self = picture->weak()] {
-            if (GObject* flying = self.get()) flying->setVisible(false);
+        [self = weak(), this] {
+            if (!self) return;
+            if (GObject* flying = getChild("n16")) flying->setVisible(false);
+            flying_ = false;
+            auto waiting = std::move(afterFlight_);
+            afterFlight_.clear();
+            for (auto& fn : waiting) fn();
         });
+}
+
+void MainGame::afterHarvestFlight(std::function<void()> fn) {
+    if (flying_)
+        afterFlight_.push_back(std::move(fn));
+    else
+        fn();
 }
 
 void MainGame::FlyAnimation(GObject& object, PointF target, std::function<void()> endAction) {

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/Scheduler.h"
 #include "ui/Affine.h"
@@ -29,8 +30,14 @@ class MainGame : public MainGameBase {
 
     // The quest panel's hide request (its close button, a quest's go button).
     void hideQuestPanel();
+    // The quest panel's close button while the panel is in or sliding in.
+    GObject* backButton() override;
 
     bool receiveGoldCoinsState() const { return ReceiveGoldCoinsState; }
+
+    // Runs `fn` when the harvest picture now flying has landed, or at once when none flies:
+    // the first order's popup waits for it, so it hides neither the badge nor the fruit.
+    void afterHarvestFlight(std::function<void()> fn);
     bool cloudClickable() const { return canClickCloud; }
 
   protected:
@@ -53,7 +60,11 @@ class MainGame : public MainGameBase {
     void afterInit(const std::string& recordText);
     void start();
 
-    void cloudReward();
+    // The music button's look follows "SoundSwitch".
+    void showMusicSwitch();
+    void onPlayerChanged(const nlohmann::json& change);
+    // The cloud's rain has fallen: the tip, and the cloud grows again for kCloudCooldown.
+    void cloudRained();
     void CloudRefreshTime(double endTime);
     void cloudStep(double endTime);
     void stopCloudCountdown();
@@ -68,6 +79,8 @@ class MainGame : public MainGameBase {
     bool ReceiveGoldCoinsState = false;
     bool canClickCloud = true;
     std::optional<Scheduler::TimerId> cloudCountdown_;
+    bool flying_ = false;
+    std::vector<std::function<void()>> afterFlight_;
 };
 
 }  // namespace acre

@@ -1,11 +1,12 @@
 #include "view/quest/QusetCell.h"
 
 #include "framework/ModuleConfig.h"
-#include "framework/manager/SdkManager.h"
 #include "framework/manager/UIManager.h"
-#include "framework/utils/StringUtil.h"
+#include "framework/text/StringUtil.h"
 #include "model/Enum.h"
+#include "model/actions/PlayerActions.h"
 #include "model/cfg2profile/Cfg2Profile.h"
+#include "model/cfg2profile/Lang.h"
 #include "model/cfg2profile/auto/Cfg2Profile_Farm_Coin.h"
 #include "model/profile/Profile.h"
 #include "model/profile/ProfileGame.h"
@@ -17,6 +18,8 @@
 #include "ui/GButton.h"
 #include "ui/GLoader.h"
 #include "ui/GTextField.h"
+#include "view/common/RecordPart.h"
+#include "view/common/RewardVideo.h"
 
 namespace acre {
 
@@ -37,7 +40,7 @@ void QusetCell::updateView(const ViewArgs& args) {
 
 void QusetCell::addSlot() {
     QusetCellBase::addSlot();
-    addSlot2Signal(SignalGamePlay::get().RefreshQuest, &QusetCell::onRefreshQuest);
+    addPartSlot(*this, SignalGamePlay::get().RefreshQuest, &QusetCell::onRefreshQuest);
 }
 
 void QusetCell::removeAllEventListener() {
@@ -63,7 +66,7 @@ void QusetCell::redraw() {
     auto& table = cfgTable<Cfg2Profile_Farm_Coin>();
     child<GLoader>("n0").setURL(ProfileGame::GetQuestItemIcon(table.getType(id)));
     child<GTextField>("n1").setText(table.getDutyname(id));
-    child<GTextField>("n6").setText("x " + std::to_string(table.getNumbers(id)));
+    child<GTextField>("n6").setText(lang().formatString("QUEST_REWARD", table.getNumbers(id)));
     child<GTextField>("n2").setText(game.questDescription(id));
 
     const QuestState state = game.GetSomeoneQuestState(id);
@@ -72,20 +75,20 @@ void QusetCell::redraw() {
     switch (state) {
         case QuestState::NotFinished:
             if (id != ProfileGame::kQuestTimedCoins) {
-                go->setTitle("去完成");
+                go->setTitle(lang().getString("QUEST_GO"));
             } else if (now() <= game.GetSomeoneQuestFinishTime()) {
                 startCountdown();
             } else {
                 // The wait ended while nobody looked: the quest is claimable again, and the
-                // change's RefreshQuest redraws this row.
-                game.ChangeQuestData(id);
+                // change redraws this row.
+                PlayerActions::questWaitOver();
             }
             break;
         case QuestState::Available:
-            child<GButton>("n4").setTitle("立即领取");
+            child<GButton>("n4").setTitle(lang().getString("QUEST_CLAIM"));
             break;
         case QuestState::Received:
-            go->setTitle("明日再来");
+            go->setTitle(lang().getString("QUEST_TOMORROW"));
             break;
     }
 }
@@ -102,7 +105,7 @@ void QusetCell::countdownStep() {
         return;
     }
     stopCountdown();
-    Profile::Game().ChangeQuestData(ProfileGame::kQuestTimedCoins);
+    PlayerActions::questWaitOver();
 }
 
 void QusetCell::stopCountdown() {
@@ -117,11 +120,11 @@ void QusetCell::n3onClick(EventContext&) {
         if (ConfigVO* wheel = ModuleConfig::get().entry("Activity", "Zhuanpan"))
             UIManage().openWinView(wheel);
     } else if (args_.id == ProfileGame::kQuestVideo) {
-        // The reward belongs to the record, not to this row: it is granted even when the row
-        // has been reused by the time the video ends.
-        sdk().showRewardVideoAd([](const nlohmann::json& answer) {
-            if (SdkManager::isRefusal(answer)) return;
-            Profile::Game().ChangeQuestData(ProfileGame::kQuestVideo);
+        watchRewardVideo([] {
+            if (!PlayerActions::videoReward(PlayerActions::VideoReward::QuestVideo).done()) return;
+            ProfileGame& game = Profile::Game();
+            game.ShowTips(lang().formatString("QUEST_VIDEO_TIP",
+                                              game.questDescription(ProfileGame::kQuestVideo)));
         });
     }
     if (args_.callFunc) args_.callFunc();
@@ -130,8 +133,16 @@ void QusetCell::n3onClick(EventContext&) {
 void QusetCell::n4onClick(EventContext&) {
     if (!canClaim_) return;
     canClaim_ = false;
-    // Pays the coins and moves the quest on; its RefreshQuest redraws this row.
-    Profile::Game().ClaimQuest(args_.id);
+    // Pays the coins and moves the quest on; the change redraws this row. A refused claim (the
+    // day has changed under the row) redraws the row from today's list and says why, rather
+    // than leaving a button that does nothing.
+    const ActionResult claim = PlayerActions::claimQuest(args_.id);
+    if (claim.done()) {
+        Profile::Game().ShowTips(lang().formatString("COINS_TIP", claim.paid.coins));
+        return;
+    }
+    redraw();
+    Profile::Game().ShowTips(lang().getString("QUEST_CLAIM_REFUSED"));
 }
 
 }  // namespace acre

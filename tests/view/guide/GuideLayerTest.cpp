@@ -156,16 +156,25 @@ TEST_F(GuideLayerTest, ThreeCountedTapsEndTheTutorialForGood) {
     EXPECT_EQ(game().GetCurGuide(), 3);
 }
 
-TEST_F(GuideLayerTest, TheTutorialPopupClosesFromEitherButton) {
-    mainScreen();
-    for (const char* button : {"btn_1", "btn_cha"}) {
+// Back is one more way to close the tutorial popup (its close button); under the mask itself
+// Back does nothing: the window below stays and the host is not asked.
+TEST_F(GuideLayerTest, TheTutorialPopupClosesFromEitherButtonAndBackAndTheMaskHoldsBack) {
+    openLayer();
+    for (const char* button : {"btn_1", "btn_cha", "back"}) {
         UIManage().openWinView(ModuleConfig::get().find("Guide", "GuideTanchuang"));
         auto* popup = window<GuideTanchuang>("Guide", "GuideTanchuang");
         ASSERT_NE(popup, nullptr);
-        tap(*popup->getChild(button));
+        if (button == std::string("back"))
+            UIManage().pressBack();
+        else
+            tap(*popup->getChild(button));
         wait(0.5);
         EXPECT_EQ(UIManage().getViewData("GuideTanchuang"), nullptr) << button;
     }
+    UIManage().pressBack();
+    wait(0.5);
+    EXPECT_NE(UIManage().getViewData("GuideLayer"), nullptr);
+    EXPECT_EQ(std::count(host->calls.begin(), host->calls.end(), "onBackPressed"), 0);
 }
 
 }  // namespace

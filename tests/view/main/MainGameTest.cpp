@@ -1,6 +1,7 @@
 // The main screen over the real packages: the start-up with and without the host, the
 // exchange reports, the rain cloud and its rest, the quest panel's slide, the music switch and
 // the harvest animation.
+#include "engine/HeadlessScreen.h"
 #include "framework/GameConfig.h"
 #include "framework/manager/EventManager.h"
 #include "model/profile/ProfileSound.h"
@@ -160,12 +161,39 @@ TEST_F(MainGameTest, TheQuestPanelSlidesInAndOutOnlyWhenAtRest) {
     wait(0.5);
     EXPECT_FALSE(screen.receiveGoldCoinsState());
     EXPECT_FLOAT_EQ(panel.y(), hiddenY);
+
+    // Back slides the shown panel out as its close button does; then it goes to the host.
+    tap(quests);
+    wait(0.5);
+    UIManage().pressBack();
+    wait(0.5);
+    EXPECT_FALSE(screen.receiveGoldCoinsState());
+    EXPECT_FLOAT_EQ(panel.y(), hiddenY);
+    EXPECT_EQ(calls("onBackPressed"), 0);
+    UIManage().pressBack();
+    EXPECT_EQ(calls("onBackPressed"), 1);
 }
 
-TEST_F(MainGameTest, HostButtonsOpenHostWindowsAndTheBoxNeedsViewsLeft) {
+// Without the host SDK no host shows its windows: the desktop says where the feature lives.
+TEST_F(MainGameTest, HostButtonsOpenHostWindowsAndTheDesktopSaysWhereTheyLive) {
     MainGame& screen = openMain();
-    for (const char* button : {"n11", "n13", "n14", "n15"}) tap(*screen.getChild(button));
+    const std::pair<const char*, const char*> buttons[] = {
+        {"n11", "每日福利"}, {"n13", "加速器"}, {"n14", "排行榜"}, {"n15", "邀请好友"}};
+    for (const auto& [button, title] : buttons) {
+        tips.clear();
+        tap(*screen.getChild(button));
+        EXPECT_EQ(tips, std::vector<std::string>{std::string(title) + "在宿主应用中打开"}) << button;
+    }
     EXPECT_EQ(calls("OpenWindow"), 4);
+
+    tips.clear();
+    gameConfig()["USESDK"] = true;
+    tap(*screen.getChild("n11"));
+    EXPECT_TRUE(tips.empty()) << "a host shows the window itself";
+}
+
+TEST_F(MainGameTest, TheBoxNeedsViewsLeft) {
+    MainGame& screen = openMain();
 
     while (game().IsHavePlantAdNum(PlantAdType::Box)) game().UpdatePlantAdNum(PlantAdType::Box);
     tap(*screen.getChild("n5"));
@@ -173,14 +201,35 @@ TEST_F(MainGameTest, HostButtonsOpenHostWindowsAndTheBoxNeedsViewsLeft) {
     EXPECT_EQ(window<BaseWindow>("Activity", "BoxMain"), nullptr);
 }
 
-TEST_F(MainGameTest, TheMusicSwitchFlipsTheStoredSwitch) {
-    MainGame& screen = openMain();
+// The button's look ("c1": 0 on, 1 off) follows the stored switch, also as the screen is built.
+TEST_F(MainGameTest, TheMusicSwitchFlipsTheStoredSwitchAndItsLook) {
     Preferences& prefs = Service<Preferences>::get();
-    EXPECT_TRUE(prefs.getBool(ProfileSound::kSoundSwitchKey, true));
-    tap(*screen.getChild("n4"));
+    prefs.setBool(ProfileSound::kSoundSwitchKey, false);
+    MainGame& screen = openMain();
+    auto& button = *screen.getChild<GComponent>("n4");
+    EXPECT_EQ(page(button), 1);
+    tap(button);
+    EXPECT_TRUE(prefs.getBool(ProfileSound::kSoundSwitchKey, false));
+    EXPECT_EQ(page(button), 0);
+    tap(button);
     EXPECT_FALSE(prefs.getBool(ProfileSound::kSoundSwitchKey, true));
-    tap(*screen.getChild("n4"));
-    EXPECT_TRUE(prefs.getBool(ProfileSound::kSoundSwitchKey, true));
+    EXPECT_EQ(page(button), 1);
+}
+
+// The grapes pay 1050 coins: the badge's amount, measured in the real font, stays inside its
+// box, and the box inside the badge's bubble.
+TEST_F(MainGameTest, TheHarvestBadgeFitsAFourDigitAmount) {
+    game().UpdateUnlockPlot(80009);
+    game().UpdatePlaceDataById(80009, PlaceType::Mature, clock->now() - 1);
+    MainGame& screen = openMain();
+    tap(*cell(9).getChild("n2"));
+    auto& amount = *screen.getChild<GComponent>("n17")->getChild<GTextField>("n9");
+    ASSERT_EQ(amount.text(), "1050");
+    test::HeadlessScreen headless(640, 1136);
+    ASSERT_TRUE(headless.canvas);
+    const SizeF measured = headless.canvas->measureText(amount.text(), amount.style(), 0);
+    EXPECT_LE(measured.w, amount.width());
+    EXPECT_LE(amount.x() + amount.width(), 190) << "the bubble's rounded end";
 }
 
 TEST_F(MainGameTest, TheHarvestBadgeSitsOverThePlotAndThePictureFliesToTheWarehouse) {
@@ -220,6 +269,28 @@ TEST_F(MainGameTest, TheHarvestBadgeSitsOverThePlotAndThePictureFliesToTheWareho
     EXPECT_FLOAT_EQ(picture.y(), target.y);
     wait(1);
     EXPECT_FLOAT_EQ(badge->x(), screen.width() + 100) << "parked out of sight after its show";
+}
+
+// Below a notch the main screen is moved down and shortened: its bottom row moves up with the
+// bottom edge and stays whole on the screen, clear of the field.
+TEST_F(MainGameTest, WithANotchTheBottomRowStaysOnTheScreen) {
+    setDisplayMetrics(DisplayMetrics::fromDesignSize({}, 44));
+    GComponent& screen = openMain();
+    ASSERT_EQ(screen.position(), (PointF{0, 44}));
+    ASSERT_EQ(screen.size(), (SizeF{640, 1092}));
+    const float fieldBottom = screen.getChild("n9")->localToGlobal({0, 556}).y;
+    for (const char* name : {"n6", "lab_n6", "n5", "lab_n5", "n10", "n12", "n11", "n13"}) {
+        SCOPED_TRACE(name);
+        const GObject& child = *screen.getChild(name);
+        const PointF top = child.localToGlobal({0, 0});
+        const PointF bottom = child.localToGlobal({child.width(), child.height()});
+        EXPECT_GE(top.y, fieldBottom);
+        EXPECT_GE(top.x, 0);
+        EXPECT_LE(bottom.x, 640);
+        EXPECT_LE(bottom.y, 1136);
+    }
+    // As far from the bottom of the screen as without a notch.
+    EXPECT_EQ(screen.getChild("n10")->localToGlobal({0, 0}).y, 994);
 }
 
 }  // namespace

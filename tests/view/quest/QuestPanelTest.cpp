@@ -110,7 +110,7 @@ TEST_F(QuestPanelTest, RowsShowIconNameRewardAndRemainingCount) {
         {40001, "每日登录", "今天来农场看看，金币送给你", "x 100", 1},
         {40002, "限时金币", "每10分钟领一次，今天还能领4次", "x 50", 1},
         {40003, "勤劳播种", "再播种3次就能领奖", "x 100", 0},
-        {40004, "丰收时刻", "再收获0次作物就能领奖", "x 120", 1},
+        {40004, "丰收时刻", "今天的目标已完成", "x 120", 1},  // the goal met
     };
     for (const auto& r : rows) {
         QusetCell& c = cell(panel, r.id);
@@ -185,6 +185,33 @@ TEST_F(QuestPanelTest, TheTimedQuestEndsForTheDayAfterItsLastCycle) {
     tap(*c.getChild("n4"));
     EXPECT_EQ(page(c), 2);
     EXPECT_EQ(text(c, "n3"), "明日再来");
+}
+
+// Midnight with the panel open: the panel redraws from the new day's list within a second, and
+// a claim tapped before that is refused, redraws its row and says why; no reward is lost
+// silently and no button is left doing nothing.
+TEST_F(QuestPanelTest, AtMidnightAnOpenPanelRedrawsFromTheNewDaysList) {
+    const double midnight = 1767283200.0;  // 2026-01-02 00:00 in Asia/Shanghai
+    clock->set(midnight - 30);
+    setQuest(40003, QuestState::Available, 5);
+    QuestMain& panel = openPanel();
+    EXPECT_EQ(panel.quests().front(), 40001);
+    EXPECT_EQ(page(cell(panel, 40003)), 1);
+
+    // The claim comes in the very second of the change, before the panel has looked.
+    clock->set(midnight + 0.01);
+    const int64_t coins = game().GetGoldCoinNum();
+    std::vector<std::string> tips;
+    game().setShowTips([&tips](const std::string& text) { tips.push_back(text); });
+    tap(*cell(panel, 40003).getChild("n4"));
+    EXPECT_EQ(game().GetGoldCoinNum(), coins);
+    EXPECT_EQ(tips, std::vector<std::string>{"新的一天开始了，任务已重新计数"});
+    EXPECT_EQ(page(cell(panel, 40003)), 0);
+    EXPECT_EQ(text(cell(panel, 40003), "n2"), "再播种5次就能领奖");
+
+    wait(1.1);
+    EXPECT_EQ(panel.quests(), QuestMain::sortedQuests()) << "the new day's order";
+    EXPECT_EQ(page(cell(panel, 40001)), 1) << "today's login is claimable again";
 }
 
 TEST_F(QuestPanelTest, GoButtonRoads) {
