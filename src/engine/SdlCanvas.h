@@ -56,7 +56,7 @@ class SdlCanvas final : public Canvas {
 
     static constexpr size_t kKeptCaptures = 4;
     // The atlas that pictures and texts share, and the largest raster side it takes.
-    static constexpr int kAtlasSize = 1024;
+    static constexpr int kAtlasSize = 2048;
     static constexpr int kAtlasMaxSide = 512;
 
   private:
