@@ -37,17 +37,13 @@
 #include "view/main/MainGame.h"
 
 namespace acre {
-namespace {
 
-// The open windows as play scripts name them: item name, bottom to top.
-std::vector<std::pair<std::string, GObject*>> openWindows() {
+std::vector<std::pair<std::string, GObject*>> Application::openWindows() {
     std::vector<std::pair<std::string, GObject*>> list;
     for (BaseWindow* w : UIManage().openWindows())
         list.emplace_back(w->configVO() ? w->configVO()->resName : w->name(), w);
     return list;
 }
-
-}  // namespace
 
 Application::Application(AppOptions options) : options_(std::move(options)) {}
 

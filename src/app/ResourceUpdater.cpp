@@ -9,7 +9,6 @@
 #include "app/ManifestPaths.h"
 #include "framework/GameConfig.h"
 #include "platform/Clock.h"
-#include "platform/CurlHttpClient.h"
 #include "platform/HttpClient.h"
 #include "platform/Log.h"
 #include "platform/PropertyList.h"
@@ -194,7 +193,7 @@ void ResourceUpdater::onManifest(const std::optional<std::string>& body) {
             Log::warn(
                 "manifest entry \"{}\" has no s64/m64: {} is checked only for a body "
                 "within {} bytes",
-                path, source, CurlHttpClient::kMaxBodyBytes);
+                path, source, HttpClient::kMaxBodyBytes);
         }
         remote_[path] = *entry;
     }

@@ -1,7 +1,6 @@
 #include "engine/TextCache.h"
 
 #include <fmt/format.h>
-#include <fontconfig/fontconfig.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -57,32 +56,6 @@ uint32_t packed(Color c) {
 }
 
 }  // namespace
-
-std::string TextCache::findDefaultFont() {
-    std::string file;
-    FcConfig* config = FcInitLoadConfigAndFonts();
-    if (!config) return file;
-    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("WenQuanYi Micro Hei"));
-    FcConfigSubstitute(config, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(config, pattern, &result);
-    FcChar8* path = nullptr;
-    FcChar8* family = nullptr;
-    if (match && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch) {
-        file = reinterpret_cast<const char*>(path);
-        if (FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch &&
-            std::string(reinterpret_cast<const char*>(family)).find("WenQuanYi") ==
-                std::string::npos) {
-            Log::warn("text: WenQuanYi Micro Hei is not installed; using {} ({})",
-                      reinterpret_cast<const char*>(family), file);
-        }
-    }
-    if (match) FcPatternDestroy(match);
-    FcPatternDestroy(pattern);
-    FcConfigDestroy(config);
-    return file;
-}
 
 TextCache::TextCache(SDL_Renderer* renderer, TextureAtlas& atlas, std::string fontFile)
     : renderer_(renderer), fontFile_(std::move(fontFile)), atlas_(atlas) {

@@ -56,7 +56,8 @@ class TextCache {
     };
     Stats stats() const;
 
-    // WenQuanYi Micro Hei through fontconfig; empty when it is not installed.
+    // WenQuanYi Micro Hei: through fontconfig on the desktop, the page's subset in the
+    // browser; empty when it is not there.
     static std::string findDefaultFont();
 
   private:
