@@ -6,6 +6,7 @@
 
 #include "framework/GameConfig.h"
 #include "framework/manager/EventManager.h"
+#include "model/cfg2profile/Cfg2Profile.h"
 #include "model/profile/IntKeyMap.h"
 #include "model/profile/RecordWriter.h"
 #include "model/signal/SignalGamePlay.h"
@@ -347,6 +348,14 @@ void ProfileGame::upload(const std::string& text, double saveTime) {
 void ProfileGame::UpdateGameData(bool force) {
     if (!initialised_) {
         Log::error("player record: save before InitGameData refused; the stored record is kept");
+        return;
+    }
+    // Rules on an empty table give wrong results (a harvest paying nothing); they must not
+    // reach the stored record.
+    if (const auto& broken = Service<Cfg2Profile>::get().unreadableFiles(); !broken.empty()) {
+        Log::error("player record: save refused, the table file {} could not be read; the "
+                   "stored record is kept",
+                   broken.front());
         return;
     }
     // Strictly later than the last save of this run, also within one clock tick: a tie at
