@@ -269,7 +269,7 @@ void ResourceUpdater::openDatabase() {
     // Commits go to the write-ahead log without a sync each (the sync per commit was most of
     // an update's cost per file): a killed process still keeps every commit, and a power cut
     // can lose only the last ones, whose files are then fetched again.
-    if (!db_.exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;")) {
+    if (!db_.exec("PRAGMA synchronous=NORMAL; PRAGMA journal_mode=WAL;")) {
         Log::warn("md5all.db journal: {}", db_.errorMessage());
     }
     if (!db_.exec("create table if not exists updatefile(filename text primary key not null "
