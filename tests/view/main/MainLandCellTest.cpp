@@ -203,7 +203,7 @@ TEST_F(MainLandCellTest, TheVideoAcceleratorLeavesTwoAndAcceleratesOrNothingHapp
     tapTip(2);
     EXPECT_EQ(popup("Tanchuang"), nullptr);
     EXPECT_DOUBLE_EQ(plot(2).endTime, end - 1200);
-    EXPECT_EQ(tips, std::vector<std::string>{"今天的免费加速剂用完了，明天再来吧"});
+    EXPECT_EQ(tips, std::vector<std::string>{"今天的加速剂用完了，明天再来"});
 }
 
 // A growing plot's bubble is the accelerator whenever it has one to give (the warehouse or a
