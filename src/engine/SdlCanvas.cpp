@@ -43,6 +43,15 @@ void SdlCanvas::endFrame() {
     atlas_.endFrame();
 }
 
+SdlCanvas::Holdings SdlCanvas::holdings() const {
+    const ImageCache::Stats images = images_.stats();
+    const TextCache::Stats texts = texts_.stats();
+    Holdings h;
+    h.textures = images.ownTextures + texts.ownTextures + (atlas_.bytes() > 0 ? 1 : 0);
+    h.bytes = images.ownTextureBytes + texts.ownTextureBytes + atlas_.bytes();
+    return h;
+}
+
 SizeF SdlCanvas::designSize() const {
     return renderer_.designSize();
 }

@@ -30,6 +30,8 @@ class TextureAtlas {
     // A place handed out in `generation` is valid while this is the generation.
     uint64_t generation() const { return generation_; }
     SDL_Texture* texture() const { return texture_.get(); }
+    // The texture's bytes once made (it is made with the first raster), else 0.
+    int64_t bytes() const { return texture_ ? int64_t(size_) * size_ * 4 : 0; }
     void endFrame() { ++frame_; }
     int resets() const { return resets_; }
 
