@@ -68,7 +68,9 @@ std::optional<ImageCache::Raster> ImageCache::makeRaster(SDL_Surface* surface,
 
 ImageCache::Picture ImageCache::picture(Raster& r, const Entry& e) {
     r.lastUse = frame_;
-    return {r.own ? r.own.get() : atlas_.texture(), r.slot, e.opaque};
+    if (r.own) return {r.own.get(), r.slot, e.opaque};
+    const TextureAtlas::Source s = atlas_.locate(r.slot);
+    return {s.texture, s.rect, e.opaque};
 }
 
 ImageCache::Entry& ImageCache::entry(const std::string& name) {

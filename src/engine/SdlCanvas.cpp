@@ -28,6 +28,7 @@ void SdlCanvas::setPathResolver(PathResolver resolver) {
 }
 
 void SdlCanvas::beginFrame() {
+    atlas_.beginFrame();  // before anything this frame draws from it
     renderer_.beginFrame();
     clips_.clear();
 }

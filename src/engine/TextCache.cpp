@@ -231,7 +231,9 @@ TextCache::Image TextCache::get(const std::string& utf8, const TextStyle& style,
     Entry& e = layout(utf8, style, scale, wrapWidth);
     if (!rasterised(e) && e.width > 0) rasterise(e, style, scale);
     if (!rasterised(e)) return {nullptr, {}, e.width, e.height, e.margin};
-    return {e.own ? e.own.get() : atlas_.texture(), e.slot, e.width, e.height, e.margin};
+    if (e.own) return {e.own.get(), e.slot, e.width, e.height, e.margin};
+    const TextureAtlas::Source s = atlas_.locate(e.slot);
+    return {s.texture, s.rect, e.width, e.height, e.margin};
 }
 
 TextCache::Image TextCache::measure(const std::string& utf8, const TextStyle& style, float scale,
