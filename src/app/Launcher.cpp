@@ -170,8 +170,8 @@ void Launcher::startGame() {
         Log::error("launcher: the game file {} cannot be read; the game does not start", *broken);
         const std::string title = LauncherTexts::get("FILE_BROKEN_TITLE");
         showStatus(title);
-        Service<GameUtils>::get().alert(LauncherTexts::format("FILE_BROKEN_INFO", {*broken}),
-                                        title, {LauncherTexts::get("EXIT")},
+        Service<GameUtils>::get().alert(LauncherTexts::format("FILE_BROKEN_INFO", {*broken}), title,
+                                        {LauncherTexts::get("EXIT")},
                                         [exit = exitProcess_](int) { exit(); });
         return;
     }

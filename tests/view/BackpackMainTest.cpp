@@ -75,10 +75,9 @@ TEST_F(BackpackMainTest, ATapOnAnEntrySaysWhatTheItemIsAndWhatItIsFor) {
     tap(list->itemAt(0));
     tap(bag->getChild("n6"));
     tap(list->itemAt(0));
-    EXPECT_EQ(tips, (std::vector<std::string>{
-                        "胡萝卜果实：交订单换红包",
-                        "白菜种子：点空地免费种下",
-                        "加速剂：让作物快长20分钟"}));
+    EXPECT_EQ(tips,
+              (std::vector<std::string>{"胡萝卜果实：交订单换红包", "白菜种子：点空地免费种下",
+                                        "加速剂：让作物快长20分钟"}));
 }
 
 TEST_F(BackpackMainTest, TheTabStaysWhileTheWindowLivesAndANewWindowStartsOnFruit) {

@@ -57,8 +57,7 @@ TableModule& Cfg2Profile::open(std::unique_ptr<TableModule> module) {
         isOverridden(name) ? "config/" + branch_ + "/" + name + ".bin" : "config/" + name + ".bin";
     const std::string path = Service<FileSystem>::get().fullPathForFilename(relative);
     if (path.empty()) Log::error("tables: {} is in no search path", relative);
-    if (path.empty() || !module->initData(TableReader::open(path)))
-        unreadable_.push_back(relative);
+    if (path.empty() || !module->initData(TableReader::open(path))) unreadable_.push_back(relative);
     auto& slot = modules_[name];
     slot = std::move(module);
     return *slot;

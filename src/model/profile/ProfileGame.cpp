@@ -358,9 +358,10 @@ void ProfileGame::UpdateGameData(bool force) {
     // Rules on an empty table give wrong results (a harvest paying nothing); they must not
     // reach the stored record.
     if (const auto& broken = Service<Cfg2Profile>::get().unreadableFiles(); !broken.empty()) {
-        Log::error("player record: save refused, the table file {} could not be read; the "
-                   "stored record is kept",
-                   broken.front());
+        Log::error(
+            "player record: save refused, the table file {} could not be read; the "
+            "stored record is kept",
+            broken.front());
         return;
     }
     // Strictly later than the last save of this run, also within one clock tick: a tie at

@@ -385,6 +385,22 @@ TEST_F(MainLandCellTest, HarvestFliesThePictureFromThePlotAndShowsItFree) {
     EventManager::get().removeAllSlot(&flights);
 }
 
+// The first order has its own popup; every later one completed by a harvest says what it paid.
+TEST_F(MainLandCellTest, ACompletedOrderAfterTheFirstSaysWhatItPaid) {
+    emptyWarehouse();
+    game().UpdateDutyID(20002);  // three cabbages, pays 1 tenth
+    game().UpdateWarehouseList(Warehouse::Fruit, kPlace1, 2);
+    game().UpdatePlaceDataById(kPlace1, PlaceType::Mature, clock->now() - 5);
+    game().UpdatePlaceDataById(kPlace2, PlaceType::Mature, clock->now() - 5);
+    openMain();
+    tips.clear();
+    tapTip(2);  // a carrot: the order does not move
+    EXPECT_TRUE(tips.empty());
+    tapTip(1);
+    EXPECT_EQ(game().GetDutyID(), 20003);
+    EXPECT_EQ(tips, std::vector<std::string>{"订单完成 +0.1元"});
+}
+
 // A stored balance beyond 2^53 (a broken or hostile copy) is held at 2^53: a harvest and the
 // order it completes add to it without wrapping, and the panels show it as it is.
 class HugeBalanceTest : public MainLandCellTest,
