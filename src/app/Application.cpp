@@ -34,6 +34,7 @@
 #include "ui/GRoot.h"
 #include "ui/UIPackage.h"
 #include "view/ViewRegistry.h"
+#include "view/main/MainGame.h"
 
 namespace acre {
 namespace {
@@ -197,8 +198,16 @@ void Application::startGame(std::function<void()> hideLoading) {
         });
     });
     // The order chain's first order opens the tutorial's popup from the model.
+    // It opens once the harvest's flying fruit has landed.
     game.setOpenWindow([](const std::string& name) {
-        if (ConfigVO* entry = ModuleConfig::get().entry("Guide", name)) UIManage().openWinView(entry);
+        auto open = [name] {
+            if (ConfigVO* entry = ModuleConfig::get().entry("Guide", name))
+                UIManage().openWinView(entry);
+        };
+        if (auto* main = dynamic_cast<MainGame*>(UIManage().getViewData("MainGame")))
+            main->afterHarvestFlight(open);
+        else
+            open();
     });
     GameClient::start(*root_, DesignSize{static_cast<int>(renderer_->designSize().w),
                                          static_cast<int>(renderer_->designSize().h)},

@@ -160,7 +160,11 @@ TEST_F(QuestRules, DescriptionsCarryTheRemainingCount) {
     report(ProfileGame::kQuestSow, 2);
     EXPECT_EQ(game().questDescription(ProfileGame::kQuestSow), "再播种3次就能领奖");
     report(ProfileGame::kQuestSow, 3);
-    EXPECT_EQ(game().questDescription(ProfileGame::kQuestSow), "再播种0次就能领奖");
+    EXPECT_EQ(game().questDescription(ProfileGame::kQuestSow), "今天的目标已完成");
+    report(ProfileGame::kQuestSpin, 2);
+    EXPECT_EQ(game().questDescription(ProfileGame::kQuestSpin), "再转1次转盘就能领奖");
+    report(ProfileGame::kQuestSpin, 1);
+    EXPECT_EQ(game().questDescription(ProfileGame::kQuestSpin), "今天的目标已完成");
 }
 
 TEST_F(QuestRules, ADescriptionIsNeverAPrintfFormat) {

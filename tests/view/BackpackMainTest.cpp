@@ -62,6 +62,25 @@ TEST_F(BackpackMainTest, FruitShowsItsHarvestPictureAndAnEntryAtZeroIsGone) {
     EXPECT_EQ(shown(bag), std::vector<std::string>{game().GetWarehouseSeedPicture(80002) + " x3"});
 }
 
+// A tap on an entry names the item and says what it is for, in each tab.
+TEST_F(BackpackMainTest, ATapOnAnEntrySaysWhatTheItemIsAndWhatItIsFor) {
+    std::vector<std::string> tips;
+    game().setShowTips([&tips](const std::string& text) { tips.push_back(text); });
+    game().UpdateWarehouseList(Enum::Warehouse::Fruit, 80002, 1);
+    BackpackMain* bag = openBackpack();
+    ASSERT_NE(bag, nullptr);
+    auto* list = bag->getChild<GList>("n9");
+    tap(list->itemAt(0));
+    tap(bag->getChild("n5"));
+    tap(list->itemAt(0));
+    tap(bag->getChild("n6"));
+    tap(list->itemAt(0));
+    EXPECT_EQ(tips, (std::vector<std::string>{
+                        "胡萝卜：收获的果实，攒够订单要的数量就能领红包",
+                        "白菜种子：点一块空地就能种下，不花金币",
+                        "加速剂：点一块正在生长的地，作物马上快长20分钟"}));
+}
+
 TEST_F(BackpackMainTest, TheTabStaysWhileTheWindowLivesAndANewWindowStartsOnFruit) {
     BackpackMain* bag = openBackpack();
     ASSERT_NE(bag, nullptr);

@@ -265,5 +265,28 @@ TEST_F(CommonPopupsTest, TwoFloatingTipsFloatAtOnceAndCloseByThemselves) {
     EXPECT_EQ(windowNames(), std::vector<std::string>{"MainGame"});
 }
 
+// Three tips in quick succession: each newer one moves the older ones up, so no bubble ever
+// lies over another while they rise and fade.
+TEST_F(CommonPopupsTest, NewerTipsPushOlderOnesUpSoNoneCoversAnother) {
+    std::vector<WeakRef<GObject>> bubbles;
+    for (const char* text : {"一", "二", "三"}) {
+        game().ShowTips(text);
+        frame();
+        bubbles.push_back(UIManage().topWindow("Piaozi")->getChild("n1")->weak());
+        run(0.1);
+    }
+    for (int step = 0; step < 60; ++step) {
+        for (size_t i = 0; i + 1 < bubbles.size(); ++i) {
+            GObject* older = bubbles[i].get();
+            GObject* newer = bubbles[i + 1].get();
+            if (!older || !newer || !visible(older) || !visible(newer)) continue;
+            const float olderBottom = older->localToGlobal({0, older->height()}).y;
+            EXPECT_LE(olderBottom, newer->localToGlobal({0, 0}).y + 0.5f)
+                << "tip " << i << " over tip " << i + 1 << " at frame " << step;
+        }
+        frame();
+    }
+}
+
 }  // namespace
 }  // namespace acre::test

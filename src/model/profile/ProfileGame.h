@@ -252,7 +252,7 @@ class ProfileGame final : public ProfileBase {
     // When the timed quest's wait ends.
     double GetSomeoneQuestFinishTime();
     // The quest's description with its remaining count (DoCount minus the count done) filled
-    // in; the daily login's as it stands.
+    // in; the daily login's as it stands; a goal met (but the timed quest's) reads "今天的目标已完成".
     std::string questDescription(int64_t questId);
 
     // ---- Order chain (ProfileGameOrders.cpp) -----------------------------------------------

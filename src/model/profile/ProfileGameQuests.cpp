@@ -128,7 +128,11 @@ std::string ProfileGame::questDescription(int64_t questId) {
     const std::string& description = quests().getDescription(questId);
     if (questId == kQuestDailyLogin) return description;
     const int64_t goal = quests().getDoCount(questId);
-    return Lang::fillNumber(description, goal - std::min(GetSomeoneQuestCount(questId), goal));
+    const int64_t left = goal - std::min(GetSomeoneQuestCount(questId), goal);
+    // A goal met reads as met, not "再播种0次就能领奖"; the timed quest counts its claims left,
+    // and none left is what it says.
+    if (left == 0 && questId != kQuestTimedCoins) return lang().getString("QUEST_GOAL_MET");
+    return Lang::fillNumber(description, left);
 }
 
 }  // namespace acre

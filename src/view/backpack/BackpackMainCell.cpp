@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "model/cfg2profile/Lang.h"
 #include "model/profile/Profile.h"
 #include "model/profile/ProfileGame.h"
 #include "ui/GLoader.h"
@@ -9,9 +10,16 @@
 
 namespace acre {
 
+void BackpackMainCell::onInit() {
+    BackpackMainCellBase::onInit();
+    addClickListener([this](EventContext&) { showWhatItIs(); });
+}
+
 void BackpackMainCell::setEntry(Enum::Warehouse kind, const nlohmann::json& entry) {
     ProfileGame& game = Profile::Game();
     const int64_t id = ProfileGame::readInt(entry, "id");
+    kind_ = kind;
+    id_ = id;
     std::string picture;
     switch (kind) {
         case Enum::Warehouse::Fruit:
@@ -27,6 +35,23 @@ void BackpackMainCell::setEntry(Enum::Warehouse kind, const nlohmann::json& entr
     if (auto* loader = getChild<GLoader>("n10")) loader->setURL(picture);
     if (auto* count = getChild<GTextField>("n11"))
         count->setText(std::to_string(ProfileGame::readInt(entry, "num")));
+}
+
+void BackpackMainCell::showWhatItIs() {
+    ProfileGame& game = Profile::Game();
+    // Fruit and seeds carry the place id of the plot that grows them.
+    const auto plant = [&] { return game.PlantNameById(game.GetPlantIdByPlaceId(id_)); };
+    switch (kind_) {
+        case Enum::Warehouse::Fruit:
+            game.ShowTips(lang().formatString("ITEM_FRUIT_TIP", plant()));
+            break;
+        case Enum::Warehouse::Seed:
+            game.ShowTips(lang().formatString("ITEM_SEED_TIP", plant()));
+            break;
+        case Enum::Warehouse::Accelerator:
+            game.ShowTips(lang().getString("ITEM_ACCELERATOR_TIP"));
+            break;
+    }
 }
 
 }  // namespace acre

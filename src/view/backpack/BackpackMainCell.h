@@ -1,4 +1,5 @@
-// One entry of the backpack's list: the item's picture and how many the player holds.
+// One entry of the backpack's list: the item's picture and how many the player holds. A tap on
+// it says in a floating tip what the item is and what it is for.
 #pragma once
 
 #include <nlohmann/json.hpp>
@@ -10,8 +11,15 @@ namespace acre {
 
 class BackpackMainCell : public BackpackMainCellBase {
   public:
+    void onInit() override;
     // Shows `entry` ({"id", "num"}) of the warehouse section `kind`.
     void setEntry(Enum::Warehouse kind, const nlohmann::json& entry);
+
+  private:
+    void showWhatItIs();
+
+    Enum::Warehouse kind_ = Enum::Warehouse::Fruit;
+    int64_t id_ = 0;
 };
 
 }  // namespace acre

@@ -22,6 +22,7 @@
 #include "ui/GLoader.h"
 #include "ui/Transition.h"
 #include "view/common/BtnCloud.h"
+#include "view/common/BtnMusic.h"
 #include "view/common/ButtonDown.h"
 #include "view/common/HostWindow.h"
 #include "view/main/FarmOffers.h"
@@ -53,6 +54,11 @@ void MainGame::onInit() {
     // The first lookup of the sound profile initialises it (the interface sounds' volume).
     ProfileSound& sound = Profile::Sound();
     if (sound.isSoundOn()) sound.playBackgroundMusic(ProfileSound::kBackgroundMusic, true);
+    showMusicSwitch();
+}
+
+void MainGame::showMusicSwitch() {
+    child<BtnMusic>("n4").showSwitch(Profile::Sound().isSoundOn());
 }
 
 void MainGame::addSlot() {
@@ -174,6 +180,7 @@ void MainGame::n1onClick(EventContext&) {
 
 void MainGame::n4onClick(EventContext&) {
     Profile::Sound().toggleSound();
+    showMusicSwitch();
 }
 
 void MainGame::n5onClick(EventContext&) {
@@ -320,12 +327,25 @@ void MainGame::MatureFlyAni(const nlohmann::json& data) {
     picture->setVisible(true);
     picture->setURL(game.GetPlantSeedPicture(placeId));
     picture->setPosition(p.x + w / 2, p.y);
+    flying_ = true;
     FlyAnimation(
         *picture,
         {warehouse->x() + warehouse->width() / 2, warehouse->y() + warehouse->height() / 2},
-        [self = picture->weak()] {
-            if (GObject* flying = self.get()) flying->setVisible(false);
+        [self = weak(), this] {
+            if (!self) return;
+            if (GObject* flying = getChild("n16")) flying->setVisible(false);
+            flying_ = false;
+            auto waiting = std::move(afterFlight_);
+            afterFlight_.clear();
+            for (auto& fn : waiting) fn();
         });
+}
+
+void MainGame::afterHarvestFlight(std::function<void()> fn) {
+    if (flying_)
+        afterFlight_.push_back(std::move(fn));
+    else
+        fn();
 }
 
 void MainGame::FlyAnimation(GObject& object, PointF target, std::function<void()> endAction) {

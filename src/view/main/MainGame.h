@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/Scheduler.h"
 #include "ui/Affine.h"
@@ -33,6 +34,10 @@ class MainGame : public MainGameBase {
     GObject* backButton() override;
 
     bool receiveGoldCoinsState() const { return ReceiveGoldCoinsState; }
+
+    // Runs `fn` when the harvest picture now flying has landed, or at once when none flies:
+    // the first order's popup waits for it, so it hides neither the badge nor the fruit.
+    void afterHarvestFlight(std::function<void()> fn);
     bool cloudClickable() const { return canClickCloud; }
 
   protected:
@@ -55,6 +60,8 @@ class MainGame : public MainGameBase {
     void afterInit(const std::string& recordText);
     void start();
 
+    // The music button's look follows "SoundSwitch".
+    void showMusicSwitch();
     void cloudReward();
     void CloudRefreshTime(double endTime);
     void cloudStep(double endTime);
@@ -70,6 +77,8 @@ class MainGame : public MainGameBase {
     bool ReceiveGoldCoinsState = false;
     bool canClickCloud = true;
     std::optional<Scheduler::TimerId> cloudCountdown_;
+    bool flying_ = false;
+    std::vector<std::function<void()>> afterFlight_;
 };
 
 }  // namespace acre

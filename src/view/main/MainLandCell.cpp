@@ -32,6 +32,31 @@ PlaceType ripenedState() {
 
 }  // namespace
 
+void MainLandCell::onInit() {
+    MainLandCellBase::onInit();
+    addClickListener([this](EventContext& ctx) { plotTapped(ctx); });
+}
+
+// A player taps the plot, not only its small bubble or sign: the whole cell answers as they do.
+// Taps on the bubble and the sign reach this too, on their way up, and are theirs.
+void MainLandCell::plotTapped(EventContext& ctx) {
+    GObject* tip = findChild("n2");
+    GObject* sign = findChild("n5");
+    for (GObject* o = ctx.target; o && o != this; o = o->parent())
+        if (o == tip || o == sign) return;
+    switch (getController("c1")->selectedIndex()) {
+        case 1:
+            buy();
+            break;
+        case 2:
+        case 3:
+            tipTapped();
+            break;
+        default:
+            break;  // locked
+    }
+}
+
 void MainLandCell::addSlot() {
     MainLandCellBase::addSlot();
     addSlot2Signal(SignalGamePlay::get().RefreshMainLandShow, &MainLandCell::onRefreshMainLandShow);
@@ -143,6 +168,10 @@ void MainLandCell::stopCountdown() {
 }
 
 void MainLandCell::n2onClick(EventContext&) {
+    tipTapped();
+}
+
+void MainLandCell::tipTapped() {
     const ProfileGame::PlaceData data = Profile::Game().GetPlaceDataById(args_.placeId);
     switch (data.state) {
         case PlaceType::Free:
@@ -220,7 +249,10 @@ void MainLandCell::accelerateTap() {
         accelerate();
         return;
     }
-    if (!game.IsHavePlantAdNum(Enum::PlantAdType::Accelerator)) return;
+    if (!game.IsHavePlantAdNum(Enum::PlantAdType::Accelerator)) {
+        game.ShowTips(lang().getString("ACCELERATOR_NONE_LEFT"));
+        return;
+    }
     TanchuangArgs offer;
     offer.selectIndex = 0;
     offer.title = lang().getString("ACCELERATOR_TITLE");
@@ -291,6 +323,7 @@ void MainLandCell::buy() {
     offer.title = lang().getString("PLOT_NO_COINS_TITLE");
     offer.url = ProfileGame::GetGoldCoinPicture();
     offer.btnStr1 = lang().getString("PLOT_NO_COINS_BUTTON");
+    offer.tipStr = lang().formatString("PLOT_NO_COINS_TIP", args_.plotCost, game.GetGoldCoinNum());
     // The button only closes the popup.
     openCommonPopup("Tanchuang", std::move(offer));
 }

@@ -1,7 +1,7 @@
 // One plot of the field: shows the plot in its look (locked, for sale, free, growing, ill,
 // ripe), counts a growing plot down every second, and turns a tap on its tip button into the
 // plot's next step (sowing, accelerating, spraying, harvesting) or a tap on its sign into
-// buying the plot. The rules and the stored plot belong to the game profile; the cell decides
+// buying the plot; a tap anywhere else on the plot answers as those do. The rules and the stored plot belong to the game profile; the cell decides
 // what is shown, which popup is offered, and the order of the profile's operations.
 #pragma once
 
@@ -23,6 +23,7 @@ class MainLandCell : public MainLandCellBase {
         int64_t plotCost = 0;  // coins to unlock the plot; 0: open without buying
     };
 
+    void onInit() override;
     void addSlot() override;
     void onDispose() override;
     void updateView(const ViewArgs& args) override;
@@ -37,6 +38,8 @@ class MainLandCell : public MainLandCellBase {
 
   private:
     void refresh();
+    void plotTapped(EventContext& ctx);
+    void tipTapped();
     void RefreshTime(double endTime);
     void countdownStep(double endTime);
     void stopCountdown();

@@ -15,9 +15,13 @@ void MainTips::updateView(Enum::PlaceType plantState, int64_t placeId) {
             icon->setURL(game.GetPlantSeedPicture(placeId));
             break;
         case Enum::PlaceType::GrowUp:
-            // Without accelerator views left the icon keeps what it showed before.
-            if (game.IsHavePlantAdNum(Enum::PlantAdType::Accelerator))
-                icon->setURL(ProfileGame::GetAcceleratorPicture());
+            // Always the accelerator: greyed when neither the warehouse nor today's videos
+            // have one, so the tap's "none left" tip matches what the bubble shows.
+            icon->setURL(game.GetNumInWarehouseListByTypeAndId(Enum::Warehouse::Accelerator,
+                                                               ProfileGame::GetAcceleratorId()) > 0 ||
+                                 game.IsHavePlantAdNum(Enum::PlantAdType::Accelerator)
+                             ? ProfileGame::GetAcceleratorPicture()
+                             : kAcceleratorUnavailable);
             break;
         case Enum::PlaceType::FallIll:
             icon->setURL(ProfileGame::GetInsecticidePicture());

@@ -11,6 +11,9 @@ namespace acre {
 
 class MainTips : public MainTipsBase {
   public:
+    // A growing plot's icon when no accelerator is left today.
+    static constexpr const char* kAcceleratorUnavailable = "ui://Common/4002_off";
+
     void updateView(Enum::PlaceType plantState, int64_t placeId);
 };
 

@@ -1,6 +1,7 @@
 // The main screen over the real packages: the start-up with and without the host, the
 // exchange reports, the rain cloud and its rest, the quest panel's slide, the music switch and
 // the harvest animation.
+#include "engine/HeadlessScreen.h"
 #include "framework/GameConfig.h"
 #include "framework/manager/EventManager.h"
 #include "model/profile/ProfileSound.h"
@@ -200,14 +201,35 @@ TEST_F(MainGameTest, TheBoxNeedsViewsLeft) {
     EXPECT_EQ(window<BaseWindow>("Activity", "BoxMain"), nullptr);
 }
 
-TEST_F(MainGameTest, TheMusicSwitchFlipsTheStoredSwitch) {
-    MainGame& screen = openMain();
+// The button's look ("c1": 0 on, 1 off) follows the stored switch, also as the screen is built.
+TEST_F(MainGameTest, TheMusicSwitchFlipsTheStoredSwitchAndItsLook) {
     Preferences& prefs = Service<Preferences>::get();
-    EXPECT_TRUE(prefs.getBool(ProfileSound::kSoundSwitchKey, true));
-    tap(*screen.getChild("n4"));
+    prefs.setBool(ProfileSound::kSoundSwitchKey, false);
+    MainGame& screen = openMain();
+    auto& button = *screen.getChild<GComponent>("n4");
+    EXPECT_EQ(page(button), 1);
+    tap(button);
+    EXPECT_TRUE(prefs.getBool(ProfileSound::kSoundSwitchKey, false));
+    EXPECT_EQ(page(button), 0);
+    tap(button);
     EXPECT_FALSE(prefs.getBool(ProfileSound::kSoundSwitchKey, true));
-    tap(*screen.getChild("n4"));
-    EXPECT_TRUE(prefs.getBool(ProfileSound::kSoundSwitchKey, true));
+    EXPECT_EQ(page(button), 1);
+}
+
+// The grapes pay 1050 coins: the badge's amount, measured in the real font, stays inside its
+// box, and the box inside the badge's bubble.
+TEST_F(MainGameTest, TheHarvestBadgeFitsAFourDigitAmount) {
+    game().UpdateUnlockPlot(80009);
+    game().UpdatePlaceDataById(80009, PlaceType::Mature, clock->now() - 1);
+    MainGame& screen = openMain();
+    tap(*cell(9).getChild("n2"));
+    auto& amount = *screen.getChild<GComponent>("n17")->getChild<GTextField>("n9");
+    ASSERT_EQ(amount.text(), "1050");
+    test::HeadlessScreen headless(640, 1136);
+    ASSERT_TRUE(headless.canvas);
+    const SizeF measured = headless.canvas->measureText(amount.text(), amount.style(), 0);
+    EXPECT_LE(measured.w, amount.width());
+    EXPECT_LE(amount.x() + amount.width(), 190) << "the bubble's rounded end";
 }
 
 TEST_F(MainGameTest, TheHarvestBadgeSitsOverThePlotAndThePictureFliesToTheWarehouse) {

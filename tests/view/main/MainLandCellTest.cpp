@@ -4,7 +4,9 @@
 #include "framework/manager/EventManager.h"
 #include "model/signal/SignalGamePlay.h"
 #include "ui/GButton.h"
+#include "ui/GLoader.h"
 #include "view/guide/GuideLayer.h"
+#include "view/main/MainTips.h"
 #include "view/main/FarmFixture.h"
 
 namespace acre::test {
@@ -75,7 +77,7 @@ TEST_F(MainLandCellTest, BuyingWithTooFewCoinsOffersQuestsAndChangesNothing) {
     EXPECT_EQ(page(*offer), 2);
     EXPECT_EQ(title(*offer, "txt_title"), "金币不足，完成任务");
     EXPECT_EQ(title(*offer, "n4"), "做任务得金币");
-    EXPECT_FALSE(shown(*offer, "n7"));
+    EXPECT_EQ(text(*offer, "n7"), "解锁要300金币，你现在有299金币") << "the price and the balance";
     press("Tanchuang", "n4");
     EXPECT_EQ(game().GetGoldCoinNum(), 299);
     EXPECT_FALSE(game().CheckUnlockPlaceById(kPlace3));
@@ -194,12 +196,65 @@ TEST_F(MainLandCellTest, TheVideoAcceleratorLeavesTwoAndAcceleratesOrNothingHapp
     EXPECT_EQ(game().UsePlantAdNumByType(PlantAdType::Accelerator), 1);
     EXPECT_DOUBLE_EQ(plot(2).endTime, end - 1200);
 
-    // No accelerators and no views: a tap does nothing.
+    // No accelerators and no views: the tap changes nothing and says why.
     emptyWarehouse();
     useAllViews(PlantAdType::Accelerator);
+    tips.clear();
     tapTip(2);
     EXPECT_EQ(popup("Tanchuang"), nullptr);
     EXPECT_DOUBLE_EQ(plot(2).endTime, end - 1200);
+    EXPECT_EQ(tips, std::vector<std::string>{"今天的免费加速剂用完了，明天再来吧"});
+}
+
+// A growing plot's bubble is the accelerator whenever it has one to give (the warehouse or a
+// video), greyed when neither has, never the sowing seedling it showed before.
+TEST_F(MainLandCellTest, AGrowingPlotShowsTheAcceleratorGreyedWhenNoneIsLeft) {
+    emptyWarehouse();
+    useAllViews(PlantAdType::Accelerator);
+    openMain();
+    auto icon = [&] {
+        return cell(2).getChild<GComponent>("n2")->getChild<GLoader>("n3")->url();
+    };
+    EXPECT_EQ(icon(), game().GetPlantSeedPicture(kPlace2)) << "free: the seed";
+    game().UpdatePlaceDataById(kPlace2, PlaceType::GrowUp, clock->now() + 1500);
+    cell(2).updateView(cell(2).cellArgs());
+    EXPECT_EQ(icon(), MainTips::kAcceleratorUnavailable);
+    game().UpdateWarehouseList(Warehouse::Accelerator, kAccelerator, 1);
+    cell(2).updateView(cell(2).cellArgs());
+    EXPECT_EQ(icon(), ProfileGame::GetAcceleratorPicture());
+}
+
+// The whole plot answers a tap as its bubble (or, for sale, its sign) does; a locked one stays
+// quiet, and a tap on the bubble itself acts once.
+TEST_F(MainLandCellTest, ATapAnywhereOnThePlotActsAsItsBubble) {
+    setCoins(1000);
+    openMain();
+    const auto body = [&](int position) {
+        MainLandCell& c = cell(position);
+        const PointF centre = c.localToGlobal({c.width() / 2, c.height() * 0.7f});
+        root->dispatch(PointerEvent{PointerEvent::Type::Down, centre.x, centre.y});
+        root->dispatch(PointerEvent{PointerEvent::Type::Up, centre.x, centre.y});
+        frame();
+    };
+    const int64_t seeds = game().GetNumInWarehouseListByTypeAndId(Warehouse::Seed, kPlace2);
+    body(2);  // free: sown from a seed
+    EXPECT_EQ(plot(2).state, PlaceType::GrowUp);
+    EXPECT_EQ(game().GetNumInWarehouseListByTypeAndId(Warehouse::Seed, kPlace2), seeds - 1);
+    const int64_t accelerators =
+        game().GetNumInWarehouseListByTypeAndId(Warehouse::Accelerator, kAccelerator);
+    wait(0.5);
+    body(2);  // growing: one accelerator
+    EXPECT_EQ(game().GetNumInWarehouseListByTypeAndId(Warehouse::Accelerator, kAccelerator),
+              accelerators - 1);
+    tapTip(2);  // the bubble itself: one more, not two
+    EXPECT_EQ(game().GetNumInWarehouseListByTypeAndId(Warehouse::Accelerator, kAccelerator),
+              accelerators - 2);
+    body(3);  // for sale: bought
+    EXPECT_TRUE(game().CheckUnlockPlaceById(kPlace3));
+    EXPECT_EQ(game().GetGoldCoinNum(), 700);
+    body(5);  // locked
+    EXPECT_EQ(page(cell(5)), 0);
+    EXPECT_EQ(popup("Tanchuang"), nullptr);
 }
 
 TEST_F(MainLandCellTest, AnAccelerationThatRipensLeavesNoCountdownBehind) {

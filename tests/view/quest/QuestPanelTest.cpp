@@ -110,7 +110,7 @@ TEST_F(QuestPanelTest, RowsShowIconNameRewardAndRemainingCount) {
         {40001, "每日登录", "今天来农场看看，金币送给你", "x 100", 1},
         {40002, "限时金币", "每10分钟领一次，今天还能领4次", "x 50", 1},
         {40003, "勤劳播种", "再播种3次就能领奖", "x 100", 0},
-        {40004, "丰收时刻", "再收获0次作物就能领奖", "x 120", 1},
+        {40004, "丰收时刻", "今天的目标已完成", "x 120", 1},  // the goal met
     };
     for (const auto& r : rows) {
         QusetCell& c = cell(panel, r.id);
