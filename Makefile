@@ -4,7 +4,7 @@ BUILD := build/$(PRESET)
 JOBS ?= $(shell nproc)
 ARGS ?=
 
-.PHONY: run test deps build asan bench clean
+.PHONY: run test deps build asan bench clean web
 
 run: build
 	$(BUILD)/src/acre $(ARGS)
@@ -21,6 +21,10 @@ build: deps
 
 asan:
 	$(MAKE) test PRESET=asan
+
+# The browser page in build/web/ (README: "Play in a browser").
+web:
+	JOBS=$(JOBS) scripts/build-web
 
 bench: build
 	for b in $(BUILD)/bench/bench_*; do $$b; done

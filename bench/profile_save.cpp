@@ -1,9 +1,15 @@
 // One save of a full nine-plot player record: encode the whole record and store it in the
-// preferences database (WAL) in a temporary folder.
+// preferences database (WAL) in a temporary folder, measured against a bare SQLite upsert of
+// the same bytes.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <functional>
 
 #include "framework/manager/EventManager.h"
 #include "model/profile/IntKeyMap.h"
@@ -83,6 +89,78 @@ void BM_UpdateGameData(benchmark::State& state) {
 BENCHMARK(BM_UpdateGameData)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// The reference: a bare SQLite upsert of the same bytes into a table of the same shape, with
+// the store's journal settings (WAL, synchronous=NORMAL, exclusive lock), a statement prepared
+// once and the text bound without a copy.
+class BareUpsert {
+  public:
+    explicit BareUpsert(const std::string& file) {
+        sqlite3_open(file.c_str(), &db_);
+        sqlite3_exec(db_,
+                     "PRAGMA locking_mode=EXCLUSIVE; PRAGMA journal_mode=WAL; "
+                     "PRAGMA synchronous=NORMAL; CREATE TABLE prefs(key TEXT PRIMARY KEY NOT "
+                     "NULL, kind INTEGER NOT NULL, value);",
+                     nullptr, nullptr, nullptr);
+        sqlite3_prepare_v3(db_,
+                           "INSERT INTO prefs(key, kind, value) VALUES (?1, 1, ?2) ON "
+                           "CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = "
+                           "excluded.value",
+                           -1, SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr);
+    }
+    ~BareUpsert() {
+        sqlite3_finalize(upsert_);
+        sqlite3_close(db_);
+    }
+    void put(const std::string& text) {
+        sqlite3_bind_text(upsert_, 1, ProfileGame::kGameDataKey, -1, SQLITE_STATIC);
+        sqlite3_bind_text(upsert_, 2, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+        if (sqlite3_step(upsert_) != SQLITE_DONE) std::abort();
+        sqlite3_reset(upsert_);
+    }
+
+  private:
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* upsert_ = nullptr;
+};
+
+double secondsOf(const std::function<void()>& work) {
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// One save (UpdateGameData), then the bare upsert of exactly the bytes it stored, in every
+// iteration, so that both meet the same load and each database takes one commit of a changed
+// value an iteration (and so checkpoints as often). The upsert runs second, with SQLite's code
+// warm from the save: if anything, that favours the reference. The ratio is the figure; read
+// its min and median.
+void BM_SaveAgainstBareUpsert(benchmark::State& state) {
+    FullRecordWorld world;
+    BareUpsert bare(world.dir + "/bare.db");
+    double save = 0, reference = 0;
+    for (auto _ : state) {
+        world.clock->advance(0.001);
+        const double one = secondsOf([&] { world.game->UpdateGameData(); });
+        const std::string text = world.game->encodeRecord();  // the bytes just saved
+        reference += secondsOf([&] { bare.put(text); });
+        save += one;
+        state.SetIterationTime(one);
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["save_us"] = save / n * 1e6;
+    state.counters["bare_us"] = reference / n * 1e6;
+    state.counters["ratio"] = save / reference;
+}
+BENCHMARK(BM_SaveAgainstBareUpsert)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(7)
+    ->ComputeStatistics("min",
+                        [](const std::vector<double>& v) {
+                            return *std::min_element(v.begin(), v.end());
+                        })
     ->ReportAggregatesOnly(true);
 
 // The store alone: one preferences write of the record text, for comparison on a loaded

@@ -1,7 +1,9 @@
-// An update of 400 files (50 MB, 1 KB to 2 MB each) from a local nginx on 127.0.0.1: wall time
-// of the launcher's main phase (every digest checked while the bytes stream in, files moved
-// into place, the database written) against `curl --parallel --parallel-max 6` fetching the
-// same URLs into a folder. Counters: launcher_s, curl_s and their ratio.
+// An update from a local nginx on 127.0.0.1 (100, 400 and 1,600 files of 50 MB in all, and 400
+// files of 200 MB; sizes log-uniform from 1 KB): wall time of the launcher's check and main
+// phase (manifest, every digest checked while the bytes stream in, files moved into place, the
+// database written) against `curl --parallel --parallel-max 6` fetching the same URLs into a
+// folder, the two taking turns. Counters: launcher_s and curl_s (medians), and the ratio of
+// each turn's pair: ratio_min, ratio_median.
 #include <benchmark/benchmark.h>
 #include <netinet/in.h>
 #include <signal.h>
@@ -10,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -34,8 +37,6 @@ namespace {
 namespace fs = std::filesystem;
 using Steady = std::chrono::steady_clock;
 
-constexpr int kFiles = 400;
-constexpr int64_t kTotal = 50ll << 20;
 const std::string kVersion = "2.0.0.0";
 
 double secondsSince(Steady::time_point start) {
@@ -79,9 +80,11 @@ struct UpdateServer {
     fs::path work;
     pid_t nginx = -1;
     int port = 0;
+    int files;
+    int64_t total;
     std::map<std::string, std::string> digests;  // manifest path -> md5
 
-    UpdateServer() {
+    UpdateServer(int files, int64_t total) : files(files), total(total) {
         std::string pattern = (fs::temp_directory_path() / "acre-bench-XXXXXX").string();
         work = mkdtemp(pattern.data());
         makeTree();
@@ -104,23 +107,25 @@ struct UpdateServer {
 
     void makeTree() {
         MtRandom random(42);
-        std::vector<double> weights(kFiles);
+        std::vector<double> weights(files);
         for (double& w : weights) w = std::pow(2048.0, random.uniform(0, 1000000) / 1e6);
-        // Log-uniform sizes between 1 KB and 2 MB, scaled to 50 MB in all.
+        // Log-uniform sizes from 1 KB, scaled to the total; none above 2 MB or eight times the
+        // mean, whichever is larger.
+        const int64_t largest = std::max<int64_t>(2 << 20, 8 * total / files);
         double scale = 1.0;
-        std::vector<int64_t> sizes(kFiles);
+        std::vector<int64_t> sizes(files);
         for (int round = 0; round < 50; ++round) {
             int64_t sum = 0;
-            for (int i = 0; i < kFiles; ++i) {
+            for (int i = 0; i < files; ++i) {
                 sizes[i] = std::clamp<int64_t>(static_cast<int64_t>(1024 * weights[i] * scale),
-                                               1024, 2 << 20);
+                                               1024, largest);
                 sum += sizes[i];
             }
-            scale *= static_cast<double>(kTotal) / static_cast<double>(sum);
+            scale *= static_cast<double>(total) / static_cast<double>(sum);
         }
         std::mt19937_64 bytes(7);
-        for (int i = 0; i < kFiles; ++i) {
-            std::string path = fmt::format("res/pack{}/file{:03}.bin", i % 8, i);
+        for (int i = 0; i < files; ++i) {
+            std::string path = fmt::format("res/pack{}/file{:04}.bin", i % 8, i);
             std::string content(static_cast<size_t>(sizes[i]), '\0');
             for (size_t j = 0; j + 8 <= content.size(); j += 8) {
                 uint64_t v = bytes();
@@ -234,29 +239,49 @@ double launcherSeconds(const UpdateServer& server, int& checkedFiles) {
     return seconds;
 }
 
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    size_t n = values.size();
+    return n == 0 ? 0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// Arguments: the number of files and the total in MB.
 void BM_UpdateMainPhaseAgainstCurl(benchmark::State& state) {
     Log::setLevel(LogLevel::Warn);
-    UpdateServer server;
-    double launcherTotal = 0, curlTotal = 0;
+    UpdateServer server(static_cast<int>(state.range(0)), state.range(1) << 20);
+    std::vector<double> launcherRuns, curlRuns, ratios;
     int checked = 0;
     for (auto _ : state) {
-        double curl = curlSeconds(server);
-        double launcher = launcherSeconds(server, checked);
+        // Taking turns, so neither always meets the other's leftovers (dirty pages, caches).
+        double launcher = 0, curl = 0;
+        if (ratios.size() % 2 == 0) {
+            curl = curlSeconds(server);
+            launcher = launcherSeconds(server, checked);
+        } else {
+            launcher = launcherSeconds(server, checked);
+            curl = curlSeconds(server);
+        }
         state.SetIterationTime(launcher);
-        launcherTotal += launcher;
-        curlTotal += curl;
-        if (checked != kFiles) state.SkipWithError("a downloaded file fails its digest");
+        launcherRuns.push_back(launcher);
+        curlRuns.push_back(curl);
+        ratios.push_back(launcher / curl);
+        if (checked != server.files) state.SkipWithError("a downloaded file fails its digest");
     }
-    double n = static_cast<double>(state.iterations());
-    state.counters["launcher_s"] = launcherTotal / n;
-    state.counters["curl_s"] = curlTotal / n;
-    state.counters["ratio"] = launcherTotal / curlTotal;
+    state.counters["launcher_s"] = median(launcherRuns);
+    state.counters["curl_s"] = median(curlRuns);
+    state.counters["ratio_min"] = *std::min_element(ratios.begin(), ratios.end());
+    state.counters["ratio_median"] = median(ratios);
     state.counters["files_checked"] = checked;
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kTotal);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * server.total);
 }
 BENCHMARK(BM_UpdateMainPhaseAgainstCurl)
+    ->ArgNames({"files", "MB"})
+    ->Args({100, 50})
+    ->Args({400, 50})
+    ->Args({1600, 50})
+    ->Args({400, 200})
     ->UseManualTime()
-    ->Iterations(5)
+    ->Iterations(7)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,4 +1,9 @@
 # Every third-party library the build uses; scripts/install-deps installs the Debian packages.
+# The browser build has its own set (AcreWebDeps.cmake).
+if(EMSCRIPTEN)
+  include(AcreWebDeps)
+  return()
+endif()
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 find_package(SQLite3 REQUIRED)
@@ -14,6 +19,9 @@ pkg_check_modules(SDL2_TTF REQUIRED IMPORTED_TARGET SDL2_ttf)
 pkg_check_modules(SDL2_IMAGE REQUIRED IMPORTED_TARGET SDL2_image)
 pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
 pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
+# What only the desktop's platform and engine layers use.
+set(ACRE_PLATFORM_LIBS CURL::libcurl OpenSSL::Crypto Threads::Threads)
+set(ACRE_ENGINE_LIBS PkgConfig::FONTCONFIG)
 if(ACRE_BUILD_TESTS)
   find_package(GTest REQUIRED)
 endif()

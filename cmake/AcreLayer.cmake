@@ -1,8 +1,19 @@
+# Sources of the desktop that the browser build replaces with its own, which live in a web/
+# folder of the same layer and are compiled only there.
+set(ACRE_DESKTOP_ONLY "/platform/Curl[A-Za-z]*\\.cpp$" "/platform/FileDownloader\\.cpp$"
+    "/platform/StreamHasher\\.cpp$" "/platform/Md5OpenSsl\\.cpp$" "/framework/Crypto\\.cpp$"
+    "/platform/CrashSignals\\.cpp$" "/engine/DefaultFont\\.cpp$" "/engine/FrameLoopRun\\.cpp$")
+
 # One static library per layer, made of every .cpp below src/<layer>. A layer links only the
 # layers above it (platform, engine, ui, framework, model, view, app), never one below.
 function(acre_layer name)
   cmake_parse_arguments(L "" "" "DEPS;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.cpp)
+  if(EMSCRIPTEN)
+    list(APPEND L_EXCLUDE ${ACRE_DESKTOP_ONLY})
+  else()
+    list(APPEND L_EXCLUDE "/web/")
+  endif()
   foreach(ex IN LISTS L_EXCLUDE)
     list(FILTER sources EXCLUDE REGEX "${ex}")
   endforeach()

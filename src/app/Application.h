@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/AppOptions.h"
@@ -13,6 +14,7 @@
 namespace acre {
 
 class FrameLoop;
+class GObject;
 class HostSimOverlay;
 class HostSimulator;
 class Launcher;
@@ -40,6 +42,8 @@ public:
     // The folders searched for resources, first hit wins: the generated resources of the
     // build (compiled tables) and the shipped res/ folder; ACRE_RES_DIR overrides the latter.
     static std::vector<std::string> resourceFolders();
+    // The open windows as play scripts name them: item name, bottom to top.
+    static std::vector<std::pair<std::string, GObject*>> openWindows();
 
 private:
     void initServices();

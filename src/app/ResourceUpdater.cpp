@@ -9,7 +9,6 @@
 #include "app/ManifestPaths.h"
 #include "framework/GameConfig.h"
 #include "platform/Clock.h"
-#include "platform/CurlHttpClient.h"
 #include "platform/HttpClient.h"
 #include "platform/Log.h"
 #include "platform/PropertyList.h"
@@ -194,7 +193,7 @@ void ResourceUpdater::onManifest(const std::optional<std::string>& body) {
             Log::warn(
                 "manifest entry \"{}\" has no s64/m64: {} is checked only for a body "
                 "within {} bytes",
-                path, source, CurlHttpClient::kMaxBodyBytes);
+                path, source, HttpClient::kMaxBodyBytes);
         }
         remote_[path] = *entry;
     }
@@ -267,6 +266,14 @@ void ResourceUpdater::openDatabase() {
     if (!db_.exec("PRAGMA temp_store_directory = " + SqlDatabase::quoted(folder) + "; ")) {
         Log::warn("md5all.db temp_store_directory: {}", db_.errorMessage());
     }
+    // Commits go to the write-ahead log without a sync each (the sync per commit was most of
+    // an update's cost per file), and the log stays at close (folding it in syncs again): a
+    // killed process still keeps every commit, and a power cut can lose only the last ones,
+    // whose files are then fetched again.
+    if (!db_.exec("PRAGMA synchronous=NORMAL; PRAGMA journal_mode=WAL;")) {
+        Log::warn("md5all.db journal: {}", db_.errorMessage());
+    }
+    db_.keepLogOnClose();
     if (!db_.exec("create table if not exists updatefile(filename text primary key not null "
                   "unique, s int not null, m text not null);")) {
         Log::error("md5all.db create table: {}", db_.errorMessage());

@@ -30,17 +30,6 @@ void guarded(const char* what, F&& f) {
 FrameLoop::FrameLoop(Renderer& renderer, SdlCanvas& canvas)
     : renderer_(renderer), canvas_(canvas), alert_(canvas) {}
 
-void FrameLoop::run() {
-    double last = Service<Clock>::get().now();
-    while (!quit_) {
-        const double start = Service<Clock>::get().now();
-        frame(std::clamp(start - last, 0.0, kMaxDelta));
-        last = start;
-        const double left = kFrameTime - (Service<Clock>::get().now() - start);
-        if (left > 0.001) SDL_Delay(Uint32(left * 1000));
-    }
-}
-
 void FrameLoop::step(int frames) {
     for (int i = 0; i < frames; ++i) stepBy(kFrameTime);
 }

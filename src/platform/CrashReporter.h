@@ -18,6 +18,11 @@ public:
     static std::string report(const std::string& error);
     // The stack trace of the caller, one frame a line, starting `skip` frames up.
     static std::string stackTrace(int skip = 1);
+
+private:
+    // The platform's traps of fatal signals, writing into `file` (CrashSignals.cpp; the
+    // browser has none: a trap of the wasm ends in the page's console).
+    static void installSignals(const std::string& file);
 };
 
 }  // namespace acre

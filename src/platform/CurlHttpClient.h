@@ -13,9 +13,6 @@ class CurlHttpClient final : public HttpClient {
     void pump(double budgetSeconds) override;
     size_t pending() const override { return multi_.running(); }
 
-    // Bodies larger than this (packed or unpacked) fail the request instead of filling memory.
-    static constexpr size_t kMaxBodyBytes = 64u << 20;
-
   private:
     CurlMulti multi_;
 };

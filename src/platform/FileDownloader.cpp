@@ -20,7 +20,10 @@ namespace {
 using FilePtr = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
 
 FilePtr openForWrite(const std::string& path) {
-    return FilePtr(std::fopen(path.c_str(), "wb"), std::fclose);
+    FilePtr file(std::fopen(path.c_str(), "wb"), std::fclose);
+    // libcurl hands over whole chunks: a stdio buffer would only split each into two writes.
+    if (file) std::setvbuf(file.get(), nullptr, _IONBF, 0);
+    return file;
 }
 
 void removeQuietly(const std::string& path) {
@@ -32,6 +35,7 @@ void removeQuietly(const std::string& path) {
 // entry on the game thread while it unpacks.
 constexpr int kHashWorkers = 2;
 constexpr auto kAssistAfter = std::chrono::milliseconds(5);
+constexpr int64_t kHashHereUpTo = 64 * 1024;
 
 }  // namespace
 
@@ -160,7 +164,9 @@ void FileDownloader::start(DownloadTask task) {
     transfer->writer.file = openForWrite(transfer->partPath);
     // A packed download's own size is not known; its unpacked entry is bounded instead.
     transfer->writer.limit = transfer->task.unpack ? INT64_MAX : sizeLimit(transfer->task);
-    if (!transfer->task.unpack) {
+    // A small file is hashed here as it arrives: handing it to a worker and waiting for the
+    // digest costs more than hashing it.
+    if (!transfer->task.unpack && transfer->task.size > kHashHereUpTo) {
         transfer->writer.hasher = hasher_.get();
         transfer->writer.stream = hasher_->open();
     }
@@ -174,8 +180,9 @@ void FileDownloader::start(DownloadTask task) {
     CURL* easy = CurlMulti::makeEasy(transfer->task.url);
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, writeChunk);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer->writer);
-    // Small buffers: a large one per transfer costs more in fresh pages than it saves.
-    curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, 16L * 1024);
+    // The receive buffer of curl's own tool: fewer reads and polls than the 16 KB default,
+    // while a much larger one per transfer costs more in fresh pages than it saves.
+    curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, 100L * 1024);
     // An error page is not written as the file.
     curl_easy_setopt(easy, CURLOPT_FAILONERROR, 1L);
     // Large files may take longer than any fixed time-out; a stalled one fails after 30 s.
@@ -206,6 +213,7 @@ void FileDownloader::finishTransfer(const std::shared_ptr<Transfer>& transfer, C
     } else if (task.unpack) {
         return settle(*transfer, unpack(*transfer));
     } else if (error = writer.closeAndCheckSize(task.size); error.empty()) {
+        if (!writer.hasher) return settle(*transfer, digestVerdict(task, writer.md5.hexDigest()));
         // The digest is still being computed; the transfer settles once it is ready.
         hasher_->close(writer.stream);
         transfer->closedAt = Steady::now();
@@ -234,12 +242,10 @@ std::string FileDownloader::unpack(Transfer& transfer) {
     } else if (error = unpacked.closeAndCheckSize(task.size); error.empty()) {
         error = digestVerdict(task, unpacked.md5.hexDigest());
     }
-    // The checked file takes the place of the packed one; settle() moves it into place.
+    // The packed download has served; settle() moves the checked file into place (or
+    // removes it), with no rename in between.
     removeQuietly(transfer.partPath);
-    std::error_code ec;
-    if (error.empty()) std::filesystem::rename(unpackedPath, transfer.partPath, ec);
-    if (ec) error = fmt::format("cannot move the unpacked file: {}", ec.message());
-    if (!error.empty()) removeQuietly(unpackedPath);
+    transfer.partPath = unpackedPath;
     return error;
 }
 

@@ -1,8 +1,9 @@
 // Parallel file downloads on libcurl's multi interface, pumped from the frame loop. Each file
-// streams into a temporary name while its MD5 is computed (on worker threads, so hashing
-// overlaps the transfers); it is moved into place only when
+// streams into a temporary name while its MD5 is computed (for files over 64 KB on worker
+// threads, so hashing overlaps the transfers); it is moved into place only when
 // its size and digest match what the task expects, so a half or corrupt file is never found
 // under its real name. Packed files (a zip holding one entry) are unpacked and checked first.
+// In the browser the same happens over its fetch, with the body in memory (web/).
 #pragma once
 
 #include <cstdint>
@@ -13,8 +14,12 @@
 #include <string>
 #include <unordered_set>
 
+#ifdef __EMSCRIPTEN__
+#include "platform/web/Fetch.h"
+#else
 #include "platform/CurlMulti.h"
 #include "platform/StreamHasher.h"
+#endif
 
 namespace acre {
 
@@ -24,7 +29,7 @@ struct DownloadTask {
     std::string storagePath;  // where the checked file ends up; its folder must exist
     bool unpack = false;      // the download is a zip holding the file as its one entry
     // The stored file's size in bytes. Nothing: not known, and neither is the digest; then
-    // any body of one byte up to CurlHttpClient::kMaxBodyBytes is taken.
+    // any body of one byte up to HttpClient::kMaxBodyBytes is taken.
     std::optional<int64_t> size = 0;
     std::string md5;  // the stored file's digest, lower-case hexadecimal
 };
@@ -55,24 +60,30 @@ class FileDownloader {
     struct Writer;
 
   private:
+#ifdef __EMSCRIPTEN__
+    void finish(const DownloadTask& task, Fetch::Result& result);
+    Fetch fetch_;
+#else
     struct Transfer;
-    void startWaiting();
-    void start(DownloadTask task);
     void finishTransfer(const std::shared_ptr<Transfer>& transfer, CURL* easy, CURLcode result);
     std::string unpack(Transfer& transfer);
     bool handOutHashed();
     // Moves a checked file into place (`error` empty) or reports the error.
     void settle(Transfer& transfer, std::string error);
-    void fail(const DownloadTask& task, const std::string& error);
 
     CurlMulti multi_;
     CurlMulti::Extra extra_;
     std::unique_ptr<StreamHasher> hasher_;
     // Downloads complete but for their digest.
     std::deque<std::shared_ptr<Transfer>> hashing_;
+    std::deque<DownloadTask> cannotStart_;
+#endif
+    void startWaiting();
+    void start(DownloadTask task);
+    void fail(const DownloadTask& task, const std::string& error);
+
     int maxParallel_;
     std::deque<DownloadTask> waiting_;
-    std::deque<DownloadTask> cannotStart_;
     // Two tasks never write the same file at once.
     std::unordered_set<std::string> busyPaths_;
     SuccessCallback onSuccess_;

@@ -29,6 +29,9 @@ class HttpClient {
   public:
     using Callback = std::function<void(const HttpResponse&)>;
 
+    // Bodies larger than this (packed or unpacked) fail the request instead of filling memory.
+    static constexpr size_t kMaxBodyBytes = 64u << 20;
+
     virtual ~HttpClient() = default;
     // Starts `request`. `callback` is called exactly once, from pump(): with the body when the
     // status lies from 200 to 206 (and, when asked, the body unpacked), otherwise without. When

@@ -1,34 +1,17 @@
 #include "platform/Md5.h"
 
-#include <openssl/evp.h>
-
 #include <cstdio>
-#include <memory>
 
 namespace acre {
 
-Md5::Md5() : ctx_(EVP_MD_CTX_new()) {
-    EVP_DigestInit_ex(ctx_, EVP_md5(), nullptr);
-}
-
-Md5::~Md5() {
-    EVP_MD_CTX_free(ctx_);
-}
-
-void Md5::update(const void* data, size_t size) {
-    EVP_DigestUpdate(ctx_, data, size);
-}
-
 std::string Md5::hexDigest() {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    EVP_DigestFinal_ex(ctx_, digest, &length);
-    EVP_DigestInit_ex(ctx_, EVP_md5(), nullptr);
+    uint8_t digest[16];
+    finish(digest);
     static const char* hex = "0123456789abcdef";
     std::string out;
-    for (unsigned int i = 0; i < length; ++i) {
-        out += hex[digest[i] >> 4];
-        out += hex[digest[i] & 15];
+    for (uint8_t byte : digest) {
+        out += hex[byte >> 4];
+        out += hex[byte & 15];
     }
     return out;
 }

@@ -1,12 +1,13 @@
-// Incremental MD5 over bytes as they arrive (OpenSSL EVP), giving the lower-case hexadecimal
-// digest the resource manifests carry.
+// Incremental MD5 over bytes as they arrive, giving the lower-case hexadecimal digest the
+// resource manifests carry. The digest itself is OpenSSL's EVP on the desktop (Md5OpenSsl.cpp)
+// and libmd's in the browser (web/Md5.cpp).
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
-
-struct evp_md_ctx_st;
 
 namespace acre {
 
@@ -26,7 +27,11 @@ class Md5 {
     static std::string ofFile(const std::string& path);
 
   private:
-    evp_md_ctx_st* ctx_;
+    // The 16 bytes of the digest; the state starts over.
+    void finish(uint8_t digest[16]);
+
+    struct State;
+    std::unique_ptr<State> state_;
 };
 
 }  // namespace acre

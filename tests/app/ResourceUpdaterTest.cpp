@@ -257,6 +257,7 @@ TEST_F(ResourceUpdaterTest, ZippedFilesAreUnpackedIntoPlace) {
     runToStart();
     EXPECT_EQ(stored("config/table.bin"), config);
     EXPECT_FALSE(fs::exists(fs::path(settings_.downloadFolder) / "config/table.bin.part"));
+    EXPECT_FALSE(fs::exists(fs::path(settings_.downloadFolder) / "config/table.bin.unpacked"));
 }
 
 TEST_F(ResourceUpdaterTest, DigestsInUpperCaseAndSizesWrittenAsWholeFloatsAreTaken) {
@@ -505,9 +506,10 @@ TEST_F(ResourceUpdaterTest, AnUpdateKilledHalfwayResumesWithWhatIsMissing) {
     }
     EXPECT_EQ(fetched(), expected);
     EXPECT_EQ(rows().size(), 80u);
+    // Nothing half-made is left: only the files and the database with its write-ahead log.
     for (const auto& e : fs::directory_iterator(settings_.downloadFolder)) {
-        EXPECT_EQ(e.path().extension(), e.path().filename() == "md5all.db" ? ".db" : ".bin")
-            << e.path();
+        if (e.path().filename().string().rfind("md5all.db", 0) == 0) continue;
+        EXPECT_EQ(e.path().extension(), ".bin") << e.path();
     }
 }
 

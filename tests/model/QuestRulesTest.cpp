@@ -138,7 +138,8 @@ TEST_F(QuestRules, TheTimedQuestRunsTimesPlusOneWaits) {
     }
     EXPECT_TRUE(game().ClaimQuest(quest));  // the claim at count 3 ends it for the day
     EXPECT_EQ(state(quest), QuestState::Received);
-    EXPECT_EQ(count(quest), 3);
+    EXPECT_EQ(count(quest), 4) << "the last claim counts too";
+    EXPECT_EQ(game().questDescription(quest), "每10分钟领一次，今天还能领0次");
     game().ChangeQuestData(quest);
     EXPECT_EQ(state(quest), QuestState::Received);
     EXPECT_EQ(game().GetGoldCoinNum(), 50 + 4 * 50);

@@ -72,12 +72,34 @@ TEST_F(CommonWidgetsTest, BalancesRedrawOnEveryChange) {
     const std::pair<int64_t, const char*> steps[] = {{5, "0.5元"}, {5, "1元"}, {113, "12.3元"}};
     for (const auto& [change, shown] : steps) {
         game().UpdateRedEnvelopesNum(change);
+        run(0.7);
         EXPECT_EQ(text(coin1(), "n3"), shown);
     }
     game().RefreshRedEnvelopesNum(-23);  // the host's cash-out
+    run(0.7);
     EXPECT_EQ(text(coin1(), "n3"), "10元");
     game().UpdateGoldCoinNum(-coins + 7);
+    run(0.7);
     EXPECT_EQ(text(coin2(), "n3"), "7");
+}
+
+// A reward shows itself arriving: the panel counts up through the values between, in about
+// half a second, rather than jumping.
+TEST_F(CommonWidgetsTest, TheCoinPanelCountsUpToItsNewBalance) {
+    coin2()->updateView({});
+    const int64_t coins = game().GetGoldCoinNum();
+    game().UpdateGoldCoinNum(120);
+    std::vector<int64_t> shown;
+    for (int i = 0; i < 40; ++i) {
+        shown.push_back(std::stoll(text(coin2(), "n3")));
+        frame();
+    }
+    EXPECT_EQ(shown.back(), coins + 120);
+    EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end()));
+    EXPECT_GT(std::count_if(shown.begin(), shown.end(),
+                            [&](int64_t v) { return v > coins && v < coins + 120; }),
+              5)
+        << "it counts through the values between";
 }
 
 TEST_F(CommonWidgetsTest, PanelTouchesOpenTheHostsWindows) {

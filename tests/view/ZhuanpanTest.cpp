@@ -93,8 +93,8 @@ TEST_F(ZhuanpanTest, SpinSpeedsUpSlowsDownAndStopsExactlyOnTheDrawnSector) {
     random->draws.push_back(60);  // row 4: 53 to 68
     tap(wheel->getChild("n19"));
     ASSERT_TRUE(wheel->spinning());
-    // The quest step comes with the start, the ticket only with the end.
-    EXPECT_EQ(spins(), 1);
+    // The ticket and the quest step both come with the end.
+    EXPECT_EQ(spins(), 0);
     EXPECT_EQ(tickets(), 5);
     const double target = Zhuanpan::targetAngle(4);
     EXPECT_EQ(target, 3240 + 5 * 45);
@@ -118,6 +118,7 @@ TEST_F(ZhuanpanTest, SpinSpeedsUpSlowsDownAndStopsExactlyOnTheDrawnSector) {
     EXPECT_EQ(angles.back(), target);
     EXPECT_FLOAT_EQ(wheel->getChild("item1")->rotation(), static_cast<float>(target));
     EXPECT_EQ(tickets(), 4);
+    EXPECT_EQ(spins(), 1);
     EXPECT_EQ(label(wheel, "n21"), "4");
 
     // The popup comes half a second after the stop, with the drawn row; its close turns the
@@ -140,7 +141,9 @@ TEST_F(ZhuanpanTest, SpinSpeedsUpSlowsDownAndStopsExactlyOnTheDrawnSector) {
     EXPECT_EQ(wheel->angle(), 0);
 }
 
-TEST_F(ZhuanpanTest, TapDuringASpinRestartsItWithANewDrawAndNoTicketTaken) {
+// A tap on the main button while the wheel turns changes nothing: no new draw, no second
+// count of the spin quest; the spin ends on its first draw and takes one ticket.
+TEST_F(ZhuanpanTest, TapsDuringASpinAreIgnoredAndTheSpinCountsOnceAtItsEnd) {
     Zhuanpan* wheel = openWheel();
     ASSERT_NE(wheel, nullptr);
     random->draws = {1, 100};
@@ -150,15 +153,16 @@ TEST_F(ZhuanpanTest, TapDuringASpinRestartsItWithANewDrawAndNoTicketTaken) {
     const double before = wheel->angle();
     EXPECT_GT(before, 100);
     tap(wheel->getChild("n19"));
-    EXPECT_EQ(wheel->angle(), 2);  // from 0 again
-    EXPECT_EQ(spins(), 2);
-    EXPECT_EQ(tickets(), 5);
+    tap(wheel->getChild("n19"));
+    EXPECT_GT(wheel->angle(), before) << "the same spin turns on";
+    EXPECT_EQ(spins(), 0);
     runSpin(*wheel);
-    EXPECT_EQ(wheel->angle(), Zhuanpan::targetAngle(8));
-    EXPECT_EQ(tickets(), 4);  // one spin paid, one reward
+    EXPECT_EQ(wheel->angle(), Zhuanpan::targetAngle(1));
+    EXPECT_EQ(tickets(), 4);
+    EXPECT_EQ(spins(), 1);
     seconds(0.6);
     ASSERT_NE(rewardPopup(), nullptr);
-    EXPECT_EQ(rewardPopup()->rewardData.value("Rewardname", ""), "加速剂礼包");
+    EXPECT_EQ(rewardPopup()->rewardData.value("Rewardname", ""), "金币");
 }
 
 TEST_F(ZhuanpanTest, ClosingDuringASpinStopsItWithTheWindow) {
@@ -173,6 +177,7 @@ TEST_F(ZhuanpanTest, ClosingDuringASpinStopsItWithTheWindow) {
     EXPECT_FALSE(isOpen("Zhuanpan"));
     seconds(20);
     EXPECT_EQ(tickets(), 5);
+    EXPECT_EQ(spins(), 0) << "a spin that never ended does not count";
     EXPECT_EQ(rewardPopup(), nullptr);
     EXPECT_EQ(Service<Scheduler>::get().pending(), 0u);
 }

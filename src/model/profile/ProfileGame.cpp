@@ -5,8 +5,9 @@
 #include <vector>
 
 #include "framework/GameConfig.h"
-#include "framework/manager/EventManager.h"
+#include "model/cfg2profile/Cfg2Profile.h"
 #include "model/profile/IntKeyMap.h"
+#include "model/profile/RecordWriter.h"
 #include "model/signal/SignalGamePlay.h"
 #include "platform/Clock.h"
 #include "platform/JsonLimits.h"
@@ -19,8 +20,6 @@ using nlohmann::json;
 
 namespace {
 
-constexpr const char* kIntMaps[] = {"unlockPlaceTab", "placeDataList", "usePlantAdNumTab",
-                                    "warehouseList"};
 
 json item(int64_t id, int64_t num) {
     return {{"id", id}, {"num", num}};
@@ -146,8 +145,8 @@ bool warehouseSection(json& section, const std::string& where) {
     json items = json::array();
     for (auto& entry : *list) {
         if (entry.is_null()) continue;
-        if (entry.is_object() && entry.value("id", json()).is_number() &&
-            entry.contains("num") && isCount(entry["num"]) && entry["num"].get<double>() > 0)
+        if (entry.is_object() && entry.value("id", json()).is_number() && entry.contains("num") &&
+            isCount(entry["num"]) && entry["num"].get<double>() > 0)
             items.push_back(std::move(entry));
         else
             Log::warn("player record ({}): item {} dropped", where, entry.dump());
@@ -219,7 +218,8 @@ json& ProfileGame::lazyField(const std::string& name) {
 }
 
 void ProfileGame::sanitize(json& record, const std::string& source) {
-    for (const char* key : {"dutyID", "saveTime"}) keepIf(record, key, isNumber, source, "a number");
+    for (const char* key : {"dutyID", "saveTime"})
+        keepIf(record, key, isNumber, source, "a number");
     for (const char* key : {"goldCoinNum", "redEnvelopes"})
         keepIf(record, key, isBalance, source, kBalanceWanted);
     keepIf(record, "guide", isCount, source, kCountWanted);
@@ -260,26 +260,9 @@ void ProfileGame::sanitize(json& record, const std::string& source) {
     }
 }
 
-std::string ProfileGame::encodeRecord() {
-    // Empty maps are written "{}", as earlier runs and the host wrote them.
-    std::vector<json*> emptied;
-    auto mark = [&](json* map) {
-        if (map && map->is_array() && map->empty()) {
-            *map = json::object();
-            emptied.push_back(map);
-        }
-    };
-    for (const char* key : kIntMaps) {
-        auto it = record_.find(key);
-        if (it == record_.end()) continue;
-        if (std::string_view(key) == "warehouseList" && it->is_array())
-            for (auto& section : *it) mark(&section);
-        mark(&*it);
-    }
-    if (auto quests = record_.find("questData"); quests != record_.end() && quests->is_object())
-        if (auto list = quests->find("list"); list != quests->end()) mark(&*list);
-    std::string text = record_.dump(-1, ' ', false, json::error_handler_t::replace);
-    for (json* map : emptied) *map = json::array();
+std::string ProfileGame::encodeRecord() const {
+    std::string text;
+    writeRecord(record_, text);
     return text;
 }
 
@@ -367,14 +350,28 @@ void ProfileGame::UpdateGameData(bool force) {
         Log::error("player record: save before InitGameData refused; the stored record is kept");
         return;
     }
+    if (pending_) {
+        pending_->save = true;
+        pending_->force = pending_->force || force;
+        return;
+    }
+    // Rules on an empty table give wrong results (a harvest paying nothing); they must not
+    // reach the stored record.
+    if (const auto& broken = Service<Cfg2Profile>::get().unreadableFiles(); !broken.empty()) {
+        Log::error(
+            "player record: save refused, the table file {} could not be read; the "
+            "stored record is kept",
+            broken.front());
+        return;
+    }
     // Strictly later than the last save of this run, also within one clock tick: a tie at
     // the next start would go to the host's copy, which may be older.
     const double saveTime = std::max(now(), std::nextafter(lastSave_, HUGE_VAL));
     lastSave_ = saveTime;
     record_["saveTime"] = saveTime;
-    const std::string text = encodeRecord();
-    if (force || saveTime - lastUpload_ > kUploadInterval) upload(text, saveTime);
-    Service<Preferences>::get().setString(kGameDataKey, text);
+    writeRecord(record_, saveText_);
+    if (force || saveTime - lastUpload_ > kUploadInterval) upload(saveText_, saveTime);
+    Service<Preferences>::get().setString(kGameDataKey, saveText_);
 }
 
 int64_t ProfileGame::GetGoldCoinNum() {
@@ -383,7 +380,7 @@ int64_t ProfileGame::GetGoldCoinNum() {
 
 void ProfileGame::UpdateGoldCoinNum(int64_t change) {
     record_["goldCoinNum"] = addCount(GetGoldCoinNum(), change);
-    EventManager::get().emit(SignalGamePlay::get().RefreshGoldCoinNum);
+    announce(SignalGamePlay::get().RefreshGoldCoinNum);
     UpdateGameData(true);
 }
 
@@ -393,7 +390,7 @@ int64_t ProfileGame::GetRedEnvelopesNum() {
 
 void ProfileGame::addToRedEnvelopes(int64_t change) {
     record_["redEnvelopes"] = addCount(GetRedEnvelopesNum(), change);
-    EventManager::get().emit(SignalGamePlay::get().RefreshRedEnvelopesNum);
+    announce(SignalGamePlay::get().RefreshRedEnvelopesNum);
 }
 
 void ProfileGame::UpdateRedEnvelopesNum(int64_t change) {

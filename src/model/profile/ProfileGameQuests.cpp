@@ -2,7 +2,6 @@
 // entry sits at the list position given by its Type.
 #include <algorithm>
 
-#include "framework/manager/EventManager.h"
 #include "model/cfg2profile/Cfg2Profile.h"
 #include "model/cfg2profile/Lang.h"
 #include "model/cfg2profile/auto/Cfg2Profile_Farm_Coin.h"
@@ -68,7 +67,7 @@ json* ProfileGame::questEntry(int64_t questId) {
 }
 
 void ProfileGame::finishQuestChange(int64_t questId) {
-    EventManager::get().emit(SignalGamePlay::get().RefreshQuest, {{"id", questId}});
+    announce(SignalGamePlay::get().RefreshQuest, {{"id", questId}});
     UpdateGameData();
 }
 
@@ -98,8 +97,10 @@ bool ProfileGame::ClaimQuest(int64_t questId) {
     // untouched day's list.
     entry = questEntry(questId);
     const int64_t count = readInt(*entry, "count");
+    // Every claim of the timed quest counts, the day's last too: its row then reads that no
+    // claim is left, not one.
+    if (questId == kQuestTimedCoins) (*entry)["count"] = addCount(count, 1);
     if (questId == kQuestTimedCoins && count <= quests().getTimes(questId)) {
-        (*entry)["count"] = addCount(count, 1);
         (*entry)["finishTime"] = now() + kTimedQuestWait;
         setState(*entry, QuestState::NotFinished);
     } else {

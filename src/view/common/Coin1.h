@@ -1,10 +1,12 @@
-// The red-envelope panel: the avatar, the balance in yuan (redrawn on RefreshRedEnvelopesNum),
+// The red-envelope panel: the avatar, the balance in yuan (counting to its new value on
+// RefreshRedEnvelopesNum),
 // the avatar's touch area (the host's avatar window) and the withdraw button (the host's
 // cash-out window).
 #pragma once
 
 #include <nlohmann/json.hpp>
 
+#include "view/common/CountUp.h"
 #include "view/common/auto/Coin1Base.h"
 
 namespace acre {
@@ -21,6 +23,8 @@ class Coin1 : public Coin1Base {
   private:
     void showBalance();
     void onRefreshRedEnvelopesNum(const nlohmann::json&);
+
+    CountUp count_;
 };
 
 }  // namespace acre

@@ -6,6 +6,7 @@
 #include "model/profile/ProfileGame.h"
 #include "model/signal/SignalGamePlay.h"
 #include "ui/GTextField.h"
+#include "view/common/RecordPart.h"
 
 namespace acre {
 
@@ -14,11 +15,12 @@ void Coin2::updateView(const ViewArgs&) {
 }
 
 void Coin2::addSlot() {
-    addSlot2Signal(SignalGamePlay::get().RefreshGoldCoinNum, &Coin2::onRefreshGoldCoinNum);
+    addPartSlot(*this, SignalGamePlay::get().RefreshGoldCoinNum, &Coin2::onRefreshGoldCoinNum);
 }
 
 void Coin2::showBalance() {
-    child<GTextField>("n3").setText(std::to_string(Profile::Game().GetGoldCoinNum()));
+    count_.run(*this, Profile::Game().GetGoldCoinNum(),
+               [this](int64_t coins) { child<GTextField>("n3").setText(std::to_string(coins)); });
 }
 
 void Coin2::onRefreshGoldCoinNum(const nlohmann::json&) {

@@ -1,8 +1,10 @@
-// The gold-coin panel: the coin balance as a whole number, redrawn on RefreshGoldCoinNum.
+// The gold-coin panel: the coin balance as a whole number, counting to its new value on
+// RefreshGoldCoinNum.
 #pragma once
 
 #include <nlohmann/json.hpp>
 
+#include "view/common/CountUp.h"
 #include "view/common/auto/Coin2Base.h"
 
 namespace acre {
@@ -15,6 +17,8 @@ class Coin2 : public Coin2Base {
   private:
     void showBalance();
     void onRefreshGoldCoinNum(const nlohmann::json&);
+
+    CountUp count_;
 };
 
 }  // namespace acre

@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <optional>
-#include <ranges>
 #include <string>
 #include <string_view>
 
@@ -19,8 +18,9 @@ namespace {
 
 std::optional<std::vector<int64_t>> numbersOf(std::string_view text) {
     std::vector<int64_t> numbers;
-    for (auto part : std::views::split(text, '|')) {
-        const std::string_view piece(part.begin(), part.end());
+    for (size_t start = 0, bar = 0; bar != std::string_view::npos; start = bar + 1) {
+        bar = text.find('|', start);
+        const std::string_view piece = text.substr(start, bar - start);
         int64_t value = 0;
         const auto [end, error] = std::from_chars(piece.data(), piece.data() + piece.size(), value);
         if (error != std::errc() || end != piece.data() + piece.size()) return std::nullopt;

@@ -5,6 +5,8 @@
 #include "model/Enum.h"
 #include "model/profile/Profile.h"
 #include "model/profile/ProfileGame.h"
+#include "platform/Clock.h"
+#include "platform/Service.h"
 #include "ui/GList.h"
 #include "view/quest/QusetCell.h"
 
@@ -53,6 +55,17 @@ void QuestMain::updateView(const ViewArgs& args) {
     list->setNumItems(static_cast<int>(quests_.size()));
     // Each opening starts at the top, where the claimable quests are.
     list->setScrollPos(0);
+    filledAt_ = Service<Clock>::get().now();
+    watchTheDay();
+}
+
+void QuestMain::watchTheDay() {
+    Scheduler& scheduler = Service<Scheduler>::get();
+    scheduler.cancel(dayWatch_);
+    dayWatch_ = scheduler.every(token(), 1.0, [this] {
+        if (!ProfileGame::CheckTwoTimeIsInDay(filledAt_, Service<Clock>::get().now()))
+            updateView({});
+    });
 }
 
 void QuestMain::n2onClick(EventContext&) {

@@ -3,13 +3,16 @@
 // those received, and a close button that asks the main screen to slide the panel out.
 //
 // The main screen updates it with a QuestMain::Args; only the kind ReceiveGoldCoins fills the
-// list. The order is fixed at each update; the cells redraw in place as the quests change.
+// list. The order is fixed at each update; the cells redraw in place as the quests change. At
+// the local day's change the panel updates itself from the new day's list, so yesterday's rows
+// do not stay on screen.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <vector>
 
+#include "engine/Scheduler.h"
 #include "view/quest/auto/QuestMainBase.h"
 
 namespace acre {
@@ -34,7 +37,11 @@ class QuestMain : public QuestMainBase {
     void n2onClick(EventContext&) override;
 
   private:
+    void watchTheDay();
+
     Args args_;
+    double filledAt_ = 0;  // the time of the last update
+    Scheduler::TimerId dayWatch_ = 0;
     std::vector<int64_t> quests_;
 };
 

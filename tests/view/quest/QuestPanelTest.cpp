@@ -187,6 +187,33 @@ TEST_F(QuestPanelTest, TheTimedQuestEndsForTheDayAfterItsLastCycle) {
     EXPECT_EQ(text(c, "n3"), "明日再来");
 }
 
+// Midnight with the panel open: the panel redraws from the new day's list within a second, and
+// a claim tapped before that is refused, redraws its row and says why; no reward is lost
+// silently and no button is left doing nothing.
+TEST_F(QuestPanelTest, AtMidnightAnOpenPanelRedrawsFromTheNewDaysList) {
+    const double midnight = 1767283200.0;  // 2026-01-02 00:00 in Asia/Shanghai
+    clock->set(midnight - 30);
+    setQuest(40003, QuestState::Available, 5);
+    QuestMain& panel = openPanel();
+    EXPECT_EQ(panel.quests().front(), 40001);
+    EXPECT_EQ(page(cell(panel, 40003)), 1);
+
+    // The claim comes in the very second of the change, before the panel has looked.
+    clock->set(midnight + 0.01);
+    const int64_t coins = game().GetGoldCoinNum();
+    std::vector<std::string> tips;
+    game().setShowTips([&tips](const std::string& text) { tips.push_back(text); });
+    tap(*cell(panel, 40003).getChild("n4"));
+    EXPECT_EQ(game().GetGoldCoinNum(), coins);
+    EXPECT_EQ(tips, std::vector<std::string>{"新的一天，任务已刷新"});
+    EXPECT_EQ(page(cell(panel, 40003)), 0);
+    EXPECT_EQ(text(cell(panel, 40003), "n2"), "再播种5次就能领奖");
+
+    wait(1.1);
+    EXPECT_EQ(panel.quests(), QuestMain::sortedQuests()) << "the new day's order";
+    EXPECT_EQ(page(cell(panel, 40001)), 1) << "today's login is claimable again";
+}
+
 TEST_F(QuestPanelTest, GoButtonRoads) {
     QuestMain& panel = openPanel();
     tap(*cell(panel, 40003).getChild("n3"));
@@ -209,9 +236,12 @@ TEST_F(QuestPanelTest, TheVideoQuestStepsOnlyForAWatchedVideo) {
     answerVideo(1);  // refused
     EXPECT_EQ(game().GetSomeoneQuestCount(40006), 0);
     tap(*c.getChild("n3"));
+    std::vector<std::string> tips;
+    game().setShowTips([&tips](const std::string& text) { tips.push_back(text); });
     answerVideo(0);
     EXPECT_EQ(game().GetSomeoneQuestCount(40006), 1);
     EXPECT_EQ(text(c, "n2"), "再看2个视频就能领奖");
+    EXPECT_EQ(tips, std::vector<std::string>{"看完了！再看2个视频就能领奖"}) << "it says so";
 }
 
 TEST_F(QuestPanelTest, TheCloseButtonSlidesThePanelOut) {

@@ -1,0 +1,92 @@
+// The acre page: the same Application as the desktop's, set up for the browser. The page's
+// script (web/pre.js) has loaded the writable folder from the browser's storage before main()
+// runs. The page's size, its own server and its host come from the page; the frames from its
+// animation frames. Entry points for the page: acre_host_answer, acre_run_script, acre_back.
+#include <emscripten.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <sstream>
+
+#include "app/Application.h"
+#include "app/ScriptRunner.h"
+#include "engine/FrameLoop.h"
+#include "engine/InputEvent.h"
+#include "platform/HostTransport.h"
+#include "platform/Service.h"
+#include "platform/web/BrowserStorage.h"
+#include "platform/web/WebHostTransport.h"
+
+namespace {
+
+std::unique_ptr<acre::Application> app;
+
+// clang-format off
+// The game's frame in CSS pixels: the page's size, narrowed to a portrait phone's shape on a
+// wider screen (the page centres it).
+EM_JS(int, acrePageWidth, (), {
+    return Math.floor(Math.min(window.innerWidth, window.innerHeight * 640 / 1136));
+});
+EM_JS(int, acrePageHeight, (), { return Math.floor(window.innerHeight); });
+// The page's own server: the folder server/ beside the page.
+EM_JS(char*, acreServerUrl, (), {
+    const text = new URL("server", document.baseURI).href;
+    const size = lengthBytesUTF8(text) + 1;
+    const buffer = _malloc(size);
+    stringToUTF8(text, buffer, size);
+    return buffer;
+});
+// clang-format on
+
+char* copyOut(const std::string& text) {
+    char* out = static_cast<char*>(std::malloc(text.size() + 1));
+    std::memcpy(out, text.c_str(), text.size() + 1);
+    return out;
+}
+
+}  // namespace
+
+extern "C" {
+
+// An answer of the embedding page's host, as a JSON text.
+EMSCRIPTEN_KEEPALIVE void acre_host_answer(const char* text) {
+    acre::HostTransport::deliverAnswer(text);
+}
+
+// Runs play-script lines and gives back what they printed, then the error of a failing line
+// (malloc'ed; the page frees it).
+EMSCRIPTEN_KEEPALIVE char* acre_run_script(const char* lines) {
+    if (!app) return copyOut("error: the game has not started\n");
+    std::istringstream script(lines);
+    std::ostringstream out;
+    acre::ScriptRunner runner(app->loop(), app->root(), acre::Application::openWindows, out, out);
+    runner.run(script);
+    return copyOut(out.str());
+}
+
+// The browser's own back, as the platform's back key.
+EMSCRIPTEN_KEEPALIVE void acre_back() {
+    if (app) app->loop().dispatch(acre::KeyEvent{acre::KeyEvent::Key::Back});
+}
+
+}  // extern "C"
+
+int main() {
+    acre::AppOptions options;
+    options.dataDir = "/data";
+    options.frameWidth = acrePageWidth();
+    options.frameHeight = acrePageHeight();
+    options.frameGiven = true;
+    std::unique_ptr<char, void (*)(void*)> server(acreServerUrl(), std::free);
+    options.hosts = {server.get()};
+    options.resources = server.get();
+    // Without a host app around the page, the simulated host stands in for it.
+    options.hostSim = !acre::WebHostTransport::available();
+    acre::BrowserStorage::watchDatabases();
+    app = std::make_unique<acre::Application>(std::move(options));
+    if (!app->init()) return 1;
+    if (acre::WebHostTransport::available())
+        acre::Service<acre::HostTransport>::install(std::make_unique<acre::WebHostTransport>());
+    return app->run();
+}

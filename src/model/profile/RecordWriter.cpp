@@ -1,0 +1,186 @@
+#include "model/profile/RecordWriter.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <string_view>
+
+#include "platform/Utf8.h"
+
+namespace acre {
+using nlohmann::json;
+
+namespace {
+
+// Where a value sits in the record: which values are integer-keyed maps, so that an empty
+// one is written "{}".
+enum class Shape { Record, Plain, IntMap, IntMapOfIntMaps, QuestData };
+
+Shape fieldShape(std::string_view key) {
+    if (key == "unlockPlaceTab" || key == "placeDataList" || key == "usePlantAdNumTab")
+        return Shape::IntMap;
+    if (key == "warehouseList") return Shape::IntMapOfIntMaps;  // each section is one too
+    if (key == "questData") return Shape::QuestData;            // its "list" is one
+    return Shape::Plain;
+}
+
+Shape memberShape(Shape object, std::string_view key) {
+    if (object == Shape::Record) return fieldShape(key);
+    if (object == Shape::QuestData && key == "list") return Shape::IntMap;
+    return Shape::Plain;
+}
+
+// Bytes a JSON text holds as they are: printable ASCII but the quote and the backslash.
+constexpr std::array<bool, 256> kPlainByte = [] {
+    std::array<bool, 256> plain{};
+    for (int c = 0x20; c < 0x80; ++c) plain[c] = c != '"' && c != '\\';
+    return plain;
+}();
+
+// Appends into the caller's string through a raw cursor: most of a record is short keys and
+// numbers, where the checks of one append per character would cost more than the copying.
+class Writer {
+  public:
+    // The whole capacity is taken at once (and handed back at the end): growing the string
+    // to its capacity clears only what lies beyond the last record's length.
+    explicit Writer(std::string& out) : out_(out) {
+        out_.resize(std::max<size_t>(out_.capacity(), 2048));
+    }
+    ~Writer() { out_.resize(used_); }
+
+    void put(char c) { *room(1) = c, ++used_; }
+    void put(std::string_view bytes) {
+        std::memcpy(room(bytes.size()), bytes.data(), bytes.size());
+        used_ += bytes.size();
+    }
+    template <class Number>
+    void number(Number value) {
+        constexpr size_t kMost = 32;  // the longest integer or shortest double is shorter
+        char* at = room(kMost);
+        used_ = static_cast<size_t>(std::to_chars(at, at + kMost, value).ptr - out_.data());
+    }
+    void real(double value) {
+        if (!std::isfinite(value)) return put("null");
+        // The JSON library's own shortest form (a whole float keeps its ".0"), so that a
+        // number is stored in the very text earlier runs wrote.
+        constexpr size_t kMost = 64;
+        char* at = room(kMost);
+        used_ =
+            static_cast<size_t>(nlohmann::detail::to_chars(at, at + kMost, value) - out_.data());
+    }
+    // `before` and `after` (0 for none) frame the text: a member's comma and colon.
+    void text(std::string_view text, char before = 0, char after = 0) {
+        // Copied while it is checked: keys and most texts are short and plain.
+        char* at = room(text.size() + 4);
+        if (before) *at++ = before;
+        *at++ = '"';
+        size_t plain = 0;
+        for (; plain < text.size(); ++plain) {
+            const char c = text[plain];
+            if (!kPlainByte[static_cast<unsigned char>(c)]) break;
+            *at++ = c;
+        }
+        if (plain == text.size()) {
+            *at++ = '"';
+            if (after) *at++ = after;
+            used_ = static_cast<size_t>(at - out_.data());
+            return;
+        }
+        if (before) put(before);
+        if (!isValidUtf8(text.substr(plain))) {
+            put(json(text).dump(-1, ' ', false, json::error_handler_t::replace));
+        } else {
+            put('"');
+            put(text.substr(0, plain));
+            for (char ch : text.substr(plain)) escaped(static_cast<unsigned char>(ch));
+            put('"');
+        }
+        if (after) put(after);
+    }
+
+  private:
+    char* room(size_t n) {
+        if (out_.size() - used_ < n) [[unlikely]]
+            grow(n);
+        return out_.data() + used_;
+    }
+    void grow(size_t n) { out_.resize(std::max(out_.size() * 2, used_ + n)); }
+    void escaped(unsigned char c) {
+        if (c >= 0x20 && c != '"' && c != '\\') return put(static_cast<char>(c));
+        switch (c) {
+            case '"':
+                return put("\\\"");
+            case '\\':
+                return put("\\\\");
+            case '\b':
+                return put("\\b");
+            case '\f':
+                return put("\\f");
+            case '\n':
+                return put("\\n");
+            case '\r':
+                return put("\\r");
+            case '\t':
+                return put("\\t");
+            default: {
+                constexpr char hex[] = "0123456789abcdef";
+                const char code[] = {'\\', 'u', '0', '0', hex[c >> 4], hex[c & 15]};
+                put({code, sizeof code});
+            }
+        }
+    }
+
+    std::string& out_;
+    size_t used_ = 0;
+};
+
+void writeValue(Writer& out, const json& value, Shape shape) {
+    switch (value.type()) {
+        case json::value_t::object: {
+            out.put('{');
+            char comma = 0;  // none before the first member
+            for (const auto& [key, member] : value.get_ref<const json::object_t&>()) {
+                out.text(key, comma, ':');
+                comma = ',';
+                writeValue(out, member, memberShape(shape, key));
+            }
+            return out.put('}');
+        }
+        case json::value_t::array: {
+            const auto& elements = value.get_ref<const json::array_t&>();
+            if (elements.empty() && (shape == Shape::IntMap || shape == Shape::IntMapOfIntMaps))
+                return out.put("{}");
+            out.put('[');
+            bool first = true;
+            for (const json& element : elements) {
+                if (!first) out.put(',');
+                first = false;
+                writeValue(out, element,
+                           shape == Shape::IntMapOfIntMaps ? Shape::IntMap : Shape::Plain);
+            }
+            return out.put(']');
+        }
+        case json::value_t::string:
+            return out.text(*value.get_ptr<const json::string_t*>());
+        case json::value_t::boolean:
+            return out.put(*value.get_ptr<const json::boolean_t*>() ? "true" : "false");
+        case json::value_t::number_integer:
+            return out.number(*value.get_ptr<const json::number_integer_t*>());
+        case json::value_t::number_unsigned:
+            return out.number(*value.get_ptr<const json::number_unsigned_t*>());
+        case json::value_t::number_float:
+            return out.real(*value.get_ptr<const json::number_float_t*>());
+        default:  // null, and what JSON text cannot hold
+            return out.put("null");
+    }
+}
+
+}  // namespace
+
+void writeRecord(const json& record, std::string& out) {
+    Writer writer(out);
+    writeValue(writer, record, Shape::Record);
+}
+
+}  // namespace acre
