@@ -71,6 +71,8 @@ class Renderer {
     bool headless_ = false;
     bool accelerated_ = false;
     std::string name_;
+    struct FramePacing;
+    std::unique_ptr<FramePacing> pacing_;  // offscreen OpenGL only
     SizeF design_;
     SizeF windowSize_;
     ViewMapping pixels_;

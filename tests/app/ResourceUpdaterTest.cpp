@@ -331,7 +331,6 @@ TEST_F(ResourceUpdaterTest, ARefusedEntryFailsTheManifestWithTheRetryAlert) {
     EXPECT_EQ(rows().size(), 1u);
 }
 
-// No file can ever match a digest of another length: taken, it would be retried for ever.
 TEST_F(ResourceUpdaterTest, AFileThatFailsItsCheckIsRetriedEverySecondAndNeverRecorded) {
     publish({{"res/a.png", "right"}, {"res/b.png", "bbb"}});
     test::writeFile(served_ / kVersion / "res/a.png", "wrong");
@@ -507,8 +506,7 @@ TEST_F(ResourceUpdaterTest, AnUpdateKilledHalfwayResumesWithWhatIsMissing) {
     }
     EXPECT_EQ(fetched(), expected);
     EXPECT_EQ(rows().size(), 80u);
-    // Nothing half-made is left: only the files and the database (with its write-ahead log
-    // while a reader, such as rows() here, has it open).
+    // Nothing half-made is left: only the files and the database with its write-ahead log.
     for (const auto& e : fs::directory_iterator(settings_.downloadFolder)) {
         if (e.path().filename().string().rfind("md5all.db", 0) == 0) continue;
         EXPECT_EQ(e.path().extension(), ".bin") << e.path();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "framework/GameConfig.h"
+#include "model/cfg2profile/Cfg2Profile.h"
 #include "model/profile/IntKeyMap.h"
 #include "model/profile/RecordWriter.h"
 #include "model/signal/SignalGamePlay.h"
@@ -352,6 +353,15 @@ void ProfileGame::UpdateGameData(bool force) {
     if (pending_) {
         pending_->save = true;
         pending_->force = pending_->force || force;
+        return;
+    }
+    // Rules on an empty table give wrong results (a harvest paying nothing); they must not
+    // reach the stored record.
+    if (const auto& broken = Service<Cfg2Profile>::get().unreadableFiles(); !broken.empty()) {
+        Log::error(
+            "player record: save refused, the table file {} could not be read; the "
+            "stored record is kept",
+            broken.front());
         return;
     }
     // Strictly later than the last save of this run, also within one clock tick: a tie at

@@ -98,7 +98,8 @@ class ProfileGame final : public ProfileBase {
                    std::optional<std::string> nickName = std::nullopt);
     // Stamps "saveTime", stores the whole record and uploads it when `force` is set or more
     // than 600 s have passed since the last upload. Refused (logged) before InitGameData, so
-    // that a stray early save cannot overwrite the stored record.
+    // that a stray early save cannot overwrite the stored record, and once a table could not
+    // be read (Cfg2Profile::unreadableFiles), so that rules read from it never reach it.
     void UpdateGameData(bool force = false);
     // The record as it would be stored: integer-keyed maps as arrays, empty maps as "{}".
     std::string encodeRecord() const;

@@ -19,9 +19,8 @@ void Coin2::addSlot() {
 }
 
 void Coin2::showBalance() {
-    count_.run(*this, Profile::Game().GetGoldCoinNum(), [this](int64_t coins) {
-        child<GTextField>("n3").setText(std::to_string(coins));
-    });
+    count_.run(*this, Profile::Game().GetGoldCoinNum(),
+               [this](int64_t coins) { child<GTextField>("n3").setText(std::to_string(coins)); });
 }
 
 void Coin2::onRefreshGoldCoinNum(const nlohmann::json&) {

@@ -182,7 +182,8 @@ TEST_F(MainGameTest, HostButtonsOpenHostWindowsAndTheDesktopSaysWhereTheyLive) {
     for (const auto& [button, title] : buttons) {
         tips.clear();
         tap(*screen.getChild(button));
-        EXPECT_EQ(tips, std::vector<std::string>{std::string(title) + "在宿主应用中打开"}) << button;
+        EXPECT_EQ(tips, std::vector<std::string>{std::string(title) + "在宿主应用中打开"})
+            << button;
     }
     EXPECT_EQ(calls("OpenWindow"), 4);
 

@@ -203,7 +203,7 @@ TEST_F(MainLandCellTest, TheVideoAcceleratorLeavesTwoAndAcceleratesOrNothingHapp
     tapTip(2);
     EXPECT_EQ(popup("Tanchuang"), nullptr);
     EXPECT_DOUBLE_EQ(plot(2).endTime, end - 1200);
-    EXPECT_EQ(tips, std::vector<std::string>{"今天的免费加速剂用完了，明天再来吧"});
+    EXPECT_EQ(tips, std::vector<std::string>{"今天的加速剂用完了，明天再来"});
 }
 
 // A growing plot's bubble is the accelerator whenever it has one to give (the warehouse or a
@@ -383,6 +383,22 @@ TEST_F(MainLandCellTest, HarvestFliesThePictureFromThePlotAndShowsItFree) {
     EXPECT_EQ(plot(1), (ProfileGame::PlaceData{PlaceType::Free, ended}));
     EXPECT_EQ(page(cell(1)), 2);
     EventManager::get().removeAllSlot(&flights);
+}
+
+// The first order has its own popup; every later one completed by a harvest says what it paid.
+TEST_F(MainLandCellTest, ACompletedOrderAfterTheFirstSaysWhatItPaid) {
+    emptyWarehouse();
+    game().UpdateDutyID(20002);  // three cabbages, pays 1 tenth
+    game().UpdateWarehouseList(Warehouse::Fruit, kPlace1, 2);
+    game().UpdatePlaceDataById(kPlace1, PlaceType::Mature, clock->now() - 5);
+    game().UpdatePlaceDataById(kPlace2, PlaceType::Mature, clock->now() - 5);
+    openMain();
+    tips.clear();
+    tapTip(2);  // a carrot: the order does not move
+    EXPECT_TRUE(tips.empty());
+    tapTip(1);
+    EXPECT_EQ(game().GetDutyID(), 20003);
+    EXPECT_EQ(tips, std::vector<std::string>{"订单完成 +0.1元"});
 }
 
 // A stored balance beyond 2^53 (a broken or hostile copy) is held at 2^53: a harvest and the
