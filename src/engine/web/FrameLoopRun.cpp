@@ -1,5 +1,6 @@
 // In the browser a loop of our own would never give the page a turn: each frame is called
-// from the page's animation frames instead, and run() never returns to its caller.
+// from the page's animation frames instead, and run() never returns to its caller. The frame
+// time is the page's own; a manual clock (the page's ?clock=, for tests) moves with it.
 #include <emscripten.h>
 
 #include <algorithm>
@@ -12,12 +13,17 @@ namespace acre {
 
 void FrameLoop::run() {
     static FrameLoop* loop = this;
-    static double last = Service<Clock>::get().now();
+    static double last = emscripten_get_now() / 1000;
     emscripten_set_main_loop(
         [] {
-            const double now = Service<Clock>::get().now();
-            loop->frame(std::clamp(now - last, 0.0, kMaxDelta));
+            const double now = emscripten_get_now() / 1000;
+            const double dt = std::clamp(now - last, 0.0, kMaxDelta);
             last = now;
+            if (dynamic_cast<ManualClock*>(&Service<Clock>::get())) {
+                loop->stepBy(dt);
+            } else {
+                loop->frame(dt);
+            }
         },
         0, true);
 }
