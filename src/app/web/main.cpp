@@ -67,7 +67,10 @@ EMSCRIPTEN_KEEPALIVE char* acre_run_script(const char* lines) {
     std::istringstream script(lines);
     std::ostringstream out;
     acre::ScriptRunner runner(app->loop(), app->root(), acre::Application::openWindows, out, out);
+    // The page shows the frame of its next turn; the script's own frames are not drawn.
+    app->loop().setDrawing(false);
     runner.run(script);
+    app->loop().setDrawing(true);
     return copyOut(out.str());
 }
 

@@ -1,13 +1,12 @@
 // In the browser a loop of our own would never give the page a turn: each frame is called
 // from the page's animation frames instead, and run() never returns to its caller. The frame
-// time is the page's own; a manual clock (the page's ?clock=, for tests) moves with it.
+// time is the page's own; a manual clock (the page's ?clock=, for tests) stays where it is,
+// moved only by play-script commands, as in a headless run.
 #include <emscripten.h>
 
 #include <algorithm>
 
 #include "engine/FrameLoop.h"
-#include "platform/Clock.h"
-#include "platform/Service.h"
 
 namespace acre {
 
@@ -17,13 +16,8 @@ void FrameLoop::run() {
     emscripten_set_main_loop(
         [] {
             const double now = emscripten_get_now() / 1000;
-            const double dt = std::clamp(now - last, 0.0, kMaxDelta);
+            loop->frame(std::clamp(now - last, 0.0, kMaxDelta));
             last = now;
-            if (dynamic_cast<ManualClock*>(&Service<Clock>::get())) {
-                loop->stepBy(dt);
-            } else {
-                loop->frame(dt);
-            }
         },
         0, true);
 }
