@@ -45,6 +45,7 @@ const char* AppOptions::usage() {
            "  --host-sim                 the desktop host simulator instead of the loop-back\n"
            "  --hosts A[,B...]           server-list addresses, tried in order\n"
            "  --resources URL            the resource server's base address\n"
+           "  --quit-when-shown          exits after the main screen is first drawn\n"
            "  --ui-preview PACKAGE/ITEM --shot FILE.png\n"
            "                             renders one package item to a PNG and exits\n"
            "  --help, -h                 this text\n"
@@ -82,6 +83,8 @@ std::optional<AppOptions> AppOptions::parse(const std::vector<std::string>& args
             o.headless = true;
         } else if (a == "--host-sim") {
             o.hostSim = true;
+        } else if (a == "--quit-when-shown") {
+            o.quitWhenShown = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--data-dir") {

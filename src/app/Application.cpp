@@ -108,6 +108,11 @@ bool Application::init() {
         return Service<FileSystem>::get().fullPathForFilename(name);
     };
     canvas_->setPathResolver(resolve);
+    // SVG rasters: made by the build for the shipped pictures, and kept from earlier runs.
+    std::vector<std::string> rasterFolders;
+    for (const std::string& folder : resourceFolders()) rasterFolders.push_back(folder + "/rasters");
+    canvas_->images().setRasterCache(
+        RasterCache(rasterFolders, Service<FileSystem>::get().getWritablePath() + "rasters"));
     if (auto* audio = dynamic_cast<SdlAudioPlayer*>(&Service<AudioPlayer>::get()))
         audio->setPathResolver(resolve);
     loop_ = std::make_unique<FrameLoop>(*renderer_, *canvas_);
@@ -205,9 +210,15 @@ void Application::startGame(std::function<void()> hideLoading) {
         else
             open();
     });
+    // The main screen hides the loading view in the frame it is first shown: that frame is
+    // drawn, and with --quit-when-shown it is the last.
+    auto shown = [this, hide = std::move(hideLoading)] {
+        hide();
+        if (options_.quitWhenShown) loop_->quit();
+    };
     GameClient::start(*root_, DesignSize{static_cast<int>(renderer_->designSize().w),
                                          static_cast<int>(renderer_->designSize().h)},
-                      std::move(hideLoading));
+                      std::move(shown));
 }
 
 int Application::run() {

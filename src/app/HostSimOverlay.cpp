@@ -16,8 +16,8 @@ constexpr Color kWhite{255, 255, 255, 255};
 constexpr Color kBrown{0x5b, 0x3a, 0x29, 255};
 
 // The game's lettering: bold, white with a brown outline on pictures, brown on paper.
-GTextField& addText(GComponent& parent, const std::string& name, PointF at, SizeF box,
-                    float size, bool onPaper = false) {
+GTextField& addText(GComponent& parent, const std::string& name, PointF at, SizeF box, float size,
+                    bool onPaper = false) {
     auto& text = parent.addChild<GTextField>();
     text.setName(name);
     TextStyle style;
@@ -81,8 +81,7 @@ HostSimOverlay::HostSimOverlay(HostSimulator& simulator, SizeF stage) : sim_(sim
     windowTitle_ = &addText(*window_, "title", {panel.x + 80, panel.y + 14}, {400, 70}, 32);
     addText(*window_, "host", {panel.x + 40, panel.y + 150}, {480, 40}, 24, true)
         .setText(texts.getString("HOSTSIM_HEADING"));
-    windowLine_ =
-        &addText(*window_, "line", {panel.x + 60, panel.y + 210}, {440, 200}, 28, true);
+    windowLine_ = &addText(*window_, "line", {panel.x + 60, panel.y + 210}, {440, 200}, 28, true);
     makeButton(*window_, "close", texts.getString("HOSTSIM_CLOSE"), "btn_green", {240, 84},
                {panel.x + 160, panel.y + 470})
         .addClickListener([this](EventContext&) { sim_.closeHostWindow(); });
@@ -90,8 +89,8 @@ HostSimOverlay::HostSimOverlay(HostSimulator& simulator, SizeF stage) : sim_(sim
 }
 
 GComponent& HostSimOverlay::makeButton(GComponent& parent, const char* name,
-                                       const std::string& label, const char* picture,
-                                       SizeF size, PointF at) {
+                                       const std::string& label, const char* picture, SizeF size,
+                                       PointF at) {
     auto& button = parent.addChild<GComponent>();
     button.setName(name);
     button.setPosition(at.x, at.y);

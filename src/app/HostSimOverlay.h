@@ -13,7 +13,7 @@ class GTextField;
 class HostSimulator;
 
 class HostSimOverlay : public GComponent {
-public:
+  public:
     HostSimOverlay(HostSimulator& simulator, SizeF stage);
 
     // Once a frame: shows what the simulator plays now, on top of everything.
@@ -23,7 +23,7 @@ public:
     // it as a phone's ad does. False when the overlay shows nothing.
     bool back();
 
-private:
+  private:
     GComponent& makeButton(GComponent& parent, const char* name, const std::string& label,
                            const char* picture, SizeF size, PointF at);
 

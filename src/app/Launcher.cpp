@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "app/GameFiles.h"
 #include "app/LauncherHooks.h"
 #include "app/LauncherTexts.h"
 #include "app/RemoteConfig.h"
@@ -82,6 +83,7 @@ void Launcher::start() {
     hooks.reportError = [](const std::string& error) { CrashReporter::report(error); };
     hooks.exitProcess = [] { std::exit(0); };
     hooks = hooks.completed();
+    exitProcess_ = hooks.exitProcess;
 
     ResourceUpdaterSettings settings;
     settings.downloadFolder = downloadFolder_;
@@ -161,7 +163,18 @@ void Launcher::pump(double budgetSeconds) {
 }
 
 void Launcher::startGame() {
-    if (handedOver_) return;
+    if (handedOver_ || refused_) return;
+    if (const auto broken = GameFiles::firstUnreadable()) {
+        // Before the version is recorded: a later update may bring the file whole.
+        refused_ = true;
+        Log::error("launcher: the game file {} cannot be read; the game does not start", *broken);
+        const std::string title = LauncherTexts::get("FILE_BROKEN_TITLE");
+        showStatus(title);
+        Service<GameUtils>::get().alert(LauncherTexts::format("FILE_BROKEN_INFO", {*broken}), title,
+                                        {LauncherTexts::get("EXIT")},
+                                        [exit = exitProcess_](int) { exit(); });
+        return;
+    }
     handedOver_ = true;
     showStatus(LauncherTexts::get("START_GAME"));
     const std::string offered = configString("resversion", localVersion_);

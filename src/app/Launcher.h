@@ -3,7 +3,8 @@
 // the version, its status line, progress bar and the modal wait, runs the remote configuration
 // and the resource update on later frames, and hands over to the game (startGame), whose main
 // screen later calls the hide-loading callback: the view fades out and deferred downloads
-// begin.
+// begin. A game file that cannot be read (GameFiles) stops the start before the hand-over
+// with an alert that names it; the alert's button ends the program.
 #pragma once
 
 #include <functional>
@@ -52,7 +53,8 @@ private:
     std::function<void(std::function<void()>)> handOver_;
     std::shared_ptr<const int> alive_ = std::make_shared<const int>(0);
     std::string builtInVersion_, localVersion_, downloadFolder_;
-    bool handedOver_ = false;
+    bool handedOver_ = false, refused_ = false;
+    std::function<void()> exitProcess_;
     WeakRef<GObject> view_;
     WeakRef<GObject> bar_;
     WeakRef<GObject> status_;

@@ -19,6 +19,8 @@ std::map<std::string, std::string> builtInTexts() {
         {"UPGRADETITLE", "升级"},
         {"DOWNLOAD", "下载"},
         {"EXIT", "退出"},
+        {"FILE_BROKEN_TITLE", "游戏文件损坏"},
+        {"FILE_BROKEN_INFO", "游戏文件 %s 无法读取，请重新安装或更新游戏。"},
     };
 }
 

@@ -267,11 +267,13 @@ void ResourceUpdater::openDatabase() {
         Log::warn("md5all.db temp_store_directory: {}", db_.errorMessage());
     }
     // Commits go to the write-ahead log without a sync each (the sync per commit was most of
-    // an update's cost per file): a killed process still keeps every commit, and a power cut
-    // can lose only the last ones, whose files are then fetched again.
-    if (!db_.exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;")) {
+    // an update's cost per file), and the log stays at close (folding it in syncs again): a
+    // killed process still keeps every commit, and a power cut can lose only the last ones,
+    // whose files are then fetched again.
+    if (!db_.exec("PRAGMA synchronous=NORMAL; PRAGMA journal_mode=WAL;")) {
         Log::warn("md5all.db journal: {}", db_.errorMessage());
     }
+    db_.keepLogOnClose();
     if (!db_.exec("create table if not exists updatefile(filename text primary key not null "
                   "unique, s int not null, m text not null);")) {
         Log::error("md5all.db create table: {}", db_.errorMessage());

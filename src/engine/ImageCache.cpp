@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "platform/Log.h"
+#include "platform/Md5.h"
 
 namespace acre {
 namespace {
@@ -67,7 +68,9 @@ std::optional<ImageCache::Raster> ImageCache::makeRaster(SDL_Surface* surface,
 
 ImageCache::Picture ImageCache::picture(Raster& r, const Entry& e) {
     r.lastUse = frame_;
-    return {r.own ? r.own.get() : atlas_.texture(), r.slot, e.opaque};
+    if (r.own) return {r.own.get(), r.slot, e.opaque};
+    const TextureAtlas::Source s = atlas_.locate(r.slot);
+    return {s.texture, s.rect, e.opaque};
 }
 
 ImageCache::Entry& ImageCache::entry(const std::string& name) {
@@ -81,23 +84,50 @@ ImageCache::Entry& ImageCache::entry(const std::string& name) {
         return e;
     }
     e.svg = hasSvgExtension(e.path);
-    SurfacePtr surface(IMG_Load(e.path.c_str()));
-    ++fileLoads_;
-    if (!surface || surface->w <= 0 || surface->h <= 0) {
-        Log::error("picture {}: cannot read {}: {}", name, e.path, IMG_GetError());
-        e.failed = true;
-        return e;
+    SurfacePtr surface;
+    if (e.svg) {
+        e.digest = Md5::ofFile(e.path);
+        surface = rasterCache_.load(e.digest, 0);
+        cacheHits_ += surface != nullptr;
+    }
+    if (!surface) {
+        surface.reset(IMG_Load(e.path.c_str()));
+        ++fileLoads_;
+        if (!surface || surface->w <= 0 || surface->h <= 0) {
+            Log::error("picture {}: cannot read {}: {}", name, e.path, IMG_GetError());
+            e.failed = true;
+            return e;
+        }
+        if (e.svg) rasterCache_.store(e.digest, 0, surface.get());
     }
     // An SVG loaded without a size comes at its own width and height.
     e.natural = {float(surface->w), float(surface->h)};
     e.opaque = isOpaque(surface.get());
-    auto raster = makeRaster(surface.get(), e.path);
-    if (!raster) {
-        e.failed = true;
-        return e;
-    }
-    e.rasters[0] = std::move(*raster);
+    // Made into a texture only when drawn: many pictures are measured at a size they are never
+    // drawn at (megabytes for each full-screen one, measured).
+    e.decoded = std::move(surface);
+    decoded_.push_back(&e);
     return e;
+}
+
+SurfacePtr ImageCache::rasteriseSvg(Entry& e, int bucket, int w, int h) {
+    if (bucket == 0 && e.decoded) return std::move(e.decoded);
+    SurfacePtr surface = rasterCache_.load(e.digest, bucket);
+    if (surface && (surface->w != w || surface->h != h)) {
+        Log::warn("raster cache: the entry of {} at bucket {} is {}x{}, not {}x{}; made again",
+                  e.path, bucket, surface->w, surface->h, w, h);
+        surface.reset();
+    }
+    if (surface) {
+        ++cacheHits_;
+        return surface;
+    }
+    SDL_RWops* file = SDL_RWFromFile(e.path.c_str(), "rb");
+    surface.reset(file ? IMG_LoadSizedSVG_RW(file, w, h) : nullptr);
+    if (file) SDL_RWclose(file);
+    ++fileLoads_;
+    if (surface) rasterCache_.store(e.digest, bucket, surface.get());
+    return surface;
 }
 
 ImageCache::Picture ImageCache::svgRaster(Entry& e, float pixelW, float pixelH) {
@@ -110,10 +140,7 @@ ImageCache::Picture ImageCache::svgRaster(Entry& e, float pixelW, float pixelH) 
     const float scale = std::exp2(float(bucket) / 4.0f);
     const int w = std::max(1, int(std::ceil(e.natural.w * scale)));
     const int h = std::max(1, int(std::ceil(e.natural.h * scale)));
-    SDL_RWops* file = SDL_RWFromFile(e.path.c_str(), "rb");
-    SurfacePtr surface(file ? IMG_LoadSizedSVG_RW(file, w, h) : nullptr);
-    if (file) SDL_RWclose(file);
-    ++fileLoads_;
+    SurfacePtr surface = rasteriseSvg(e, bucket, w, h);
     if (!surface) {
         Log::error("picture {}: cannot rasterise at {}x{}: {}", e.path, w, h, IMG_GetError());
         e.failed = true;
@@ -131,9 +158,12 @@ ImageCache::Picture ImageCache::texture(const std::string& name, float pixelW, f
     auto found = e.rasters.find(0);
     if (found != e.rasters.end() && valid(found->second)) return picture(found->second, e);
     if (e.pinned) return {};
-    // Dropped while idle, or its atlas place was given up: read the file again.
-    SurfacePtr surface(IMG_Load(e.path.c_str()));
-    ++fileLoads_;
+    // Decoded to be measured, or dropped while idle, or its atlas place was given up.
+    SurfacePtr surface = std::move(e.decoded);
+    if (!surface) {
+        surface.reset(IMG_Load(e.path.c_str()));
+        ++fileLoads_;
+    }
     if (!surface) {
         Log::error("picture {}: cannot read {}: {}", name, e.path, IMG_GetError());
         e.failed = true;
@@ -169,12 +199,15 @@ void ImageCache::remove(const std::string& key) {
 }
 
 void ImageCache::endFrame() {
+    for (Entry* e : decoded_) e->decoded.reset();
+    decoded_.clear();
     ++frame_;
     if (frame_ % 60 != 0) return;  // a sweep a second is plenty
     for (auto& [name, e] : entries_) {
         if (e.pinned) continue;
         std::erase_if(e.rasters, [this](const auto& item) {
-            return frame_ - item.second.lastUse > kIdleFrames || !valid(item.second);
+            const Raster& r = item.second;
+            return frame_ - r.lastUse > (r.own ? kIdleFramesOwn : kIdleFrames) || !valid(r);
         });
     }
 }
@@ -182,7 +215,15 @@ void ImageCache::endFrame() {
 ImageCache::Stats ImageCache::stats() const {
     Stats s;
     s.fileLoads = fileLoads_;
-    for (const auto& [name, e] : entries_) s.textures += int(e.rasters.size());
+    s.cacheHits = cacheHits_;
+    for (const auto& [name, e] : entries_) {
+        s.textures += int(e.rasters.size());
+        for (const auto& [bucket, r] : e.rasters) {
+            if (!r.own) continue;
+            ++s.ownTextures;
+            s.ownTextureBytes += int64_t(r.slot.w) * r.slot.h * 4;
+        }
+    }
     return s;
 }
 

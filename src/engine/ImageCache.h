@@ -1,21 +1,25 @@
 // Pictures as textures, loaded once. PNG (and anything else SDL_image reads) is kept at its own
 // resolution; an SVG is rasterised at the pixel size it is drawn, rounded up to a size bucket
 // (steps of about 19 %), so it stays sharp at any window size while a slowly scaling picture
-// does not rasterise again every frame. Names are resolved to files by an injectable resolver
-// (the search paths). A name that cannot be found or read is logged once and then stays
-// missing. Small rasters go into the shared atlas, larger ones get a texture of their own.
-// Rasters not drawn for a while, or whose atlas place was given up, are made again when needed.
+// does not rasterise again every frame; its rasters are kept on disk by the raster cache. Names
+// are resolved to files by an injectable resolver (the search paths). A name that cannot be
+// found or read is logged once and then stays missing. Small rasters go into the shared atlas,
+// larger ones get a texture of their own; a picture only measured makes none. Rasters not drawn
+// for a while, or whose atlas place was given up, are made again when needed.
 #pragma once
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/Canvas.h"
 #include "engine/PathResolver.h"
+#include "engine/RasterCache.h"
 #include "engine/SdlHandles.h"
 #include "engine/TextureAtlas.h"
 
@@ -25,12 +29,17 @@ class ImageCache {
   public:
     // Frames a texture may go undrawn before it is dropped.
     static constexpr uint64_t kIdleFrames = 600;
+    // A texture of its own (a large picture: megabytes) goes sooner; the raster cache makes it
+    // again in a few milliseconds.
+    static constexpr uint64_t kIdleFramesOwn = 120;
 
     // The atlas must outlive the cache.
     ImageCache(SDL_Renderer* renderer, TextureAtlas& atlas);
 
     // Null puts back the default, plainFileResolver().
     void setPathResolver(PathResolver resolver);
+    // Where SVG rasters are kept between runs; by default nowhere.
+    void setRasterCache(RasterCache cache) { rasterCache_ = std::move(cache); }
 
     struct Picture {
         SDL_Texture* texture = nullptr;
@@ -46,12 +55,15 @@ class ImageCache {
     void put(const std::string& key, TexturePtr texture, SizeF naturalSize);
     void remove(const std::string& key);
 
-    // Ends a frame: drops textures idle for kIdleFrames frames.
+    // Ends a frame: drops textures idle for kIdleFrames (kIdleFramesOwn) frames.
     void endFrame();
 
     struct Stats {
         int fileLoads = 0;  // files decoded (an SVG counts once per size rasterised)
+        int cacheHits = 0;  // SVG rasters read from the raster cache instead
         int textures = 0;   // rasters held now (own textures and atlas places)
+        int ownTextures = 0;        // of those, textures of their own
+        int64_t ownTextureBytes = 0;  // and their pixels' bytes
     };
     Stats stats() const;
 
@@ -68,7 +80,9 @@ class ImageCache {
         bool pinned = false;  // made in memory: never dropped, cannot be reloaded
         bool opaque = false;
         std::string path;
+        std::string digest;  // an SVG's MD5, its name in the raster cache
         SizeF natural;
+        SurfacePtr decoded;  // its own size, decoded to measure it: drawn or dropped this frame
         std::map<int, Raster> rasters;  // by size bucket; PNG uses bucket 0 only
     };
 
@@ -78,13 +92,19 @@ class ImageCache {
     bool valid(const Raster& r) const { return r.own || r.generation == atlas_.generation(); }
     Picture picture(Raster& r, const Entry& e);
     Picture svgRaster(Entry& e, float pixelW, float pixelH);
+    // The raster of an SVG at `bucket` (w × h pixels): from the raster cache, else rasterised
+    // and kept there.
+    SurfacePtr rasteriseSvg(Entry& e, int bucket, int w, int h);
 
     SDL_Renderer* renderer_;
     TextureAtlas& atlas_;
     PathResolver resolver_;
+    RasterCache rasterCache_;
     std::unordered_map<std::string, Entry> entries_;
+    std::vector<Entry*> decoded_;  // entries holding a decoded surface until the frame ends
     uint64_t frame_ = 0;
     int fileLoads_ = 0;
+    int cacheHits_ = 0;
 };
 
 }  // namespace acre

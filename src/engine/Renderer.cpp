@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "platform/Log.h"
 
@@ -83,6 +84,13 @@ std::unique_ptr<Renderer> Renderer::create(const RendererOptions& options) {
     r->name_ = info.name ? info.name : "unknown";
     r->accelerated_ = (info.flags & SDL_RENDERER_ACCELERATED) != 0;
     SDL_SetRenderDrawBlendMode(r->renderer_, SDL_BLENDMODE_BLEND);
+    // An offscreen surface's swap does nothing, so nothing ever ends a frame's GL work: llvmpipe
+    // then keeps every frame's commands and textures (megabytes a frame, measured). Finishing
+    // each frame does what a display's swap does and costs no time (the pixels have to be made
+    // anyway).
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && std::string_view(driver) == "offscreen" && r->name_.rfind("opengl", 0) == 0)
+        r->glFinish_ = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish"));
 
     int pw = 0, ph = 0;
     SDL_GetRendererOutputSize(r->renderer_, &pw, &ph);
@@ -125,6 +133,7 @@ void Renderer::beginFrame() {
 
 void Renderer::present() {
     SDL_RenderPresent(renderer_);
+    if (glFinish_) glFinish_();
 }
 
 SurfacePtr Renderer::readPixels(const SDL_Rect* area) const {

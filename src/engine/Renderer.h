@@ -71,6 +71,7 @@ class Renderer {
     bool headless_ = false;
     bool accelerated_ = false;
     std::string name_;
+    void (*glFinish_)() = nullptr;  // offscreen OpenGL only: ends each presented frame
     SizeF design_;
     SizeF windowSize_;
     ViewMapping pixels_;

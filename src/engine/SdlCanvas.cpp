@@ -28,6 +28,7 @@ void SdlCanvas::setPathResolver(PathResolver resolver) {
 }
 
 void SdlCanvas::beginFrame() {
+    atlas_.beginFrame();  // before anything this frame draws from it
     renderer_.beginFrame();
     clips_.clear();
 }
@@ -41,6 +42,15 @@ void SdlCanvas::endFrame() {
     images_.endFrame();
     texts_.endFrame();
     atlas_.endFrame();
+}
+
+SdlCanvas::Holdings SdlCanvas::holdings() const {
+    const ImageCache::Stats images = images_.stats();
+    const TextCache::Stats texts = texts_.stats();
+    Holdings h;
+    h.textures = images.ownTextures + texts.ownTextures + (atlas_.bytes() > 0 ? 1 : 0);
+    h.bytes = images.ownTextureBytes + texts.ownTextureBytes + atlas_.bytes();
+    return h;
 }
 
 SizeF SdlCanvas::designSize() const {

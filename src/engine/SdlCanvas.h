@@ -33,6 +33,15 @@ class SdlCanvas final : public Canvas {
     TextCache& texts() { return texts_; }
     TextureAtlas& atlas() { return atlas_; }
 
+    // The textures the canvas holds now (pictures', texts', captures' and the atlas) and their
+    // pixels' bytes.
+    struct Holdings {
+        int textures = 0;
+        int64_t bytes = 0;
+        friend bool operator==(const Holdings&, const Holdings&) = default;
+    };
+    Holdings holdings() const;
+
     SizeF designSize() const override;
     void drawImage(const std::string& image, const DrawBox& box, float alpha) override;
     std::optional<SizeF> imageSize(const std::string& image) override;

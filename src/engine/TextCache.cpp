@@ -74,30 +74,32 @@ TextCache::TextCache(SDL_Renderer* renderer, TextureAtlas& atlas, std::string fo
 
 TextCache::~TextCache() {
     entries_.clear();
-    for (auto& [key, f] : fonts_) {
-        if (f) TTF_CloseFont(f);
-    }
+    if (font_) TTF_CloseFont(font_);
     if (ttfReady_) TTF_Quit();
 }
 
 TTF_Font* TextCache::font(int pixelSize, bool bold, int outline) {
     if (fontFile_.empty()) return nullptr;
-    auto key = std::make_tuple(pixelSize, bold, outline);
-    auto found = fonts_.find(key);
-    if (found != fonts_.end()) return found->second;
-    TTF_Font* f = TTF_OpenFont(fontFile_.c_str(), pixelSize);
-    if (!f) {
-        Log::error("text: cannot open the font {} at {} px: {}", fontFile_, pixelSize,
-                   TTF_GetError());
-        // One failure means the file is unusable: stop trying and draw nothing.
-        fontFile_.clear();
-        return nullptr;
+    if (!font_) {
+        font_ = TTF_OpenFont(fontFile_.c_str(), pixelSize);
+        if (!font_) {
+            Log::error("text: cannot open the font {} at {} px: {}", fontFile_, pixelSize,
+                       TTF_GetError());
+            // One failure means the file is unusable: stop trying and draw nothing.
+            fontFile_.clear();
+            return nullptr;
+        }
+        TTF_SetFontHinting(font_, TTF_HINTING_LIGHT);
+        fontState_ = {pixelSize, false, 0};
     }
-    TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
-    if (bold) TTF_SetFontStyle(f, TTF_STYLE_BOLD);
-    if (outline > 0) TTF_SetFontOutline(f, outline);
-    fonts_[key] = f;
-    return f;
+    // Each setter empties the font's glyph cache, so only what changed is set.
+    auto& [size, isBold, stroke] = fontState_;
+    if (size != pixelSize && TTF_SetFontSize(font_, pixelSize) == 0) size = pixelSize;
+    if (isBold != bold) TTF_SetFontStyle(font_, bold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
+    if (stroke != outline) TTF_SetFontOutline(font_, outline);
+    isBold = bold;
+    stroke = outline;
+    return font_;
 }
 
 void TextCache::breakLines(TTF_Font* f, const std::string& text, int wrapWidth, Entry& e) {
@@ -174,9 +176,9 @@ TextCache::Entry& TextCache::layout(const std::string& utf8, const TextStyle& st
 void TextCache::rasterise(Entry& e, const TextStyle& style, float scale) {
     const int px = std::max(1, int(std::lround(style.size * scale)));
     const int spacing = int(std::lround(style.lineSpacing * scale));
-    TTF_Font* fill = font(px, style.bold, 0);
-    TTF_Font* stroke = e.margin > 0 ? font(px, style.bold, e.margin) : nullptr;
-    if (!fill || e.width <= 0) return;
+    TTF_Font* f = font(px, style.bold, 0);
+    if (!f || e.width <= 0) return;
+    const bool stroke = e.margin > 0;
     const int m = e.margin;
     const int w = e.width + 2 * m, h = e.height + 2 * m;
     SurfacePtr canvas(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
@@ -187,7 +189,7 @@ void TextCache::rasterise(Entry& e, const TextStyle& style, float scale) {
     // Transparent in the colour drawn first, so blending at glyph edges does not darken them.
     const Color base = stroke ? style.outlineColor : style.color;
     SDL_FillRect(canvas.get(), nullptr, SDL_MapRGBA(canvas->format, base.r, base.g, base.b, 0));
-    const int skip = TTF_FontLineSkip(fill);
+    const int skip = TTF_FontLineSkip(f);
     for (size_t i = 0; i < e.lines.size(); ++i) {
         if (e.lines[i].empty()) continue;
         const int free = e.width - e.lineWidths[i];
@@ -197,12 +199,14 @@ void TextCache::rasterise(Entry& e, const TextStyle& style, float scale) {
         const int y = int(i) * (skip + spacing);
         if (stroke) {
             const Color c = style.outlineColor;
-            SurfacePtr s(TTF_RenderUTF8_Blended(stroke, e.lines[i].c_str(), {c.r, c.g, c.b, c.a}));
+            SurfacePtr s(TTF_RenderUTF8_Blended(font(px, style.bold, e.margin), e.lines[i].c_str(),
+                                                {c.r, c.g, c.b, c.a}));
             SDL_Rect at{x, y, 0, 0};
             if (s) SDL_BlitSurface(s.get(), nullptr, canvas.get(), &at);
         }
         const Color c = style.color;
-        SurfacePtr s(TTF_RenderUTF8_Blended(fill, e.lines[i].c_str(), {c.r, c.g, c.b, c.a}));
+        SurfacePtr s(
+            TTF_RenderUTF8_Blended(font(px, style.bold, 0), e.lines[i].c_str(), {c.r, c.g, c.b, c.a}));
         SDL_Rect at{x + m, y + m, 0, 0};
         if (s) SDL_BlitSurface(s.get(), nullptr, canvas.get(), &at);
     }
@@ -227,7 +231,9 @@ TextCache::Image TextCache::get(const std::string& utf8, const TextStyle& style,
     Entry& e = layout(utf8, style, scale, wrapWidth);
     if (!rasterised(e) && e.width > 0) rasterise(e, style, scale);
     if (!rasterised(e)) return {nullptr, {}, e.width, e.height, e.margin};
-    return {e.own ? e.own.get() : atlas_.texture(), e.slot, e.width, e.height, e.margin};
+    if (e.own) return {e.own.get(), e.slot, e.width, e.height, e.margin};
+    const TextureAtlas::Source s = atlas_.locate(e.slot);
+    return {s.texture, s.rect, e.width, e.height, e.margin};
 }
 
 TextCache::Image TextCache::measure(const std::string& utf8, const TextStyle& style, float scale,
@@ -244,7 +250,13 @@ void TextCache::endFrame() {
 }
 
 TextCache::Stats TextCache::stats() const {
-    return {rasterised_, int(entries_.size())};
+    Stats s{rasterised_, int(entries_.size())};
+    for (const auto& [key, e] : entries_) {
+        if (!e.own) continue;
+        ++s.ownTextures;
+        s.ownTextureBytes += int64_t(e.slot.w) * e.slot.h * 4;
+    }
+    return s;
 }
 
 }  // namespace acre

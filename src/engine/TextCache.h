@@ -10,7 +10,7 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
-#include <map>
+#include <cstdint>
 #include <string>
 #include <tuple>
 #include <unordered_map>
@@ -53,6 +53,8 @@ class TextCache {
     struct Stats {
         int rasterised = 0;  // rasters made since creation
         int entries = 0;     // texts held now
+        int ownTextures = 0;          // of those, with a texture of their own
+        int64_t ownTextureBytes = 0;  // and their pixels' bytes
     };
     Stats stats() const;
 
@@ -70,6 +72,9 @@ class TextCache {
         int width = 0, height = 0, margin = 0;
         uint64_t lastUse = 0;
     };
+    // The one font, set to this size, weight and outline; valid until the next call. One font
+    // for every size and style, not one each: each font of its own made FreeType hint the whole
+    // face again, which took 4 ms a text at start (measured), and a megabyte.
     TTF_Font* font(int pixelSize, bool bold, int outline);
     Entry& layout(const std::string& utf8, const TextStyle& style, float scale, float wrapWidth);
     void breakLines(TTF_Font* font, const std::string& text, int wrapWidth, Entry& e);
@@ -80,7 +85,8 @@ class TextCache {
 
     SDL_Renderer* renderer_;
     std::string fontFile_;
-    std::map<std::tuple<int, bool, int>, TTF_Font*> fonts_;
+    TTF_Font* font_ = nullptr;
+    std::tuple<int, bool, int> fontState_{0, false, 0};  // size, bold, outline set on font_
     std::unordered_map<std::string, Entry> entries_;
     TextureAtlas& atlas_;
     uint64_t frame_ = 0;

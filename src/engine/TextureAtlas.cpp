@@ -40,6 +40,7 @@ std::optional<SDL_Rect> TextureAtlas::allocate(int w, int h) {
     if (resets_ > 0 && frame_ - lastReset_ < kFramesBetweenResets) return std::nullopt;
     // Full: start empty. What was drawn from it earlier this frame is already on its way.
     shelves_.clear();
+    staged_.clear();
     ++generation_;
     ++resets_;
     lastReset_ = frame_;
@@ -74,11 +75,34 @@ std::optional<SDL_Rect> TextureAtlas::add(SDL_Surface* surface) {
     std::memcpy(pixels + (h + 1) * pitch, pixels + h * pitch, size_t(w + 2) * 4);
     const auto slot = allocate(w + 2, h + 2);
     if (!slot) return std::nullopt;
-    if (SDL_UpdateTexture(texture_.get(), &*slot, framed->pixels, framed->pitch) != 0) {
-        Log::error("atlas: cannot fill the texture: {}", SDL_GetError());
-        return std::nullopt;
+    TexturePtr texture(SDL_CreateTextureFromSurface(renderer_, framed.get()));
+    if (!texture) {
+        // Copied in at once instead.
+        if (SDL_UpdateTexture(texture_.get(), &*slot, framed->pixels, framed->pitch) != 0) {
+            Log::error("atlas: cannot fill the texture: {}", SDL_GetError());
+            return std::nullopt;
+        }
+    } else {
+        SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
+        staged_.push_back({*slot, std::move(framed), std::move(texture)});
     }
     return SDL_Rect{slot->x + 1, slot->y + 1, w, h};
+}
+
+TextureAtlas::Source TextureAtlas::locate(const SDL_Rect& place) const {
+    for (const Staged& s : staged_) {
+        if (s.slot.x + 1 == place.x && s.slot.y + 1 == place.y)
+            return {s.texture.get(), {1, 1, place.w, place.h}};
+    }
+    return {texture_.get(), place};
+}
+
+void TextureAtlas::beginFrame() {
+    for (const Staged& s : staged_) {
+        if (SDL_UpdateTexture(texture_.get(), &s.slot, s.framed->pixels, s.framed->pitch) != 0)
+            Log::error("atlas: cannot fill the texture: {}", SDL_GetError());
+    }
+    staged_.clear();
 }
 
 }  // namespace acre

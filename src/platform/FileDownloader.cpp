@@ -35,6 +35,7 @@ void removeQuietly(const std::string& path) {
 // entry on the game thread while it unpacks.
 constexpr int kHashWorkers = 2;
 constexpr auto kAssistAfter = std::chrono::milliseconds(5);
+constexpr int64_t kHashHereUpTo = 64 * 1024;
 
 }  // namespace
 
@@ -163,7 +164,9 @@ void FileDownloader::start(DownloadTask task) {
     transfer->writer.file = openForWrite(transfer->partPath);
     // A packed download's own size is not known; its unpacked entry is bounded instead.
     transfer->writer.limit = transfer->task.unpack ? INT64_MAX : sizeLimit(transfer->task);
-    if (!transfer->task.unpack) {
+    // A small file is hashed here as it arrives: handing it to a worker and waiting for the
+    // digest costs more than hashing it.
+    if (!transfer->task.unpack && transfer->task.size > kHashHereUpTo) {
         transfer->writer.hasher = hasher_.get();
         transfer->writer.stream = hasher_->open();
     }
@@ -210,6 +213,7 @@ void FileDownloader::finishTransfer(const std::shared_ptr<Transfer>& transfer, C
     } else if (task.unpack) {
         return settle(*transfer, unpack(*transfer));
     } else if (error = writer.closeAndCheckSize(task.size); error.empty()) {
+        if (!writer.hasher) return settle(*transfer, digestVerdict(task, writer.md5.hexDigest()));
         // The digest is still being computed; the transfer settles once it is ready.
         hasher_->close(writer.stream);
         transfer->closedAt = Steady::now();

@@ -19,6 +19,10 @@ bool SqlDatabase::open(const std::string& path, bool readOnly) {
     return true;
 }
 
+void SqlDatabase::keepLogOnClose() {
+    if (db_) sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+}
+
 void SqlDatabase::close() {
     if (db_) sqlite3_close_v2(db_);
     db_ = nullptr;

@@ -25,6 +25,10 @@ class SqlDatabase {
     void close();
     bool isOpen() const { return db_ != nullptr; }
 
+    // In write-ahead-log mode: leaves the log to the next opener instead of folding it into
+    // the file at close, which syncs both. For a database whose commits need no sync.
+    void keepLogOnClose();
+
     // Runs one or more fixed statements. False on the first failure.
     bool exec(const std::string& sql);
     // An invalid statement when preparing fails; see errorMessage().

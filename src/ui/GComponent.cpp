@@ -207,6 +207,14 @@ void GComponent::dispatchClick(EventContext& ctx) {
     GObject::dispatchClick(ctx);
 }
 
+void GComponent::onSizeChanged() {
+    const float moved = height() - laidOutHeight_;
+    laidOutHeight_ = height();
+    if (moved == 0) return;
+    for (const auto& child : children_)
+        if (child->tiedToBottom()) child->setY(child->y() + moved);
+}
+
 void GComponent::drawChildren(Canvas& canvas, const Affine& world, float alpha) {
     for (const auto& c : children_) c->render(canvas, world, alpha);
 }

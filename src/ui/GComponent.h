@@ -104,6 +104,8 @@ class GComponent : public GObject {
     void leaveStage() override;
     // Runs after a child has been added (the root keeps its modal wait on top).
     virtual void onChildAdded(GObject&) {}
+    // Moves the children tied to the bottom edge by the change of height.
+    void onSizeChanged() override;
     void drawChildren(Canvas& canvas, const Affine& world, float alpha);
 
   private:
@@ -117,6 +119,8 @@ class GComponent : public GObject {
     // Stand-ins handed out by child<T>() for children that are missing, by name.
     mutable std::map<std::string, std::unique_ptr<GObject>> standIns_;
     bool opaque_ = false;
+    // The height the children are placed for.
+    float laidOutHeight_ = 0;
 };
 
 }  // namespace acre

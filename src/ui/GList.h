@@ -58,7 +58,10 @@ class GList : public GComponent {
   protected:
     void draw(Canvas& canvas, const Affine& world, float alpha) override;
     GObject* hitTest(PointF p) override;
-    void onSizeChanged() override { layoutItems(false); }
+    void onSizeChanged() override {
+        GComponent::onSizeChanged();
+        layoutItems(false);
+    }
 
   private:
     struct Slot {

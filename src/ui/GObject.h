@@ -94,6 +94,10 @@ class GObject {
     bool shown() const { return visible_ && gearVisible_; }
     bool touchable() const { return touchable_; }
     void setTouchable(bool touchable) { touchable_ = touchable; }
+    // Tied to the parent's bottom edge: when the parent's height changes, the object moves
+    // with that edge (a bottom row stays on a full-screen window shortened by a notch).
+    bool tiedToBottom() const { return tiedToBottom_; }
+    void setTiedToBottom(bool tied) { tiedToBottom_ = tied; }
 
     GComponent* parent() const { return parent_; }
     // Removes this object from its parent (destroyed at the end of the frame unless added
@@ -155,7 +159,8 @@ class GObject {
     std::string resourceURL_;
     float x_ = 0, y_ = 0, width_ = 0, height_ = 0;
     float pivotX_ = 0, pivotY_ = 0, scaleX_ = 1, scaleY_ = 1, rotation_ = 0, alpha_ = 1;
-    bool visible_ = true, gearVisible_ = true, touchable_ = true, onStage_ = false;
+    bool visible_ = true, gearVisible_ = true, touchable_ = true, onStage_ = false,
+         tiedToBottom_ = false;
     GComponent* parent_ = nullptr;
     Listeners<EventContext&> clickListeners_;
     std::shared_ptr<const void> token_;

@@ -28,6 +28,7 @@ struct ChildDesc {
     std::optional<SizeF> size;
     float pivotX = 0, pivotY = 0, scaleX = 1, scaleY = 1, rotation = 0, alpha = 1;
     bool visible = true, touchable = true;
+    bool tiedToBottom = false;  // "relation": "bottom"
 
     std::string src;  // image or component: item name in this package, or a "ui://" address
     std::string url;  // loader

@@ -158,6 +158,7 @@ std::unique_ptr<GObject> UIObjectFactory::createChild(const ChildDesc& d,
     obj->setAlpha(d.alpha);
     obj->setVisible(d.visible);
     obj->setTouchable(d.touchable);
+    obj->setTiedToBottom(d.tiedToBottom);
     if (auto* button = dynamic_cast<GButton*>(obj.get())) {
         if (d.title) button->setTitle(*d.title);
         if (d.icon) button->setIcon(*d.icon);

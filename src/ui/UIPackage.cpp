@@ -390,6 +390,8 @@ class UIPackage::Loader {
         d.alpha = number(j, "alpha", 1, where);
         d.visible = flag(j, "visible", true, where);
         d.touchable = flag(j, "touchable", true, where);
+        d.tiedToBottom =
+            choice<bool>(j, "relation", false, {{"top", false}, {"bottom", true}}, where);
         d.src = text(j, "src", where);
         if ((d.kind == ObjectKind::Image || d.kind == ObjectKind::Component) && d.src.empty()) {
             throw DescError(where + ": \"src\" is missing");

@@ -81,8 +81,8 @@ TEST_F(HostSimOverlayTest, AHostPanelShowsItsTitleAndLineUntilClosed) {
     const struct {
         std::string_view window;
         const char* title;
-    } cases[] = {{"AvatarBack", "头像"},  {"EverydayBenefit", "每日福利"}, {"GetCash", "提现"},
-                 {"InviteFriend", "邀请好友"}, {"Jiasuji", "加速器"},   {"Rank", "排行榜"}};
+    } cases[] = {{"AvatarBack", "头像"},       {"EverydayBenefit", "每日福利"}, {"GetCash", "提现"},
+                 {"InviteFriend", "邀请好友"}, {"Jiasuji", "加速器"},           {"Rank", "排行榜"}};
     for (const auto& c : cases) {
         sdk().openWindow(c.window);
         EXPECT_EQ(play("wait 0.1\ntext root/hostSim/window/title\n"),

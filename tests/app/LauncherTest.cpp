@@ -14,6 +14,7 @@
 #include "framework/GameConfig.h"
 #include "platform/Clock.h"
 #include "platform/FileSystem.h"
+#include "platform/GameUtils.h"
 #include "platform/Log.h"
 #include "platform/Preferences.h"
 #include "platform/Service.h"
@@ -117,6 +118,53 @@ TEST_F(LauncherTest, TheBundledServerHandsOverOnceAndTheLoadingViewFadesAfterThe
     EXPECT_EQ(launcher_->loadingView(), nullptr);
     run(2);
     EXPECT_EQ(handOvers_, 1);
+}
+
+// A broken shipped file (a package cut short, a table with a damaged byte) stops the start
+// before the hand-over: an alert names the file and says what to do, and no game runs on it.
+TEST_F(LauncherTest, AnUnreadableGameFileIsNamedAndNoGameStarts) {
+    const fs::path source = ACRE_SOURCE_DIR, binary = ACRE_BINARY_DIR;
+    const auto cutShort = [](std::string bytes) { return bytes.substr(0, bytes.size() / 2); };
+    const auto oneByteFlipped = [](std::string bytes) {
+        bytes[bytes.size() / 2] ^= 0x01;
+        return bytes;
+    };
+    struct Case {
+        const char* file;
+        fs::path shipped;
+        std::function<std::string(std::string)> damage;
+    };
+    const Case cases[] = {
+        {"ui/Main/package.json", source / "res/ui/Main/package.json", cutShort},
+        {"config/Farm2_plant.bin", binary / "res/config/Farm2_plant.bin", oneByteFlipped},
+        {"config/Farm_Plant.bin", binary / "res/config/Farm_Plant.bin", oneByteFlipped},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        TearDown();
+        SetUp();
+        handOvers_ = 0;
+        const fs::path broken = dir_.path() / "broken" / c.file;  // a folder of each case's own
+        test::writeFile(broken / c.file, c.damage(test::readFile(c.shipped)));
+        Service<FileSystem>::get().addSearchPath(broken.string(), true);
+        std::vector<GameUtils::Alert> alerts;
+        Service<GameUtils>::get().setAlertPresenter(
+            [&](const GameUtils::Alert& alert, GameUtils::AlertCallback) {
+                alerts.push_back(alert);
+            });
+        start();
+        run(0.5);
+        EXPECT_EQ(handOvers_, 0);
+        EXPECT_FALSE(launcher_->started());
+        ASSERT_EQ(alerts.size(), 1u);
+        EXPECT_EQ(alerts[0].title, "游戏文件损坏");
+        EXPECT_EQ(alerts[0].message,
+                  std::string("游戏文件 ") + c.file + " 无法读取，请重新安装或更新游戏。");
+        EXPECT_EQ(alerts[0].buttons, std::vector<std::string>{"退出"});
+        EXPECT_NE(launcher_->loadingView(), nullptr);
+        run(2);
+        EXPECT_EQ(alerts.size(), 1u);
+    }
 }
 
 // The upgrade prompt as a player meets it in the real program, against a server list that

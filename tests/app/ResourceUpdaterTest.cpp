@@ -507,8 +507,7 @@ TEST_F(ResourceUpdaterTest, AnUpdateKilledHalfwayResumesWithWhatIsMissing) {
     }
     EXPECT_EQ(fetched(), expected);
     EXPECT_EQ(rows().size(), 80u);
-    // Nothing half-made is left: only the files and the database (with its write-ahead log
-    // while a reader, such as rows() here, has it open).
+    // Nothing half-made is left: only the files and the database with its write-ahead log.
     for (const auto& e : fs::directory_iterator(settings_.downloadFolder)) {
         if (e.path().filename().string().rfind("md5all.db", 0) == 0) continue;
         EXPECT_EQ(e.path().extension(), ".bin") << e.path();

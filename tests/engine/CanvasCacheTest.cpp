@@ -46,10 +46,14 @@ TEST_F(CanvasCacheTest, TextsShareTheAtlasThatStartsAgainWhenFull) {
     TextureAtlas atlas(screen.renderer->sdl(), 256, 64);
     TextCache texts(screen.renderer->sdl(), atlas);
     style.size = 20;
+    texts.get("种子", style, 1, 0);
+    texts.get("果实", style, 1, 0);
+    atlas.beginFrame();  // rasters made this frame are in the atlas from the next
     const TextCache::Image a = texts.get("种子", style, 1, 0);
     const TextCache::Image b = texts.get("果实", style, 1, 0);
     ASSERT_TRUE(a.texture);
     EXPECT_EQ(a.texture, b.texture);
+    EXPECT_EQ(a.texture, atlas.texture());
     EXPECT_FALSE(SDL_HasIntersection(&a.source, &b.source));
     EXPECT_EQ(a.source.w, a.width);
     style.size = 90;  // taller than a quarter of the atlas: a texture of its own
@@ -62,8 +66,10 @@ TEST_F(CanvasCacheTest, TextsShareTheAtlasThatStartsAgainWhenFull) {
     }
     ASSERT_EQ(atlas.resets(), 1);
     made = texts.stats().rasterised;
-    const TextCache::Image again = texts.get("种子", style, 1, 0);  // its old place is gone
+    texts.get("种子", style, 1, 0);  // its old place is gone
     EXPECT_EQ(texts.stats().rasterised, made + 1);
+    atlas.beginFrame();
+    const TextCache::Image again = texts.get("种子", style, 1, 0);
     EXPECT_EQ(again.texture, a.texture);
     EXPECT_EQ(texts.get("种子", style, 1, 0).source.x, again.source.x);  // and now kept
     EXPECT_EQ(texts.stats().rasterised, made + 1);

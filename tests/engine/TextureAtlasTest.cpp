@@ -35,6 +35,10 @@ TEST_F(TextureAtlasTest, EachRasterIsFramedByItsOwnEdgePixels) {
     const auto blue = atlas.add(solid(4, 4, 0, 0, 255).get());
     ASSERT_TRUE(red && blue);
     EXPECT_FALSE(SDL_HasIntersection(&*red, &*blue));
+    // Drawn from a texture of its own until the next frame begins, then from the atlas.
+    EXPECT_NE(atlas.locate(*red).texture, atlas.texture());
+    atlas.beginFrame();
+    EXPECT_EQ(atlas.locate(*red).texture, atlas.texture());
     // Around the red raster, one pixel further out on every side, is still red.
     screen.renderer->beginFrame();
     const SDL_Rect around{red->x - 1, red->y - 1, red->w + 2, red->h + 2};
@@ -74,14 +78,18 @@ TEST_F(TextureAtlasTest, APictureWhoseAtlasPlaceWasGivenUpIsReadAgain) {
     TextureAtlas atlas(sdl(), 64, 32);
     ImageCache images(sdl(), atlas);
     auto tile = [&](int i) { return (dir / ("tile" + std::to_string(i) + ".png")).string(); };
+    images.texture(tile(0), 30, 30);
+    atlas.beginFrame();
     const ImageCache::Picture first = images.texture(tile(0), 30, 30);
     ASSERT_EQ(first.texture, atlas.texture());
     EXPECT_TRUE(first.opaque);
     for (int i = 1; i < 5; ++i) images.texture(tile(i), 30, 30);  // the fifth starts it again
     ASSERT_EQ(atlas.resets(), 1);
     const int loads = images.stats().fileLoads;
-    const ImageCache::Picture again = images.texture(tile(0), 30, 30);
+    images.texture(tile(0), 30, 30);
     EXPECT_EQ(images.stats().fileLoads, loads + 1);
+    atlas.beginFrame();
+    const ImageCache::Picture again = images.texture(tile(0), 30, 30);
     EXPECT_EQ(again.texture, atlas.texture());
     EXPECT_EQ(again.source.w, 30);
     images.texture(tile(0), 30, 30);

@@ -7,8 +7,13 @@
 #include "model/cfg2profile/Cfg2Profile.h"
 #include "model/cfg2profile/Lang.h"
 #include "model/cfg2profile/auto/TableModules.h"
+#include "model/profile/Profile.h"
+#include "model/profile/ProfileGame.h"
+#include "platform/Clock.h"
 #include "platform/FileSystem.h"
 #include "platform/Log.h"
+#include "platform/Preferences.h"
+#include "platform/SqlitePreferences.h"
 #include "platform/TableWriter.h"
 #include "support/TempDir.h"
 
@@ -127,6 +132,40 @@ TEST_F(Cfg2ProfileTest, BadTableFilesReadAsEmptyTablesAndAreNamed) {
     }
     EXPECT_EQ(tables().table<Cfg2Profile_Farm_Coin>().getNumbers(40001), 0);
     EXPECT_EQ(tables().table<Cfg2Profile_Farm_Plant>().getPlantname(10001), "");
+    EXPECT_EQ(tables().unreadableFiles(),
+              (std::vector<std::string>{"config/Farm_Coin.bin", "config/Farm_Plant.bin",
+                                        "config/Farm_Rank.bin"}));
+}
+
+TEST_F(Cfg2ProfileTest, OpenAllOpensEveryTableAndListsTheUnreadableOnes) {
+    tables().openAll();
+    EXPECT_TRUE(tables().unreadableFiles().empty());
+    for (const std::string& name : tableModuleNames()) EXPECT_NE(tables().getTable(name), nullptr);
+    Service<Cfg2Profile>::reset();
+    writeBytes("config/Farm2_plant.bin", "ACRETABL");
+    Service<FileSystem>::get().setSearchPaths({dir_.str()});  // no other table anywhere
+    tables().openAll();
+    ASSERT_EQ(tables().unreadableFiles().size(), tableModuleNames().size());
+    EXPECT_EQ(tables().unreadableFiles().front(), "config/Farm2_plant.bin");
+}
+
+// A harvest on a broken plant table pays nothing; that must never be stored.
+TEST_F(Cfg2ProfileTest, NoRecordIsSavedFromRulesOnAnUnreadableTable) {
+    writeBytes("config/Farm_Plant.bin", "ACRETABL broken");
+    Service<Clock>::install(std::make_unique<ManualClock>(1767225600.0));
+    Preferences& prefs =
+        Service<Preferences>::install(std::make_unique<SqlitePreferences>(":memory:"));
+    Profile::reset();
+    ProfileGame& game = Profile::Game();
+    game.InitGameData("");
+    LogCapture log;
+    game.UpdateGoldCoinNum(game.GetHarvestNum(10001));
+    EXPECT_EQ(game.GetHarvestNum(10001), 0);
+    EXPECT_FALSE(prefs.has(ProfileGame::kGameDataKey));
+    EXPECT_TRUE(log.contains("save refused, the table file config/Farm_Plant.bin"));
+    Profile::reset();
+    Service<Preferences>::reset();
+    Service<Clock>::reset();
 }
 
 TEST_F(Cfg2ProfileTest, ColumnMismatchIsExplained) {

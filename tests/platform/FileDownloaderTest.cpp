@@ -86,6 +86,8 @@ TEST_F(FileDownloaderTest, AFileThatDoesNotMatchIsAnErrorAndNeverTakesThePlace) 
         std::string expected;
     } cases[] = {
         {"digest", "hello world", "hello earth"},
+        // Large enough to be hashed on the workers.
+        {"large digest", std::string(200000, 'y'), std::string(200000, 'z')},
         {"shorter", "hello", "hello world"},
         {"longer", std::string(300000, 'x'), "hello world"},
     };
@@ -103,7 +105,8 @@ TEST_F(FileDownloaderTest, AFileThatDoesNotMatchIsAnErrorAndNeverTakesThePlace) 
         EXPECT_EQ(test::readFile(target_ / c.name), "the old file") << c.name;
     }
     EXPECT_NE(results_["missing"][0].find("404"), std::string::npos) << results_["missing"][0];
-    EXPECT_EQ(targetFiles(), (std::vector<std::string>{"digest", "longer", "shorter"}));
+    EXPECT_EQ(targetFiles(),
+              (std::vector<std::string>{"digest", "large digest", "longer", "shorter"}));
 }
 
 TEST_F(FileDownloaderTest, UnpacksAPackedFileAndChecksWhatItUnpacksTo) {

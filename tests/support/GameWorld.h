@@ -1,12 +1,13 @@
 // Puts every process-wide piece of the running game back to its first-use state: the
 // scheduler, tweens, window manager and registry, bindings, modal wait, bus, host bridge,
-// tables, profiles and UI packages (resetGameWorld), and with them the platform services
-// and the configuration record (resetWholeWorld). Fixtures call them before and after each
-// test, so no test sees what another left behind.
+// tables, profiles and UI packages (resetGameWorld), and with them the platform services,
+// the configuration record and the display metrics (resetWholeWorld). Fixtures call them
+// before and after each test, so no test sees what another left behind.
 #pragma once
 
 #include "engine/AudioPlayer.h"
 #include "engine/Scheduler.h"
+#include "framework/Display.h"
 #include "framework/GameConfig.h"
 #include "framework/ModalWait.h"
 #include "framework/ModuleConfig.h"
@@ -49,6 +50,7 @@ inline void resetWholeWorld() {
     resetGameWorld();
     UIPackage::setBranch("");
     resetGameConfig();
+    setDisplayMetrics(DisplayMetrics::fromDesignSize({}, 0));
     Service<HostTransport>::reset();
     Service<LauncherBridge>::reset();
     Service<AudioPlayer>::reset();

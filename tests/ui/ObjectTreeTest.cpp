@@ -87,6 +87,21 @@ TEST_F(ObjectTreeTest, HitTestAndCoordinatesFollowScaleAndRotation) {
     EXPECT_EQ(root->pick({60, 100}), nullptr);  // local y 25, below the band
 }
 
+TEST_F(ObjectTreeTest, ChildrenTiedToTheBottomMoveWithItWhenTheHeightChanges) {
+    GComponent screen;
+    screen.setSize(640, 1136);
+    GGraph& top = box(screen, "top", 0, 10, 640, 80);
+    GGraph& row = box(screen, "row", 20, 994, 96, 116);
+    row.setTiedToBottom(true);
+    screen.setSize(640, 1092);  // shortened below a notch
+    EXPECT_EQ(top.position(), (PointF{0, 10}));
+    EXPECT_EQ(row.position(), (PointF{20, 950}));
+    screen.setSize(320, 1092);  // a change of width alone moves nothing
+    EXPECT_EQ(row.position(), (PointF{20, 950}));
+    screen.setSize(640, 1136);
+    EXPECT_EQ(row.position(), (PointF{20, 994}));
+}
+
 TEST_F(ObjectTreeTest, ChildOrderAddAtMoveToTopAndIndex) {
     auto& a = box(*root, "a", 0, 0, 1, 1);
     auto& b = box(*root, "b", 0, 0, 1, 1);

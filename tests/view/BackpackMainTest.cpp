@@ -75,10 +75,9 @@ TEST_F(BackpackMainTest, ATapOnAnEntrySaysWhatTheItemIsAndWhatItIsFor) {
     tap(list->itemAt(0));
     tap(bag->getChild("n6"));
     tap(list->itemAt(0));
-    EXPECT_EQ(tips, (std::vector<std::string>{
-                        "胡萝卜：收获的果实，攒够订单要的数量就能领红包",
-                        "白菜种子：点一块空地就能种下，不花金币",
-                        "加速剂：点一块正在生长的地，作物马上快长20分钟"}));
+    EXPECT_EQ(tips,
+              (std::vector<std::string>{"胡萝卜果实：交订单换红包", "白菜种子：点空地免费种下",
+                                        "加速剂：让作物快长20分钟"}));
 }
 
 TEST_F(BackpackMainTest, TheTabStaysWhileTheWindowLivesAndANewWindowStartsOnFruit) {

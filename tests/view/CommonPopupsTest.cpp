@@ -1,8 +1,6 @@
 // The common popups opened through the window manager on a GameScene and tapped as a player
-// would: what each shows, which action each button runs, that each closes, and what the
-// reward popup credits.
-#include <set>
-
+// would: what each shows, which action each button runs, that each closes, and that the
+// reward popup shows what an action paid without crediting anything itself.
 #include "CommonViewFixture.h"
 #include "model/cfg2profile/auto/Cfg2Profile_Farm_Plant.h"
 #include "ui/Controller.h"
@@ -162,16 +160,15 @@ struct RewardCase {
     const char* what;
     int typeNum;
     int level;
-    std::string shown;                    // txt_1
-    bool picture;                         // item_1 shows something
-    int64_t coins, tenths, accelerators;  // credited
+    std::string shown;  // txt_1
+    bool picture;       // item_1 shows something
     friend void PrintTo(const RewardCase& c, std::ostream* os) { *os << c.what; }
 };
 
 class RewardPopupTest : public CommonPopupsTest,
                         public ::testing::WithParamInterface<RewardCase> {};
 
-TEST_P(RewardPopupTest, CreditsWhatItShowsOnceWhenFilled) {
+TEST_P(RewardPopupTest, ShowsTheRewardAndCreditsNothing) {
     const RewardCase& c = GetParam();
     const int64_t coins = game().GetGoldCoinNum();
     const int64_t tenths = game().GetRedEnvelopesNum();
@@ -192,31 +189,34 @@ TEST_P(RewardPopupTest, CreditsWhatItShowsOnceWhenFilled) {
     EXPECT_EQ(text(popup, "txt_1"), c.shown);
     EXPECT_EQ(!dynamic_cast<GLoader*>(at(popup, "item_1"))->url().empty(), c.picture);
     EXPECT_FALSE(visible(at(popup, "n7")));
-    auto credited = [&] {
-        EXPECT_EQ(game().GetGoldCoinNum() - coins, c.coins);
-        EXPECT_EQ(game().GetRedEnvelopesNum() - tenths, c.tenths);
-        EXPECT_EQ(accelerators() - acceleratorsBefore, c.accelerators);
+    // The action that opened it has paid already (PlayerActionsTest).
+    auto nothingCredited = [&] {
+        EXPECT_EQ(game().GetGoldCoinNum(), coins);
+        EXPECT_EQ(game().GetRedEnvelopesNum(), tenths);
+        EXPECT_EQ(accelerators(), acceleratorsBefore);
     };
-    credited();
+    nothingCredited();
     press("Tanchuang3", c.typeNum % 2 ? "n4" : "n1");  // either button
     EXPECT_EQ(runs, 1);
     EXPECT_FALSE(isOpen("Tanchuang3"));
-    credited();  // closing pays nothing more
+    nothingCredited();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Kinds, RewardPopupTest,
-    ::testing::Values(RewardCase{"金币", 1, 50, "金币  50", true, 50, 0, 0},
-                      RewardCase{"红包", 3, 5, "红包  0.5元", true, 0, 5, 0},
-                      RewardCase{"大红包", 3, 30, "大红包  3元", true, 0, 30, 0},
-                      RewardCase{"加速剂", 4, 2, "加速剂  2", true, 0, 0, 2},
-                      RewardCase{"神秘礼物", 7, 9, "神秘礼物  9", false, 0, 0, 0}),
-    [](const auto& info) {
-        return "TypeNum" + std::to_string(info.param.typeNum) + "_" +
-               std::to_string(info.param.level);
-    });
+INSTANTIATE_TEST_SUITE_P(Kinds, RewardPopupTest,
+                         ::testing::Values(RewardCase{"金币", 1, 50, "金币  50", true},
+                                           RewardCase{"红包", 3, 5, "红包  0.5元", true},
+                                           RewardCase{"大红包", 3, 30, "大红包  3元", true},
+                                           RewardCase{"加速剂", 4, 2, "加速剂  2", true},
+                                           RewardCase{"神秘礼物", 7, 9, "神秘礼物  9", false}),
+                         [](const auto& info) {
+                             return "TypeNum" + std::to_string(info.param.typeNum) + "_" +
+                                    std::to_string(info.param.level);
+                         });
 
-TEST_F(CommonPopupsTest, SeedRewardFillsOneSlotPerSeedAndAddsEachSeed) {
+TEST_F(CommonPopupsTest, SeedRewardFillsOneSlotPerPaidSeed) {
+    // The places of the seeds an action paid; the plants grown there, as the slots name them.
+    const std::vector<int64_t> paid = {80002, 80001, 80003};
+    const std::vector<std::string> plants = {"胡萝卜", "白菜", "玉米"};
     for (int seeds = 1; seeds <= 3; ++seeds) {
         SCOPED_TRACE(std::to_string(seeds) + " seeds");
         int64_t before = 0;
@@ -224,28 +224,24 @@ TEST_F(CommonPopupsTest, SeedRewardFillsOneSlotPerSeedAndAddsEachSeed) {
             before += ProfileGame::readInt(item, "num");
         Tanchuang3Args reward;
         reward.rewardData = {{"TypeNum", 2}, {"Level", seeds}, {"Rewardname", "种子"}};
+        reward.paid.seeds.assign(paid.begin(), paid.begin() + seeds);
         reward.tipStr = "种子已放入仓库";
         auto* popup = open("Common", "Tanchuang3", ViewArgs::of(reward));
         ASSERT_NE(popup, nullptr);
         EXPECT_EQ(popup->getController("c1")->selectedIndex(), seeds - 1);
-        std::set<std::string> names;
-        for (const auto& plant : game().GetPlantKeyList())
-            names.insert(game().PlantNameById(plant));
         for (int i = 1; i <= 3; ++i) {
             const std::string slot = std::to_string(i);
             EXPECT_EQ(visible(at(popup, "item_" + slot)), i <= seeds) << slot;
             if (i > seeds) continue;
-            const std::string shown = text(popup, "txt_" + slot);
-            ASSERT_GE(shown.size(), 3u);
-            EXPECT_EQ(shown.substr(shown.size() - 3), "  1");
-            EXPECT_TRUE(names.count(shown.substr(0, shown.size() - 3))) << shown;
-            EXPECT_NE(dynamic_cast<GLoader*>(at(popup, "item_" + slot))->url(), "");
+            EXPECT_EQ(text(popup, "txt_" + slot), plants[i - 1] + "  1");
+            EXPECT_EQ(dynamic_cast<GLoader*>(at(popup, "item_" + slot))->url(),
+                      game().GetPlantSeedPicture(paid[i - 1]));
         }
         EXPECT_TRUE(visible(at(popup, "n7")));
         int64_t after = 0;
         for (const auto& item : game().GetWarehouseListByType(Enum::Warehouse::Seed))
             after += ProfileGame::readInt(item, "num");
-        EXPECT_EQ(after - before, seeds);
+        EXPECT_EQ(after, before);  // paid by the action, not by the popup
         press("Tanchuang3", "n4");
     }
 }

@@ -47,16 +47,17 @@ TableModule* Cfg2Profile::getTable(const std::string& name) {
     return &open(std::move(module));
 }
 
+void Cfg2Profile::openAll() {
+    for (const std::string& name : tableModuleNames()) getTable(name);
+}
+
 TableModule& Cfg2Profile::open(std::unique_ptr<TableModule> module) {
     const std::string name = module->tableName();
     const std::string relative =
         isOverridden(name) ? "config/" + branch_ + "/" + name + ".bin" : "config/" + name + ".bin";
     const std::string path = Service<FileSystem>::get().fullPathForFilename(relative);
-    if (path.empty()) {
-        Log::error("tables: {} is in no search path", relative);
-    } else {
-        module->initData(TableReader::open(path));
-    }
+    if (path.empty()) Log::error("tables: {} is in no search path", relative);
+    if (path.empty() || !module->initData(TableReader::open(path))) unreadable_.push_back(relative);
     auto& slot = modules_[name];
     slot = std::move(module);
     return *slot;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "model/cfg2profile/TableModule.h"
 #include "platform/Service.h"
@@ -33,6 +34,13 @@ class Cfg2Profile {
         return static_cast<T&>(open(std::make_unique<T>()));
     }
 
+    // Opens every table that has a module (the game needs each before it starts).
+    void openAll();
+    // The file ("config/Farm_Plant.bin") of every table opened so far that could not be
+    // read: missing, refused by the reader (size, checksum, layout) or with other columns
+    // than its module's. Such a table reads as empty.
+    const std::vector<std::string>& unreadableFiles() const { return unreadable_; }
+
     const std::string& branch() const { return branch_; }
     // True when the branch replaces the table `name`.
     bool isOverridden(const std::string& name) const { return overrides_.count(name) > 0; }
@@ -43,6 +51,7 @@ class Cfg2Profile {
     std::string branch_;
     std::set<std::string> overrides_;
     std::map<std::string, std::unique_ptr<TableModule>, std::less<>> modules_;
+    std::vector<std::string> unreadable_;
 };
 
 // The registry's table module of type T (Service<Cfg2Profile>).

@@ -53,5 +53,7 @@ class TableModule {
 // The table module of a table name, or nullptr when no module reads that table. Generated
 // from the table sources' columns.
 std::unique_ptr<TableModule> makeTableModule(const std::string& name);
+// The names of every table that has a module, in the order of the table list. Generated too.
+const std::vector<std::string>& tableModuleNames();
 
 }  // namespace acre

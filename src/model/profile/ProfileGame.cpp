@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "framework/GameConfig.h"
-#include "framework/manager/EventManager.h"
+#include "model/cfg2profile/Cfg2Profile.h"
 #include "model/profile/IntKeyMap.h"
 #include "model/profile/RecordWriter.h"
 #include "model/signal/SignalGamePlay.h"
@@ -145,8 +145,8 @@ bool warehouseSection(json& section, const std::string& where) {
     json items = json::array();
     for (auto& entry : *list) {
         if (entry.is_null()) continue;
-        if (entry.is_object() && entry.value("id", json()).is_number() &&
-            entry.contains("num") && isCount(entry["num"]) && entry["num"].get<double>() > 0)
+        if (entry.is_object() && entry.value("id", json()).is_number() && entry.contains("num") &&
+            isCount(entry["num"]) && entry["num"].get<double>() > 0)
             items.push_back(std::move(entry));
         else
             Log::warn("player record ({}): item {} dropped", where, entry.dump());
@@ -218,7 +218,8 @@ json& ProfileGame::lazyField(const std::string& name) {
 }
 
 void ProfileGame::sanitize(json& record, const std::string& source) {
-    for (const char* key : {"dutyID", "saveTime"}) keepIf(record, key, isNumber, source, "a number");
+    for (const char* key : {"dutyID", "saveTime"})
+        keepIf(record, key, isNumber, source, "a number");
     for (const char* key : {"goldCoinNum", "redEnvelopes"})
         keepIf(record, key, isBalance, source, kBalanceWanted);
     keepIf(record, "guide", isCount, source, kCountWanted);
@@ -349,6 +350,20 @@ void ProfileGame::UpdateGameData(bool force) {
         Log::error("player record: save before InitGameData refused; the stored record is kept");
         return;
     }
+    if (pending_) {
+        pending_->save = true;
+        pending_->force = pending_->force || force;
+        return;
+    }
+    // Rules on an empty table give wrong results (a harvest paying nothing); they must not
+    // reach the stored record.
+    if (const auto& broken = Service<Cfg2Profile>::get().unreadableFiles(); !broken.empty()) {
+        Log::error(
+            "player record: save refused, the table file {} could not be read; the "
+            "stored record is kept",
+            broken.front());
+        return;
+    }
     // Strictly later than the last save of this run, also within one clock tick: a tie at
     // the next start would go to the host's copy, which may be older.
     const double saveTime = std::max(now(), std::nextafter(lastSave_, HUGE_VAL));
@@ -365,7 +380,7 @@ int64_t ProfileGame::GetGoldCoinNum() {
 
 void ProfileGame::UpdateGoldCoinNum(int64_t change) {
     record_["goldCoinNum"] = addCount(GetGoldCoinNum(), change);
-    EventManager::get().emit(SignalGamePlay::get().RefreshGoldCoinNum);
+    announce(SignalGamePlay::get().RefreshGoldCoinNum);
     UpdateGameData(true);
 }
 
@@ -375,7 +390,7 @@ int64_t ProfileGame::GetRedEnvelopesNum() {
 
 void ProfileGame::addToRedEnvelopes(int64_t change) {
     record_["redEnvelopes"] = addCount(GetRedEnvelopesNum(), change);
-    EventManager::get().emit(SignalGamePlay::get().RefreshRedEnvelopesNum);
+    announce(SignalGamePlay::get().RefreshRedEnvelopesNum);
 }
 
 void ProfileGame::UpdateRedEnvelopesNum(int64_t change) {

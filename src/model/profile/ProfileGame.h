@@ -98,10 +98,35 @@ class ProfileGame final : public ProfileBase {
                    std::optional<std::string> nickName = std::nullopt);
     // Stamps "saveTime", stores the whole record and uploads it when `force` is set or more
     // than 600 s have passed since the last upload. Refused (logged) before InitGameData, so
-    // that a stray early save cannot overwrite the stored record.
+    // that a stray early save cannot overwrite the stored record, and once a table could not
+    // be read (Cfg2Profile::unreadableFiles), so that rules read from it never reach it.
     void UpdateGameData(bool force = false);
     // The record as it would be stored: integer-keyed maps as arrays, empty maps as "{}".
     std::string encodeRecord() const;
+
+    // ---- One change of the record (ProfileGameChange.cpp) -----------------------------------
+    // Makes the operations run while it is open one change of the record, for the player's
+    // actions: their saves wait for commit(), which saves once (with an upload when any of
+    // them asked for one), and the signals they would emit are collected instead. Destroyed
+    // without commit() (a check failed, an operation threw), it puts the record back as it was
+    // and nothing is saved or emitted. A change opened while another is open joins it: the
+    // outer one commits or restores.
+    class Change {
+      public:
+        explicit Change(ProfileGame& game);
+        ~Change();
+        Change(const Change&) = delete;
+        Change& operator=(const Change&) = delete;
+        // Saves once and hands back what the operations announced, each signal and data once,
+        // in order: [{"signal": id, "data": ...}]. Empty for a joined change.
+        nlohmann::json commit();
+
+      private:
+        ProfileGame& game_;
+        bool outer_;
+        bool committed_ = false;
+        nlohmann::json before_;
+    };
 
     // ---- Balances --------------------------------------------------------------------------
     int64_t GetGoldCoinNum();
@@ -252,7 +277,8 @@ class ProfileGame final : public ProfileBase {
     // When the timed quest's wait ends.
     double GetSomeoneQuestFinishTime();
     // The quest's description with its remaining count (DoCount minus the count done) filled
-    // in; the daily login's as it stands; a goal met (but the timed quest's) reads "今天的目标已完成".
+    // in; the daily login's as it stands; a goal met (but the timed quest's) reads
+    // "今天的目标已完成".
     std::string questDescription(int64_t questId);
 
     // ---- Order chain (ProfileGameOrders.cpp) -----------------------------------------------
@@ -325,6 +351,8 @@ class ProfileGame final : public ProfileBase {
 
   private:
     static double now();
+    // Emits `signal` with `data`, or inside a Change keeps it for the change's commit.
+    void announce(int signal, const nlohmann::json& data = nullptr);
     void upload(const std::string& text, double saveTime);
     void keepUnreadable(const std::string& text, const char* which, const char* why);
     // A usable record from `text`, or nullopt (the text then kept under a backup key).
@@ -339,6 +367,13 @@ class ProfileGame final : public ProfileBase {
     void finishQuestChange(int64_t questId);
 
     nlohmann::json record_;
+    // What the open Change holds back: whether to save (and upload), and the announcements.
+    struct Pending {
+        bool save = false;
+        bool force = false;
+        nlohmann::json announced = nlohmann::json::array();
+    };
+    std::optional<Pending> pending_;
     bool initialised_ = false;
     double lastUpload_ = 0;
     double lastSave_ = 0;  // "saveTime" of this run's last save

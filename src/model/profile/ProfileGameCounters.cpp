@@ -1,6 +1,5 @@
 // ProfileGame, part: the daily rewarded-video counters and the wheel's tickets and segments.
 // Both reset lazily: the first question after a new day (or ticket window) has begun sees it.
-#include "framework/manager/EventManager.h"
 #include "model/cfg2profile/Cfg2Profile.h"
 #include "model/cfg2profile/auto/Cfg2Profile_Farm_zhuanpan.h"
 #include "model/profile/IntKeyMap.h"
@@ -57,7 +56,8 @@ void ProfileGame::UpdatePlantAdNum(PlantAdType kind) {
     const int64_t uses = UsePlantAdNumByType(kind);
     json& entry = GetUsePlantAdData(kind);
     const double time = now();
-    entry["count"] = CheckTwoTimeIsInDay(readNumber(entry, "useTime"), time) ? addCount(uses, 1) : 1;
+    entry["count"] =
+        CheckTwoTimeIsInDay(readNumber(entry, "useTime"), time) ? addCount(uses, 1) : 1;
     entry["useTime"] = time;
     UpdateGameData();
 }
@@ -100,12 +100,12 @@ void ProfileGame::ChangeRotateTurntableCount(int64_t change) {
     json& tickets = GetRotateTurntable();
     const double time = now();
     // A new window refills; the change, made for the old window, is dropped.
-    tickets["count"] =
-        ticketsStillValid(tickets, time) ? addCount(readInt(tickets, "count"), change)
-                                         : kTurntableRefill;
+    tickets["count"] = ticketsStillValid(tickets, time)
+                           ? addCount(readInt(tickets, "count"), change)
+                           : kTurntableRefill;
     tickets["useTime"] = time;
     UpdateGameData();
-    EventManager::get().emit(SignalGamePlay::get().RefreshRotateTurntableCount);
+    announce(SignalGamePlay::get().RefreshRotateTurntableCount);
 }
 
 // ---- Wheel segments ------------------------------------------------------------------------

@@ -3,7 +3,6 @@
 // next order id. The chain only moves forward; past the table's last order it stays finished.
 #include <charconv>
 
-#include "framework/manager/EventManager.h"
 #include "model/cfg2profile/Cfg2Profile.h"
 #include "model/cfg2profile/auto/Cfg2Profile_Farm_Duty.h"
 #include "model/profile/ProfileGame.h"
@@ -51,7 +50,7 @@ int64_t ProfileGame::GetDutyID() {
 
 void ProfileGame::UpdateDutyID(int64_t dutyId) {
     record_["dutyID"] = dutyId;
-    EventManager::get().emit(SignalGamePlay::get().RefreshDuty);
+    announce(SignalGamePlay::get().RefreshDuty);
     UpdateGameData(true);
 }
 
@@ -96,8 +95,7 @@ void ProfileGame::CheckInfluenceDuty(int64_t plantId) {
         UpdateRedEnvelopesNum(reward);
         Log::info("orders: order {} complete, {} tenths paid", dutyId, reward);
     } else if (asksForPlant) {
-        EventManager::get().emit(SignalGamePlay::get().RefreshSomeOneDutyItem,
-                                 {{"plantId", plantId}});
+        announce(SignalGamePlay::get().RefreshSomeOneDutyItem, {{"plantId", plantId}});
     }
 }
 

@@ -2,7 +2,6 @@
 // entry sits at the list position given by its Type.
 #include <algorithm>
 
-#include "framework/manager/EventManager.h"
 #include "model/cfg2profile/Cfg2Profile.h"
 #include "model/cfg2profile/Lang.h"
 #include "model/cfg2profile/auto/Cfg2Profile_Farm_Coin.h"
@@ -68,7 +67,7 @@ json* ProfileGame::questEntry(int64_t questId) {
 }
 
 void ProfileGame::finishQuestChange(int64_t questId) {
-    EventManager::get().emit(SignalGamePlay::get().RefreshQuest, {{"id", questId}});
+    announce(SignalGamePlay::get().RefreshQuest, {{"id", questId}});
     UpdateGameData();
 }
 

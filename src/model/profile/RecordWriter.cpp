@@ -66,8 +66,8 @@ class Writer {
         // number is stored in the very text earlier runs wrote.
         constexpr size_t kMost = 64;
         char* at = room(kMost);
-        used_ = static_cast<size_t>(nlohmann::detail::to_chars(at, at + kMost, value) -
-                                    out_.data());
+        used_ =
+            static_cast<size_t>(nlohmann::detail::to_chars(at, at + kMost, value) - out_.data());
     }
     // `before` and `after` (0 for none) frame the text: a member's comma and colon.
     void text(std::string_view text, char before = 0, char after = 0) {
@@ -109,13 +109,20 @@ class Writer {
     void escaped(unsigned char c) {
         if (c >= 0x20 && c != '"' && c != '\\') return put(static_cast<char>(c));
         switch (c) {
-            case '"': return put("\\\"");
-            case '\\': return put("\\\\");
-            case '\b': return put("\\b");
-            case '\f': return put("\\f");
-            case '\n': return put("\\n");
-            case '\r': return put("\\r");
-            case '\t': return put("\\t");
+            case '"':
+                return put("\\\"");
+            case '\\':
+                return put("\\\\");
+            case '\b':
+                return put("\\b");
+            case '\f':
+                return put("\\f");
+            case '\n':
+                return put("\\n");
+            case '\r':
+                return put("\\r");
+            case '\t':
+                return put("\\t");
             default: {
                 constexpr char hex[] = "0123456789abcdef";
                 const char code[] = {'\\', 'u', '0', '0', hex[c >> 4], hex[c & 15]};

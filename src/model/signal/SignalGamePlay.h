@@ -1,5 +1,5 @@
 // The signals of the game's play: balances, plots, orders and quests. Built on first use; the
-// members take their ids in the order written here (60001 to 60008 when this is the first
+// members take their ids in the order written here (60001 to 60009 when this is the first
 // group).
 #pragma once
 
@@ -24,6 +24,10 @@ class SignalGamePlay final : public SignalGroup {
     const int RefreshSomeOneDutyItem = define("RefreshSomeOneDutyItem");
     // Data: "id" of the quest.
     const int RefreshQuest = define("RefreshQuest");
+    // One player action done, whole and saved (model/actions/PlayerActions.h). Data: the
+    // action's result (ActionResult::toJson): what it was, what it paid and cost, and the
+    // parts of the record it changed as [{"signal", "data"}] of the signals above.
+    const int PlayerChanged = define("PlayerChanged");
 };
 
 }  // namespace acre

@@ -1,6 +1,6 @@
 // The treasure box window: one rewarded video, within the box's own daily allowance, opens
-// the box for a random reward (a few seeds, a handful of coins or a few accelerators), shown
-// and credited by the reward popup; the box window then closes.
+// the box for a random reward (a few seeds, a handful of coins or a few accelerators), paid by
+// the box's action and shown by the reward popup; the box window then closes.
 #pragma once
 
 #include "view/activity/auto/BoxMainBase.h"
@@ -12,8 +12,9 @@ class BoxMain : public BoxMainBase {
     GObject* backButton() override { return findChild("n1"); }
     void updateView(const ViewArgs& args) override;
 
-    // Draws the kind, then the amount in the kind's range, and opens the reward popup with
-    // them. Needs no box window: the reward of a watched video is paid even if it has closed.
+    // Opens the box (PlayerActions::openBox: the kind drawn, then the amount in the kind's
+    // range, paid) and the reward popup with what it paid. Needs no box window: the reward of
+    // a watched video is paid even if it has closed.
     static void RewardResult();
 
   protected:

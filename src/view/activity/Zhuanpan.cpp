@@ -3,19 +3,18 @@
 #include <algorithm>
 
 #include "framework/ModuleConfig.h"
-#include "framework/manager/SdkManager.h"
 #include "framework/manager/UIManager.h"
 #include "model/cfg2profile/Lang.h"
 #include "model/profile/Profile.h"
 #include "model/profile/ProfileGame.h"
 #include "model/signal/SignalGamePlay.h"
-#include "platform/Log.h"
-#include "platform/Random.h"
 #include "platform/Service.h"
 #include "ui/GButton.h"
 #include "ui/GTextField.h"
 #include "view/activity/Zhuanquan.h"
 #include "view/common/PopupArgs.h"
+#include "view/common/RecordPart.h"
+#include "view/common/RewardVideo.h"
 
 namespace acre {
 
@@ -25,7 +24,8 @@ void Zhuanpan::updateView(const ViewArgs&) {
 }
 
 void Zhuanpan::addSlot() {
-    addSlot2Signal(SignalGamePlay::get().RefreshRotateTurntableCount, &Zhuanpan::onTicketsChanged);
+    addPartSlot(*this, SignalGamePlay::get().RefreshRotateTurntableCount,
+                &Zhuanpan::onTicketsChanged);
 }
 
 void Zhuanpan::onDispose() {
@@ -55,33 +55,11 @@ void Zhuanpan::n19onClick(EventContext&) {
         RotateTurntable();
         return;
     }
-    // The tickets are the player's once the video is watched, whether or not the wheel is
-    // still open; the signal redraws it when it is.
-    sdk().showRewardVideoAd([](const nlohmann::json& answer) {
-        if (SdkManager::isRefusal(answer)) return;
-        Profile::Game().ChangeRotateTurntableCount(kVideoTickets);
-    });
+    watchRewardVideo([] { PlayerActions::videoReward(PlayerActions::VideoReward::WheelTickets); });
 }
 
 std::optional<Zhuanpan::Draw> Zhuanpan::RewardResult() {
-    ProfileGame& game = Profile::Game();
-    const int64_t total = game.TurntableMaxNum();
-    if (total <= 0) {
-        Log::error("Zhuanpan: the wheel table Farm_zhuanpan has no weight, nothing to draw");
-        return std::nullopt;
-    }
-    const int64_t r = Service<Random>::get().uniform(1, total);
-    int64_t sum = 0;
-    int index = 0;
-    for (int64_t key : game.GetTurntableKeyList()) {
-        ++index;
-        const nlohmann::json* row = game.GetSomeoneDataByTurntableKey(key);
-        if (!row) continue;
-        const int64_t weight = ProfileGame::readInt(*row, "Weight");
-        if (sum < r && r <= sum + weight) return Draw{key, index, *row};
-        sum += weight;
-    }
-    return std::nullopt;  // the weights changed under the cached total
+    return PlayerActions::drawWheel();
 }
 
 void Zhuanpan::RotateTurntable() {
@@ -90,7 +68,7 @@ void Zhuanpan::RotateTurntable() {
     timer_ = 0;
     const std::optional<Draw> draw = RewardResult();
     if (!draw) return;
-    reward_ = draw->row;
+    segment_ = draw->key;
     target_ = targetAngle(draw->index);
     speed_ = 1;
     turnWheel(0);
@@ -115,16 +93,14 @@ void Zhuanpan::step() {
 void Zhuanpan::finishSpin() {
     Service<Scheduler>::get().cancel(timer_);
     timer_ = 0;
-    // The spin counts once, as it ends and takes its ticket; a wheel closed mid-spin counts
-    // nothing and keeps its ticket.
-    ProfileGame& game = Profile::Game();
-    game.ChangeRotateTurntableCount(-1);
-    game.ChangeQuestData(ProfileGame::kQuestSpin);
-    // The ticket is spent, so the reward comes even if the wheel is closed meanwhile: the
-    // delay is not one of this view's timers. The popup's close turns back a wheel that is
-    // still there and not already on a new spin.
+    const ActionResult spin = PlayerActions::spin(segment_);
+    if (!spin.done()) return;
+    // The spin is paid; its popup comes even if the wheel is closed meanwhile: the delay is
+    // not one of this view's timers. The popup's close turns back a wheel that is still there
+    // and not already on a new spin.
     Tanchuang3Args popup;
-    popup.rewardData = reward_;
+    popup.rewardData = spin.row;
+    popup.paid = spin.paid;
     popup.callFunc = [self = WeakRef<Zhuanpan>(this, token())] {
         if (Zhuanpan* wheel = self.get(); wheel && !wheel->spinning()) wheel->turnWheel(0);
     };

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "engine/Scheduler.h"
+#include "model/actions/PlayerActions.h"
 #include "view/activity/auto/ZhuanpanBase.h"
 
 namespace acre {
@@ -21,7 +22,6 @@ class Zhuanpan : public ZhuanpanBase {
     GObject* backButton() override { return findChild("n15"); }
     static constexpr double kStepSeconds = 0.05;
     static constexpr double kPopupDelay = 0.5;
-    static constexpr int64_t kVideoTickets = 5;
     // Nine full turns before the drawn sector comes round.
     static constexpr double kBaseAngle = 3240;
     static constexpr double kSectorAngle = 45;
@@ -31,12 +31,7 @@ class Zhuanpan : public ZhuanpanBase {
     // Share of the way spent speeding up.
     static constexpr double kSpeedUpShare = 0.7;
 
-    // A drawn row of the wheel table and its position (1-based) in the key list.
-    struct Draw {
-        int64_t key = 0;
-        int index = 0;
-        nlohmann::json row;
-    };
+    using Draw = WheelDraw;
 
     void updateView(const ViewArgs& args) override;
     void addSlot() override;
@@ -45,9 +40,9 @@ class Zhuanpan : public ZhuanpanBase {
     // Shows the tickets left (refilled first when a new ticket window has begun) and the
     // main button's text for them.
     void ShowRotateTurntableCount();
-    // The weighted draw: a whole number r from 1 to the total weight picks the first row, in
-    // key order, whose running sum of weights reaches r. Nothing (logged) for a table
-    // without weight.
+    // The weighted draw (PlayerActions::drawWheel): a whole number r from 1 to the total
+    // weight picks the first row, in key order, whose running sum of weights reaches r.
+    // Nothing (logged) for a table without weight.
     std::optional<Draw> RewardResult();
     // Starts a spin with a new draw from angle 0 (the main button does so only while the
     // wheel is at rest). The spin takes its ticket and counts for the spin quest as it ends.
@@ -72,7 +67,7 @@ class Zhuanpan : public ZhuanpanBase {
     double angle_ = 0;
     double speed_ = 0;
     double target_ = 0;
-    nlohmann::json reward_;
+    int64_t segment_ = 0;
 };
 
 }  // namespace acre

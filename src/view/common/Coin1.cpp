@@ -7,6 +7,7 @@
 #include "ui/GTextField.h"
 #include "view/common/Head.h"
 #include "view/common/HostWindow.h"
+#include "view/common/RecordPart.h"
 #include "view/common/RedEnvelopeText.h"
 
 namespace acre {
@@ -17,7 +18,8 @@ void Coin1::updateView(const ViewArgs&) {
 }
 
 void Coin1::addSlot() {
-    addSlot2Signal(SignalGamePlay::get().RefreshRedEnvelopesNum, &Coin1::onRefreshRedEnvelopesNum);
+    addPartSlot(*this, SignalGamePlay::get().RefreshRedEnvelopesNum,
+                &Coin1::onRefreshRedEnvelopesNum);
 }
 
 void Coin1::showBalance() {

@@ -6,6 +6,7 @@
 #include "model/profile/ProfileGame.h"
 #include "model/signal/SignalGamePlay.h"
 #include "ui/GTextField.h"
+#include "view/common/RecordPart.h"
 
 namespace acre {
 
@@ -14,13 +15,12 @@ void Coin2::updateView(const ViewArgs&) {
 }
 
 void Coin2::addSlot() {
-    addSlot2Signal(SignalGamePlay::get().RefreshGoldCoinNum, &Coin2::onRefreshGoldCoinNum);
+    addPartSlot(*this, SignalGamePlay::get().RefreshGoldCoinNum, &Coin2::onRefreshGoldCoinNum);
 }
 
 void Coin2::showBalance() {
-    count_.run(*this, Profile::Game().GetGoldCoinNum(), [this](int64_t coins) {
-        child<GTextField>("n3").setText(std::to_string(coins));
-    });
+    count_.run(*this, Profile::Game().GetGoldCoinNum(),
+               [this](int64_t coins) { child<GTextField>("n3").setText(std::to_string(coins)); });
 }
 
 void Coin2::onRefreshGoldCoinNum(const nlohmann::json&) {

@@ -18,13 +18,16 @@ void CountUp::run(GObject& owner, int64_t to, std::function<void(int64_t)> show)
         return;
     }
     auto step = std::make_shared<int>(0);
-    timer_ = scheduler.every(owner.token(), kStepSeconds, [this, from, to, step, show] {
-        ++*step;
-        show(from + (to - from) * *step / kSteps);
-        if (*step < kSteps) return;
-        Service<Scheduler>::get().cancel(timer_);
-        timer_ = 0;
-    }, true);
+    timer_ = scheduler.every(
+        owner.token(), kStepSeconds,
+        [this, from, to, step, show] {
+            ++*step;
+            show(from + (to - from) * *step / kSteps);
+            if (*step < kSteps) return;
+            Service<Scheduler>::get().cancel(timer_);
+            timer_ = 0;
+        },
+        true);
 }
 
 }  // namespace acre

@@ -1,12 +1,14 @@
 // The argument records a screen opens the common popups with (through
 // UIManage().openWinView(entry, ViewArgs::of(record))). The record is the whole contract
-// between the screen and the popup: the popup runs the given actions and closes; only the
-// reward popup decides something itself (it credits the reward it shows).
+// between the screen and the popup: the popup runs the given actions and closes. The reward
+// popup only shows a reward that an action has paid already.
 #pragma once
 
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
+
+#include "model/actions/PlayerActions.h"
 
 namespace acre {
 
@@ -39,6 +41,8 @@ struct Tanchuang3Args {
     // "Level" (the amount; for seeds the number of seeds, 1 to 3) and "Rewardname". A row of
     // the wheel table fits as it is.
     nlohmann::json rewardData = nlohmann::json::object();
+    // What the action paid for it: the seeds' places, one per slot.
+    Reward paid;
     // Tip line n7; "" hides it.
     std::string tipStr;
     // Run by both buttons before the popup closes; may be empty.

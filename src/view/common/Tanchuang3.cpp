@@ -19,11 +19,11 @@ void Tanchuang3::updateView(const ViewArgs& args) {
     child<GTextField>("txt_title").setText(lang().getString("REWARD_TITLE"));
     child<GButton>("n4").setTitle(lang().getString("REWARD_BUTTON"));
     const auto* given = args.get<Tanchuang3Args>();
-    if (!given) Log::error("Tanchuang3: opened without a Tanchuang3Args record; nothing credited");
+    if (!given) Log::error("Tanchuang3: opened without a Tanchuang3Args record; nothing shown");
     data_ = given ? *given : Tanchuang3Args{};
     const int64_t kind = ProfileGame::readInt(data_.rewardData, "TypeNum");
     const int64_t amount = ProfileGame::readInt(data_.rewardData, "Level");
-    if (kind == Seeds)
+    if (kind == PlayerActions::Seeds)
         fillSeeds(amount);
     else
         fillOther(kind, amount);
@@ -31,45 +31,37 @@ void Tanchuang3::updateView(const ViewArgs& args) {
 }
 
 void Tanchuang3::fillSeeds(int64_t count) {
-    // The popup has three slots: a reward of more seeds than it can show would pay unseen.
-    if (count < 1 || count > kSlots)
-        Log::error("Tanchuang3: a seed reward of {} seeds; shown and paid as {}", count,
-                   std::clamp<int64_t>(count, 1, kSlots));
+    // The popup has three slots, as many as a reward pays seeds at most.
     count = std::clamp<int64_t>(count, 1, kSlots);
     getController("c1")->setSelectedIndex(static_cast<int>(count - 1));
     ProfileGame& game = Profile::Game();
-    for (int64_t i = 1; i <= count; ++i) {
-        const std::string slot = std::to_string(i);
-        const int64_t plantId = game.GetRandomPlantId();
-        const std::optional<int64_t> placeId = game.GetPlaceIdChangeByPlantId(plantId);
-        if (!placeId) {
-            Log::error("Tanchuang3: plant {} grows on no place; no seed for slot {}", plantId, i);
-            continue;
-        }
-        child<GLoader>("item_" + slot).setURL(game.GetPlantSeedPicture(*placeId));
-        child<GTextField>("txt_" + slot).setText(lang().formatString("REWARD_ITEM", game.PlantNameById(plantId), 1));
-        game.UpdateWarehouseList(Enum::Warehouse::Seed, *placeId, 1);
+    const std::vector<int64_t>& seeds = data_.paid.seeds;
+    for (size_t i = 0; i < seeds.size() && i < static_cast<size_t>(count); ++i) {
+        const std::string slot = std::to_string(i + 1);
+        child<GLoader>("item_" + slot).setURL(game.GetPlantSeedPicture(seeds[i]));
+        child<GTextField>("txt_" + slot)
+            .setText(lang().formatString(
+                "REWARD_ITEM", game.PlantNameById(game.GetPlantIdByPlaceId(seeds[i])), 1));
     }
 }
 
 void Tanchuang3::fillOther(int64_t kind, int64_t amount) {
     getController("c1")->setSelectedIndex(0);
-    ProfileGame& game = Profile::Game();
     std::string picture;
     std::string amountText = std::to_string(amount);
     switch (kind) {
-        case GoldCoins:
+        case PlayerActions::GoldCoins:
             picture = ProfileGame::GetGoldCoinPicture();
             break;
-        case RedEnvelopes:
+        case PlayerActions::RedEnvelopes:
             picture = ProfileGame::GetRedEnvelopesPicture();
             amountText = redEnvelopesInYuan(amount);  // the amount is in tenths
             break;
-        case Accelerators:
+        case PlayerActions::Accelerators:
             picture = ProfileGame::GetAcceleratorPicture();
             break;
         default:
-            Log::warn("Tanchuang3: reward kind {} is unknown; shown, nothing credited", kind);
+            Log::warn("Tanchuang3: reward kind {} is unknown; shown without a picture", kind);
             break;
     }
     child<GLoader>("item_1").setURL(picture);
@@ -77,20 +69,6 @@ void Tanchuang3::fillOther(int64_t kind, int64_t amount) {
     const bool named = name != data_.rewardData.end() && name->is_string();
     child<GTextField>("txt_1").setText(
         lang().formatString("REWARD_ITEM", named ? name->get<std::string>() : "", amountText));
-    switch (kind) {
-        case GoldCoins:
-            game.UpdateGoldCoinNum(amount);
-            break;
-        case RedEnvelopes:
-            game.UpdateRedEnvelopesNum(amount);
-            break;
-        case Accelerators:
-            game.UpdateWarehouseList(Enum::Warehouse::Accelerator, ProfileGame::GetAcceleratorId(),
-                                     amount);
-            break;
-        default:
-            break;
-    }
 }
 
 void Tanchuang3::runAndClose() {

@@ -1,6 +1,6 @@
-// The reward popup: shows the reward of Tanchuang3Args and credits it as it is filled, so the
-// reward is the player's before any button is pressed. Both buttons (n1, n4) run the opener's
-// callFunc and close; closing changes nothing more.
+// The reward popup: shows the reward of Tanchuang3Args, which the opener's action has paid
+// before the popup opens. Both buttons (n1, n4) run the opener's callFunc and close; the popup
+// changes nothing in the record.
 #pragma once
 
 #include "view/common/PopupArgs.h"
@@ -11,11 +11,9 @@ namespace acre {
 class Tanchuang3 : public Tanchuang3Base {
   public:
     GObject* backButton() override { return findChild("n1"); }
-    // Reward kinds of "TypeNum".
-    enum Kind { GoldCoins = 1, Seeds = 2, RedEnvelopes = 3, Accelerators = 4 };
-    static constexpr int kSlots = 3;
+    static constexpr int64_t kSlots = PlayerActions::kMostSeeds;
 
-    // `args` holds a Tanchuang3Args; anything else is logged and credits nothing.
+    // `args` holds a Tanchuang3Args; anything else is logged and shows nothing.
     void updateView(const ViewArgs& args) override;
 
   protected:
@@ -23,9 +21,9 @@ class Tanchuang3 : public Tanchuang3Base {
     void n4onClick(EventContext&) override;
 
   private:
-    // One random seed per slot, each added to the warehouse.
+    // One paid seed per slot.
     void fillSeeds(int64_t count);
-    // One slot with the kind's picture, then the credit.
+    // One slot with the kind's picture and the amount.
     void fillOther(int64_t kind, int64_t amount);
     void runAndClose();
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "framework/ComponentExtras.h"
+#include "model/actions/PlayerActions.h"
 #include "model/profile/Profile.h"
 #include "model/profile/ProfileGame.h"
 #include "platform/Clock.h"
@@ -147,7 +148,7 @@ void GuideLayer::clickAny(EventContext& ctx) {
     const PointF local = frame->globalToLocal(ctx.position);
     if (local.x < 0 || local.y < 0 || local.x >= frame->width() || local.y >= frame->height())
         return;
-    Profile::Game().UpdateCurGuide();
+    PlayerActions::tutorialStep();
     // The root picks the click's target after this listener: redrawn now, the frame would
     // cover the button and the plot would never hear the tap that it must act on.
     Service<Scheduler>::get().nextFrame(token(), [this] { redraw(); });

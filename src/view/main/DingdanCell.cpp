@@ -7,6 +7,7 @@
 #include "ui/GLoader.h"
 #include "ui/GProgressBar.h"
 #include "ui/GTextField.h"
+#include "view/common/RecordPart.h"
 #include "view/main/OrderFruits.h"
 
 namespace acre {
@@ -27,8 +28,8 @@ void DingdanCell::show() {
 }
 
 void DingdanCell::addSlot() {
-    addSlot2Signal(SignalGamePlay::get().RefreshSomeOneDutyItem,
-                   &DingdanCell::onRefreshSomeOneDutyItem);
+    addPartSlot(*this, SignalGamePlay::get().RefreshSomeOneDutyItem,
+                &DingdanCell::onRefreshSomeOneDutyItem);
 }
 
 void DingdanCell::onRefreshSomeOneDutyItem(const nlohmann::json& data) {

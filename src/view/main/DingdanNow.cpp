@@ -36,8 +36,9 @@ void DingdanNow::updateView(const ViewArgs&) {
     child<GList>("n7").setNumItems(static_cast<int>(fruits_.size()));
     auto& table = cfgTable<Cfg2Profile_Farm_Duty>();
     const bool open = table.getRowData(dutyId) != nullptr;
-    child<GTextField>("n4").setText(
-        open ? lang().formatString("ORDER_LEVEL", table.getLevel(dutyId)) : MainDingdan::chainDoneText());
+    child<GTextField>("n4").setText(open
+                                        ? lang().formatString("ORDER_LEVEL", table.getLevel(dutyId))
+                                        : MainDingdan::chainDoneText());
     child<GTextField>("n6").setText(formatRedEnvelopes(table.getRewards(dutyId)));
 }
 

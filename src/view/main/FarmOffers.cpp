@@ -1,7 +1,6 @@
 #include "view/main/FarmOffers.h"
 
 #include "framework/ModuleConfig.h"
-#include "framework/manager/SdkManager.h"
 #include "framework/manager/UIManager.h"
 #include "model/cfg2profile/Lang.h"
 #include "model/profile/Profile.h"
@@ -12,24 +11,6 @@ namespace acre {
 void openCommonPopup(const std::string& item, TanchuangArgs args) {
     if (ConfigVO* entry = ModuleConfig::get().entry("Common", item))
         UIManage().openWinView(entry, ViewArgs::of(std::move(args)));
-}
-
-namespace {
-
-void requestRewardVideo(GObject& owner, std::function<void()> reward) {
-    sdk().showRewardVideoAd(
-        [self = owner.weak(), reward = std::move(reward)](const nlohmann::json& answer) {
-            if (!self || SdkManager::isRefusal(answer)) return;
-            reward();
-        });
-}
-
-}  // namespace
-
-std::function<void()> rewardVideoAction(GObject& owner, std::function<void()> reward) {
-    return [self = owner.weak(), reward = std::move(reward)] {
-        if (GObject* o = self.get()) requestRewardVideo(*o, reward);
-    };
 }
 
 std::string videoTipText(Enum::PlantAdType kind) {

@@ -10,6 +10,7 @@
 #include "model/signal/SignalGamePlay.h"
 #include "ui/GButton.h"
 #include "ui/GTextField.h"
+#include "view/common/RecordPart.h"
 #include "view/common/RedEnvelopeText.h"
 #include "view/main/DingdanCell.h"
 #include "view/main/OrderFruits.h"
@@ -32,7 +33,8 @@ void MainDingdan::updateView() {
     auto* reward = getChild<GButton>("btn_dingdan");
     reward->setVisible(open);
     // Rewards are tenths, paid into the balance as they are: shown as the balance shows them.
-    reward->setTitle(lang().formatString("ORDER_REWARD", formatRedEnvelopes(table.getRewards(dutyId))));
+    reward->setTitle(
+        lang().formatString("ORDER_REWARD", formatRedEnvelopes(table.getRewards(dutyId))));
 }
 
 std::string MainDingdan::chainDoneText() {
@@ -40,7 +42,7 @@ std::string MainDingdan::chainDoneText() {
 }
 
 void MainDingdan::addSlot() {
-    addSlot2Signal(SignalGamePlay::get().RefreshDuty, &MainDingdan::onRefreshDuty);
+    addPartSlot(*this, SignalGamePlay::get().RefreshDuty, &MainDingdan::onRefreshDuty);
 }
 
 void MainDingdan::onRefreshDuty(const nlohmann::json&) {

@@ -9,6 +9,7 @@
 #include "framework/manager/UIManager.h"
 #include "framework/text/StringUtil.h"
 #include "framework/tween/TweenLite.h"
+#include "model/actions/PlayerActions.h"
 #include "model/cfg2profile/Cfg2Profile.h"
 #include "model/cfg2profile/Lang.h"
 #include "model/profile/Profile.h"
@@ -25,6 +26,7 @@
 #include "view/common/BtnMusic.h"
 #include "view/common/ButtonDown.h"
 #include "view/common/HostWindow.h"
+#include "view/common/RewardVideo.h"
 #include "view/main/FarmOffers.h"
 #include "view/main/MainDingdan.h"
 #include "view/main/MainLand.h"
@@ -64,6 +66,11 @@ void MainGame::showMusicSwitch() {
 void MainGame::addSlot() {
     MainGameBase::addSlot();
     addSlot2Signal(SignalGamePlay::get().MatureFlyAni, &MainGame::MatureFlyAni);
+    addSlot2Signal(SignalGamePlay::get().PlayerChanged, &MainGame::onPlayerChanged);
+}
+
+void MainGame::onPlayerChanged(const nlohmann::json& change) {
+    if (change.value("action", "") == "RainCloud") cloudRained();
 }
 
 void MainGame::updateView(const ViewArgs&) {
@@ -119,25 +126,7 @@ void MainGame::sendCfgs() {
 }
 
 void MainGame::exchangeCashCallback(const nlohmann::json& report) {
-    ProfileGame& game = Profile::Game();
-    for (const char* key : {"exchangeCount", "coinCount", "quickCount"}) {
-        const auto field = report.find(key);
-        if (field == report.end()) continue;
-        if (!field->is_number()) {
-            Log::error("host exchange report: {} is not a number ({}); nothing changed", key,
-                       field->dump());
-            return;
-        }
-        const int64_t amount = ProfileGame::readInt(*field);
-        if (key == std::string_view("exchangeCount"))
-            game.RefreshRedEnvelopesNum(-amount);
-        else if (key == std::string_view("coinCount"))
-            game.UpdateGoldCoinNum(amount);
-        else
-            game.UpdateWarehouseList(Enum::Warehouse::Accelerator, ProfileGame::GetAcceleratorId(),
-                                     amount);
-        return;
-    }
+    PlayerActions::hostExchange(report);
 }
 
 void MainGame::afterInit(const std::string& recordText) {
@@ -248,7 +237,7 @@ void MainGame::n19onClick(EventContext&) {
     offer.btnStr1 = lang().getString("CLOUD_BUTTON");
     // The views left at the tap, before this one is counted.
     offer.tipStr = videoTipText(Enum::PlantAdType::Cloud);
-    offer.callFunc1 = rewardVideoAction(*this, [this] { cloudReward(); });
+    offer.callFunc1 = [] { watchRewardVideo([] { PlayerActions::rainCloud(); }); };
     if (!game.IsHavePlantAdNum(Enum::PlantAdType::Cloud))
         game.ShowTips(lang().getString("VIEWS_USED_UP"));
     else if (canClickCloud)
@@ -257,11 +246,7 @@ void MainGame::n19onClick(EventContext&) {
         game.ShowTips(lang().getString("CLOUD_GROWING"));
 }
 
-void MainGame::cloudReward() {
-    ProfileGame& game = Profile::Game();
-    game.UpdatePlantAdNum(Enum::PlantAdType::Cloud);
-    game.AllPlaceAccelerate();
-    if (auto* field = getChild<MainLand>("n9")) field->updateView();
+void MainGame::cloudRained() {
     performWithDelay(
         *this, [] { Profile::Game().ShowTips(lang().getString("CLOUD_DONE")); }, 1.0);
     canClickCloud = false;

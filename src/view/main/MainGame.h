@@ -62,7 +62,9 @@ class MainGame : public MainGameBase {
 
     // The music button's look follows "SoundSwitch".
     void showMusicSwitch();
-    void cloudReward();
+    void onPlayerChanged(const nlohmann::json& change);
+    // The cloud's rain has fallen: the tip, and the cloud grows again for kCloudCooldown.
+    void cloudRained();
     void CloudRefreshTime(double endTime);
     void cloudStep(double endTime);
     void stopCloudCountdown();

@@ -2,9 +2,8 @@
 
 #include "framework/manager/EventManager.h"
 #include "framework/text/StringUtil.h"
+#include "model/actions/PlayerActions.h"
 #include "model/cfg2profile/Lang.h"
-#include "model/cfg2profile/Cfg2Profile.h"
-#include "model/cfg2profile/auto/Cfg2Profile_Farm_Duty.h"
 #include "model/profile/Profile.h"
 #include "model/profile/ProfileGame.h"
 #include "model/signal/SignalGamePlay.h"
@@ -15,6 +14,7 @@
 #include "ui/GTextField.h"
 #include "ui/Transition.h"
 #include "view/common/RedEnvelopeText.h"
+#include "view/common/RewardVideo.h"
 #include "view/main/FarmOffers.h"
 #include "view/main/MainTips.h"
 
@@ -28,9 +28,11 @@ double now() {
     return Service<Clock>::get().now();
 }
 
-// The state a plot whose growing time is over turns into.
-PlaceType ripenedState() {
-    return Profile::Game().IsHaveFallIll() ? PlaceType::FallIll : PlaceType::Mature;
+// Actions that change what every plot shows: a plot bought puts the next on sale, the cloud
+// speeds up the whole field.
+bool touchesField(const nlohmann::json& change) {
+    const std::string action = change.value("action", "");
+    return action == "BuyPlot" || action == "RainCloud";
 }
 
 }  // namespace
@@ -63,6 +65,7 @@ void MainLandCell::plotTapped(EventContext& ctx) {
 void MainLandCell::addSlot() {
     MainLandCellBase::addSlot();
     addSlot2Signal(SignalGamePlay::get().RefreshMainLandShow, &MainLandCell::onRefreshMainLandShow);
+    addSlot2Signal(SignalGamePlay::get().PlayerChanged, &MainLandCell::onPlayerChanged);
 }
 
 void MainLandCell::onDispose() {
@@ -73,6 +76,12 @@ void MainLandCell::onDispose() {
 
 void MainLandCell::onRefreshMainLandShow(const nlohmann::json&) {
     if (hasArgs_) refresh();
+}
+
+void MainLandCell::onPlayerChanged(const nlohmann::json& change) {
+    if (hasArgs_ &&
+        (ProfileGame::readInt(change, "placeId") == args_.placeId || touchesField(change)))
+        refresh();
 }
 
 void MainLandCell::updateView(const ViewArgs& args) {
@@ -86,6 +95,14 @@ void MainLandCell::updateView(const Args& args) {
 }
 
 void MainLandCell::refresh() {
+    // A change made while drawing (a plot ripening) is drawn by this very refresh.
+    if (drawing_) return;
+    drawing_ = true;
+    draw();
+    drawing_ = false;
+}
+
+void MainLandCell::draw() {
     ProfileGame& game = Profile::Game();
     Controller* look = getController("c1");
     auto* time = getChild<GTextField>("txt_time");
@@ -100,10 +117,10 @@ void MainLandCell::refresh() {
             look->setSelectedIndex(3);
             if (auto* plant = getChild<GLoader>("n4"))
                 plant->setURL(game.GetPlantMaturePicture(placeId));
-            // Only a growing plot counts down: a ripe or ill one whose end time is not yet past
-            // (an end of exactly now) would otherwise start its countdown again at every
-            // refresh that the countdown's end makes.
-            if (data.state == PlaceType::GrowUp && data.endTime >= now()) {
+            // Only a growing plot with time left counts down: a ripe or ill one whose end time
+            // is not yet past would otherwise start its countdown again at every refresh that
+            // the countdown's end makes, and one whose end is now ripens below.
+            if (data.state == PlaceType::GrowUp && data.endTime > now()) {
                 if (game.IsHaveGuide()) {
                     time->setVisible(false);
                 } else {
@@ -112,11 +129,9 @@ void MainLandCell::refresh() {
                 }
             } else {
                 // A growing plot whose time ran out while nobody counted (the game was closed,
-                // or the tutorial held the plot): the illness is rolled once and stored.
-                if (!game.IsHaveGuide() && data.state == PlaceType::GrowUp) {
-                    data.state = ripenedState();
-                    game.UpdatePlaceDataById(placeId, data.state, data.endTime);
-                }
+                // or the tutorial held the plot): it ripens now, drawn on from here.
+                if (data.state == PlaceType::GrowUp && PlayerActions::ripen(placeId).done())
+                    data = game.GetPlaceDataById(placeId);
                 time->setVisible(false);
             }
         }
@@ -156,12 +171,9 @@ void MainLandCell::countdownStep(double endTime) {
     }
     text->setVisible(false);
     stopCountdown();
-    // Only a plot that still grows ripens here; one that was accelerated, sprayed or harvested
-    // meanwhile keeps its state.
-    ProfileGame& game = Profile::Game();
-    if (game.GetPlaceDataById(args_.placeId).state == PlaceType::GrowUp)
-        game.UpdatePlaceDataById(args_.placeId, ripenedState(), endTime);
-    refresh();
+    // Only a plot that still grows ripens (its change redraws it); one that was accelerated,
+    // sprayed or harvested meanwhile keeps its state.
+    if (!PlayerActions::ripen(args_.placeId).done()) refresh();
 }
 
 void MainLandCell::stopCountdown() {
@@ -175,8 +187,7 @@ void MainLandCell::n2onClick(EventContext&) {
 }
 
 void MainLandCell::tipTapped() {
-    const ProfileGame::PlaceData data = Profile::Game().GetPlaceDataById(args_.placeId);
-    switch (data.state) {
+    switch (Profile::Game().GetPlaceDataById(args_.placeId).state) {
         case PlaceType::Free:
             offerSowing();
             break;
@@ -184,31 +195,20 @@ void MainLandCell::tipTapped() {
             accelerateTap();
             break;
         case PlaceType::FallIll:
-            spray(data.endTime);
+            offerSpray();
             break;
         case PlaceType::Mature:
-            harvest(data.endTime);
+            harvest();
             break;
     }
-}
-
-void MainLandCell::startGrowing() {
-    ProfileGame& game = Profile::Game();
-    game.UpdatePlaceDataById(args_.placeId, PlaceType::GrowUp,
-                             now() + static_cast<double>(game.GetTimeNumByGrowUp(args_.plantId)));
-    game.ChangeQuestData(ProfileGame::kQuestSow);
-    refresh();
 }
 
 void MainLandCell::offerSowing() {
-    ProfileGame& game = Profile::Game();
+    using SowBy = PlayerActions::SowBy;
     const int64_t placeId = args_.placeId;
+    if (PlayerActions::sow(placeId, SowBy::Seed).done()) return;
+    ProfileGame& game = Profile::Game();
     const int64_t plantId = args_.plantId;
-    if (game.GetNumInWarehouseListByTypeAndId(Enum::Warehouse::Seed, placeId) > 0) {
-        game.UpdateWarehouseList(Enum::Warehouse::Seed, placeId, -1);
-        startGrowing();
-        return;
-    }
     TanchuangArgs offer;
     offer.selectIndex = 1;
     offer.title = lang().formatString("SOW_TITLE", game.PlantNameById(plantId));
@@ -216,42 +216,26 @@ void MainLandCell::offerSowing() {
     if (game.IsCanGiveSeedByAd(plantId)) {
         // Once the day's free sowings are used the free button is withheld; the tip stays
         // and says why (0 left).
-        if (game.IsHavePlantAdNum(Enum::PlantAdType::FreeSeeds)) offer.btnStr1 = lang().getString("SOW_FREE");
+        if (game.IsHavePlantAdNum(Enum::PlantAdType::FreeSeeds))
+            offer.btnStr1 = lang().getString("SOW_FREE");
         offer.tipStr = videoTipText(Enum::PlantAdType::FreeSeeds);
     }
     offer.btnStr2 = lang().formatString("SOW_BUY", game.GetCostNumBySow(plantId));
-    offer.callFunc1 = rewardVideoAction(*this, [this] {
-        Profile::Game().UpdatePlantAdNum(Enum::PlantAdType::FreeSeeds);
-        startGrowing();
-    });
-    offer.callFunc2 = [self = weak(), this] {
-        if (!self) return;
-        ProfileGame& g = Profile::Game();
-        const int64_t price = g.GetCostNumBySow(args_.plantId);
-        if (price > g.GetGoldCoinNum()) {
-            g.ShowTips(lang().getString("NOT_ENOUGH_COINS"));
-            return;
-        }
-        g.UpdateGoldCoinNum(-price);
-        startGrowing();
+    offer.callFunc1 = [placeId] {
+        watchRewardVideo([placeId] { PlayerActions::sow(placeId, SowBy::Video); });
+    };
+    offer.callFunc2 = [placeId] {
+        if (PlayerActions::sow(placeId, SowBy::Coins).refusal == Refusal::NotEnoughCoins)
+            Profile::Game().ShowTips(lang().getString("NOT_ENOUGH_COINS"));
     };
     openCommonPopup("Tanchuang", std::move(offer));
 }
 
-void MainLandCell::accelerate() {
-    ProfileGame& game = Profile::Game();
-    game.acceleratePlace(args_.placeId, !game.IsHaveGuide());
-    refresh();
-}
-
 void MainLandCell::accelerateTap() {
+    using SpeedBy = PlayerActions::SpeedBy;
+    const int64_t placeId = args_.placeId;
+    if (PlayerActions::speedUp(placeId, SpeedBy::Accelerator).done()) return;
     ProfileGame& game = Profile::Game();
-    const int64_t accelerator = ProfileGame::GetAcceleratorId();
-    if (game.GetNumInWarehouseListByTypeAndId(Enum::Warehouse::Accelerator, accelerator) > 0) {
-        game.UpdateWarehouseList(Enum::Warehouse::Accelerator, accelerator, -1);
-        accelerate();
-        return;
-    }
     if (!game.IsHavePlantAdNum(Enum::PlantAdType::Accelerator)) {
         game.ShowTips(lang().getString("ACCELERATOR_NONE_LEFT"));
         return;
@@ -262,56 +246,47 @@ void MainLandCell::accelerateTap() {
     offer.url = ProfileGame::GetAcceleratorPicture();
     offer.btnStr1 = lang().getString("ACCELERATOR_FREE");
     offer.tipStr = videoTipText(Enum::PlantAdType::Accelerator);
-    offer.callFunc1 = rewardVideoAction(*this, [this] {
-        ProfileGame& g = Profile::Game();
-        g.UpdatePlantAdNum(Enum::PlantAdType::Accelerator);
-        g.UpdateWarehouseList(Enum::Warehouse::Accelerator, ProfileGame::GetAcceleratorId(), 2);
-        accelerate();
-    });
+    offer.callFunc1 = [placeId] {
+        watchRewardVideo([placeId] { PlayerActions::speedUp(placeId, SpeedBy::Video); });
+    };
     openCommonPopup("Tanchuang", std::move(offer));
 }
 
-void MainLandCell::spray(double endTime) {
+void MainLandCell::offerSpray() {
+    const int64_t placeId = args_.placeId;
     TanchuangArgs offer;
     offer.selectIndex = 0;
     offer.title = lang().getString("SPRAY_TITLE");
     offer.url = ProfileGame::GetInsecticidePicture();
     offer.btnStr1 = lang().getString("SPRAY_FREE");
-    offer.callFunc1 = rewardVideoAction(*this, [this, endTime] {
-        TanchuangArgs done;
-        done.title = lang().getString("SPRAY_DONE_TITLE");
-        done.url = Profile::Game().GetPlantSeedPicture(args_.placeId);
-        done.btnStr1 = lang().getString("SPRAY_DONE_BUTTON");
-        done.callFunc1 = [self = weak(), this, endTime] {
-            if (!self) return;
-            Profile::Game().UpdatePlaceDataById(args_.placeId, PlaceType::Mature, endTime);
-            refresh();
-        };
-        openCommonPopup("Tanchuang2", std::move(done));
-    });
+    offer.callFunc1 = [placeId] {
+        watchRewardVideo([placeId] {
+            // The plot recovers when the player acknowledges it; the popup's close leaves it ill.
+            TanchuangArgs done;
+            done.title = lang().getString("SPRAY_DONE_TITLE");
+            done.url = Profile::Game().GetPlantSeedPicture(placeId);
+            done.btnStr1 = lang().getString("SPRAY_DONE_BUTTON");
+            done.callFunc1 = [placeId] { PlayerActions::spray(placeId); };
+            openCommonPopup("Tanchuang2", std::move(done));
+        });
+    };
     openCommonPopup("Tanchuang", std::move(offer));
 }
 
-void MainLandCell::harvest(double endTime) {
-    ProfileGame& game = Profile::Game();
+void MainLandCell::harvest() {
     const int64_t placeId = args_.placeId;
-    const int64_t plantId = args_.plantId;
+    // The flight starts first: the first order's popup, which the harvest may open, waits for
+    // it to land.
     const PointF corner = localToGlobal({0, 0});
     EventManager::get().emit(SignalGamePlay::get().MatureFlyAni,
                              {{"pos", {{"x", corner.x}, {"y", corner.y}}},
                               {"size", {{"width", width()}, {"height", height()}}},
                               {"placeId", placeId}});
-    game.UpdatePlaceDataById(placeId, PlaceType::Free, endTime);
-    game.UpdateGoldCoinNum(game.GetHarvestNum(plantId));
-    game.UpdateWarehouseList(Enum::Warehouse::Fruit, placeId, 1);
-    const int64_t order = game.GetDutyID();
-    game.CheckInfluenceDuty(plantId);
+    const ActionResult harvest = PlayerActions::harvest(placeId);
     // The first order has its own popup; every later one says what it paid.
-    if (game.GetDutyID() != order && order != ProfileGame::kTutorialDutyId)
-        game.ShowTips(lang().formatString(
-            "ORDER_DONE_TIP", formatRedEnvelopes(cfgTable<Cfg2Profile_Farm_Duty>().getRewards(order))));
-    game.ChangeQuestData(ProfileGame::kQuestHarvest);
-    refresh();
+    if (harvest.id != 0 && harvest.id != ProfileGame::kTutorialDutyId)
+        Profile::Game().ShowTips(
+            lang().formatString("ORDER_DONE_TIP", formatRedEnvelopes(harvest.paid.redEnvelopes)));
 }
 
 void MainLandCell::n5onClick(EventContext&) {
@@ -319,19 +294,14 @@ void MainLandCell::n5onClick(EventContext&) {
 }
 
 void MainLandCell::buy() {
-    ProfileGame& game = Profile::Game();
-    if (game.GetGoldCoinNum() >= args_.plotCost) {
-        game.UpdateGoldCoinNum(-args_.plotCost);
-        game.UpdateUnlockPlot(args_.placeId);
-        EventManager::get().emit(SignalGamePlay::get().RefreshMainLandShow);
-        return;
-    }
+    if (PlayerActions::buyPlot(args_.placeId).refusal != Refusal::NotEnoughCoins) return;
     TanchuangArgs offer;
     offer.selectIndex = 2;
     offer.title = lang().getString("PLOT_NO_COINS_TITLE");
     offer.url = ProfileGame::GetGoldCoinPicture();
     offer.btnStr1 = lang().getString("PLOT_NO_COINS_BUTTON");
-    offer.tipStr = lang().formatString("PLOT_NO_COINS_TIP", args_.plotCost, game.GetGoldCoinNum());
+    offer.tipStr =
+        lang().formatString("PLOT_NO_COINS_TIP", args_.plotCost, Profile::Game().GetGoldCoinNum());
     // The button only closes the popup.
     openCommonPopup("Tanchuang", std::move(offer));
 }

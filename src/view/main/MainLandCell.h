@@ -1,8 +1,9 @@
 // One plot of the field: shows the plot in its look (locked, for sale, free, growing, ill,
 // ripe), counts a growing plot down every second, and turns a tap on its tip button into the
 // plot's next step (sowing, accelerating, spraying, harvesting) or a tap on its sign into
-// buying the plot; a tap anywhere else on the plot answers as those do. The rules and the stored plot belong to the game profile; the cell decides
-// what is shown, which popup is offered, and the order of the profile's operations.
+// buying the plot; a tap anywhere else on the plot answers as those do. The rules belong to
+// the player's actions (model/actions): the cell decides what is shown and which popup is
+// offered, calls one action, and redraws on its change.
 #pragma once
 
 #include <cstdint>
@@ -38,23 +39,24 @@ class MainLandCell : public MainLandCellBase {
 
   private:
     void refresh();
+    void draw();
     void plotTapped(EventContext& ctx);
     void tipTapped();
     void RefreshTime(double endTime);
     void countdownStep(double endTime);
     void stopCountdown();
     void onRefreshMainLandShow(const nlohmann::json&);
+    void onPlayerChanged(const nlohmann::json& change);
 
     void offerSowing();
-    void startGrowing();
     void accelerateTap();
-    void accelerate();
-    void spray(double endTime);
-    void harvest(double endTime);
+    void offerSpray();
+    void harvest();
     void buy();
 
     Args args_;
     bool hasArgs_ = false;
+    bool drawing_ = false;
     std::optional<Scheduler::TimerId> countdown_;
 };
 

@@ -17,8 +17,8 @@ void MainTips::updateView(Enum::PlaceType plantState, int64_t placeId) {
         case Enum::PlaceType::GrowUp:
             // Always the accelerator: greyed when neither the warehouse nor today's videos
             // have one, so the tap's "none left" tip matches what the bubble shows.
-            icon->setURL(game.GetNumInWarehouseListByTypeAndId(Enum::Warehouse::Accelerator,
-                                                               ProfileGame::GetAcceleratorId()) > 0 ||
+            icon->setURL(game.GetNumInWarehouseListByTypeAndId(
+                             Enum::Warehouse::Accelerator, ProfileGame::GetAcceleratorId()) > 0 ||
                                  game.IsHavePlantAdNum(Enum::PlantAdType::Accelerator)
                              ? ProfileGame::GetAcceleratorPicture()
                              : kAcceleratorUnavailable);

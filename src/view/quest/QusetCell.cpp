@@ -1,10 +1,10 @@
 #include "view/quest/QusetCell.h"
 
 #include "framework/ModuleConfig.h"
-#include "framework/manager/SdkManager.h"
 #include "framework/manager/UIManager.h"
 #include "framework/text/StringUtil.h"
 #include "model/Enum.h"
+#include "model/actions/PlayerActions.h"
 #include "model/cfg2profile/Cfg2Profile.h"
 #include "model/cfg2profile/Lang.h"
 #include "model/cfg2profile/auto/Cfg2Profile_Farm_Coin.h"
@@ -18,6 +18,8 @@
 #include "ui/GButton.h"
 #include "ui/GLoader.h"
 #include "ui/GTextField.h"
+#include "view/common/RecordPart.h"
+#include "view/common/RewardVideo.h"
 
 namespace acre {
 
@@ -38,7 +40,7 @@ void QusetCell::updateView(const ViewArgs& args) {
 
 void QusetCell::addSlot() {
     QusetCellBase::addSlot();
-    addSlot2Signal(SignalGamePlay::get().RefreshQuest, &QusetCell::onRefreshQuest);
+    addPartSlot(*this, SignalGamePlay::get().RefreshQuest, &QusetCell::onRefreshQuest);
 }
 
 void QusetCell::removeAllEventListener() {
@@ -78,8 +80,8 @@ void QusetCell::redraw() {
                 startCountdown();
             } else {
                 // The wait ended while nobody looked: the quest is claimable again, and the
-                // change's RefreshQuest redraws this row.
-                game.ChangeQuestData(id);
+                // change redraws this row.
+                PlayerActions::questWaitOver();
             }
             break;
         case QuestState::Available:
@@ -103,7 +105,7 @@ void QusetCell::countdownStep() {
         return;
     }
     stopCountdown();
-    Profile::Game().ChangeQuestData(ProfileGame::kQuestTimedCoins);
+    PlayerActions::questWaitOver();
 }
 
 void QusetCell::stopCountdown() {
@@ -118,12 +120,9 @@ void QusetCell::n3onClick(EventContext&) {
         if (ConfigVO* wheel = ModuleConfig::get().entry("Activity", "Zhuanpan"))
             UIManage().openWinView(wheel);
     } else if (args_.id == ProfileGame::kQuestVideo) {
-        // The reward belongs to the record, not to this row: it is granted even when the row
-        // has been reused by the time the video ends.
-        sdk().showRewardVideoAd([](const nlohmann::json& answer) {
-            if (SdkManager::isRefusal(answer)) return;
+        watchRewardVideo([] {
+            if (!PlayerActions::videoReward(PlayerActions::VideoReward::QuestVideo).done()) return;
             ProfileGame& game = Profile::Game();
-            game.ChangeQuestData(ProfileGame::kQuestVideo);
             game.ShowTips(lang().formatString("QUEST_VIDEO_TIP",
                                               game.questDescription(ProfileGame::kQuestVideo)));
         });
@@ -134,17 +133,16 @@ void QusetCell::n3onClick(EventContext&) {
 void QusetCell::n4onClick(EventContext&) {
     if (!canClaim_) return;
     canClaim_ = false;
-    // Pays the coins and moves the quest on; its RefreshQuest redraws this row. A refused
-    // claim (the day has changed under the row) redraws the row from today's list and says
-    // why, rather than leaving a button that does nothing.
-    ProfileGame& game = Profile::Game();
-    if (game.ClaimQuest(args_.id)) {
-        game.ShowTips(lang().formatString("COINS_TIP",
-                                          cfgTable<Cfg2Profile_Farm_Coin>().getNumbers(args_.id)));
+    // Pays the coins and moves the quest on; the change redraws this row. A refused claim (the
+    // day has changed under the row) redraws the row from today's list and says why, rather
+    // than leaving a button that does nothing.
+    const ActionResult claim = PlayerActions::claimQuest(args_.id);
+    if (claim.done()) {
+        Profile::Game().ShowTips(lang().formatString("COINS_TIP", claim.paid.coins));
         return;
     }
     redraw();
-    game.ShowTips(lang().getString("QUEST_CLAIM_REFUSED"));
+    Profile::Game().ShowTips(lang().getString("QUEST_CLAIM_REFUSED"));
 }
 
 }  // namespace acre

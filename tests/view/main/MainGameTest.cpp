@@ -182,7 +182,8 @@ TEST_F(MainGameTest, HostButtonsOpenHostWindowsAndTheDesktopSaysWhereTheyLive) {
     for (const auto& [button, title] : buttons) {
         tips.clear();
         tap(*screen.getChild(button));
-        EXPECT_EQ(tips, std::vector<std::string>{std::string(title) + "在宿主应用中打开"}) << button;
+        EXPECT_EQ(tips, std::vector<std::string>{std::string(title) + "在宿主应用中打开"})
+            << button;
     }
     EXPECT_EQ(calls("OpenWindow"), 4);
 
@@ -269,6 +270,28 @@ TEST_F(MainGameTest, TheHarvestBadgeSitsOverThePlotAndThePictureFliesToTheWareho
     EXPECT_FLOAT_EQ(picture.y(), target.y);
     wait(1);
     EXPECT_FLOAT_EQ(badge->x(), screen.width() + 100) << "parked out of sight after its show";
+}
+
+// Below a notch the main screen is moved down and shortened: its bottom row moves up with the
+// bottom edge and stays whole on the screen, clear of the field.
+TEST_F(MainGameTest, WithANotchTheBottomRowStaysOnTheScreen) {
+    setDisplayMetrics(DisplayMetrics::fromDesignSize({}, 44));
+    GComponent& screen = openMain();
+    ASSERT_EQ(screen.position(), (PointF{0, 44}));
+    ASSERT_EQ(screen.size(), (SizeF{640, 1092}));
+    const float fieldBottom = screen.getChild("n9")->localToGlobal({0, 556}).y;
+    for (const char* name : {"n6", "lab_n6", "n5", "lab_n5", "n10", "n12", "n11", "n13"}) {
+        SCOPED_TRACE(name);
+        const GObject& child = *screen.getChild(name);
+        const PointF top = child.localToGlobal({0, 0});
+        const PointF bottom = child.localToGlobal({child.width(), child.height()});
+        EXPECT_GE(top.y, fieldBottom);
+        EXPECT_GE(top.x, 0);
+        EXPECT_LE(bottom.x, 640);
+        EXPECT_LE(bottom.y, 1136);
+    }
+    // As far from the bottom of the screen as without a notch.
+    EXPECT_EQ(screen.getChild("n10")->localToGlobal({0, 0}).y, 994);
 }
 
 }  // namespace

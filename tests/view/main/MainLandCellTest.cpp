@@ -6,8 +6,8 @@
 #include "ui/GButton.h"
 #include "ui/GLoader.h"
 #include "view/guide/GuideLayer.h"
-#include "view/main/MainTips.h"
 #include "view/main/FarmFixture.h"
+#include "view/main/MainTips.h"
 
 namespace acre::test {
 namespace {
@@ -203,7 +203,7 @@ TEST_F(MainLandCellTest, TheVideoAcceleratorLeavesTwoAndAcceleratesOrNothingHapp
     tapTip(2);
     EXPECT_EQ(popup("Tanchuang"), nullptr);
     EXPECT_DOUBLE_EQ(plot(2).endTime, end - 1200);
-    EXPECT_EQ(tips, std::vector<std::string>{"今天的免费加速剂用完了，明天再来吧"});
+    EXPECT_EQ(tips, std::vector<std::string>{"今天的加速剂用完了，明天再来"});
 }
 
 // A growing plot's bubble is the accelerator whenever it has one to give (the warehouse or a
@@ -212,9 +212,7 @@ TEST_F(MainLandCellTest, AGrowingPlotShowsTheAcceleratorGreyedWhenNoneIsLeft) {
     emptyWarehouse();
     useAllViews(PlantAdType::Accelerator);
     openMain();
-    auto icon = [&] {
-        return cell(2).getChild<GComponent>("n2")->getChild<GLoader>("n3")->url();
-    };
+    auto icon = [&] { return cell(2).getChild<GComponent>("n2")->getChild<GLoader>("n3")->url(); };
     EXPECT_EQ(icon(), game().GetPlantSeedPicture(kPlace2)) << "free: the seed";
     game().UpdatePlaceDataById(kPlace2, PlaceType::GrowUp, clock->now() + 1500);
     cell(2).updateView(cell(2).cellArgs());
@@ -359,12 +357,12 @@ TEST_F(MainLandCellTest, SprayingRestoresOnlyWhenTheAcknowledgementIsPressed) {
     EXPECT_EQ(game().UsePlantAdNumByType(PlantAdType::Accelerator), 0);
 }
 
-TEST_F(MainLandCellTest, HarvestPaysCoinsAndOneFruitFeedsTheOrderAndTheQuest) {
+// What the harvest pays and feeds is the action's (PlayerActionsTest); the cell flies the
+// picture from where it is and shows the plot free again.
+TEST_F(MainLandCellTest, HarvestFliesThePictureFromThePlotAndShowsItFree) {
     emptyWarehouse();
     const double ended = clock->now() - 5;
     game().UpdatePlaceDataById(kPlace1, PlaceType::Mature, ended);
-    const int64_t coins = game().GetGoldCoinNum();
-    const int64_t order = game().GetDutyID();  // the first order asks for one cabbage
     openMain();
     int flights = 0;
     nlohmann::json flight;
@@ -383,18 +381,30 @@ TEST_F(MainLandCellTest, HarvestPaysCoinsAndOneFruitFeedsTheOrderAndTheQuest) {
     EXPECT_EQ(flight["size"]["width"], cell(1).width());
     EXPECT_EQ(flight["placeId"], kPlace1);
     EXPECT_EQ(plot(1), (ProfileGame::PlaceData{PlaceType::Free, ended}));
-    EXPECT_EQ(game().GetGoldCoinNum(), coins + game().GetHarvestNum(10001));
-    EXPECT_EQ(game().GetNumInWarehouseListByTypeAndId(Warehouse::Fruit, kPlace1), 1);
-    EXPECT_EQ(game().GetSomeoneQuestCount(ProfileGame::kQuestHarvest), 1);
-    EXPECT_EQ(game().GetDutyID(), order + 1);
     EXPECT_EQ(page(cell(1)), 2);
     EventManager::get().removeAllSlot(&flights);
 }
 
+// The first order has its own popup; every later one completed by a harvest says what it paid.
+TEST_F(MainLandCellTest, ACompletedOrderAfterTheFirstSaysWhatItPaid) {
+    emptyWarehouse();
+    game().UpdateDutyID(20002);  // three cabbages, pays 1 tenth
+    game().UpdateWarehouseList(Warehouse::Fruit, kPlace1, 2);
+    game().UpdatePlaceDataById(kPlace1, PlaceType::Mature, clock->now() - 5);
+    game().UpdatePlaceDataById(kPlace2, PlaceType::Mature, clock->now() - 5);
+    openMain();
+    tips.clear();
+    tapTip(2);  // a carrot: the order does not move
+    EXPECT_TRUE(tips.empty());
+    tapTip(1);
+    EXPECT_EQ(game().GetDutyID(), 20003);
+    EXPECT_EQ(tips, std::vector<std::string>{"订单完成 +0.1元"});
+}
+
 // A stored balance beyond 2^53 (a broken or hostile copy) is held at 2^53: a harvest and the
 // order it completes add to it without wrapping, and the panels show it as it is.
-class HugeBalanceTest : public MainLandCellTest, public ::testing::WithParamInterface<const char*> {
-};
+class HugeBalanceTest : public MainLandCellTest,
+                        public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(HugeBalanceTest, HarvestKeepsBothBalancesAt2Pow53) {
     nlohmann::json record = nlohmann::json::parse(game().encodeRecord());
@@ -419,8 +429,7 @@ TEST_P(HugeBalanceTest, HarvestKeepsBothBalancesAt2Pow53) {
 }
 
 INSTANTIATE_TEST_SUITE_P(StoredValues, HugeBalanceTest,
-                         ::testing::Values("9223372036854775807", "1e308",
-                                           "18446744073709551615"));
+                         ::testing::Values("9223372036854775807", "1e308", "18446744073709551615"));
 
 }  // namespace
 }  // namespace acre::test

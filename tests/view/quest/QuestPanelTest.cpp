@@ -205,7 +205,7 @@ TEST_F(QuestPanelTest, AtMidnightAnOpenPanelRedrawsFromTheNewDaysList) {
     game().setShowTips([&tips](const std::string& text) { tips.push_back(text); });
     tap(*cell(panel, 40003).getChild("n4"));
     EXPECT_EQ(game().GetGoldCoinNum(), coins);
-    EXPECT_EQ(tips, std::vector<std::string>{"新的一天开始了，任务已重新计数"});
+    EXPECT_EQ(tips, std::vector<std::string>{"新的一天，任务已刷新"});
     EXPECT_EQ(page(cell(panel, 40003)), 0);
     EXPECT_EQ(text(cell(panel, 40003), "n2"), "再播种5次就能领奖");
 
@@ -236,9 +236,12 @@ TEST_F(QuestPanelTest, TheVideoQuestStepsOnlyForAWatchedVideo) {
     answerVideo(1);  // refused
     EXPECT_EQ(game().GetSomeoneQuestCount(40006), 0);
     tap(*c.getChild("n3"));
+    std::vector<std::string> tips;
+    game().setShowTips([&tips](const std::string& text) { tips.push_back(text); });
     answerVideo(0);
     EXPECT_EQ(game().GetSomeoneQuestCount(40006), 1);
     EXPECT_EQ(text(c, "n2"), "再看2个视频就能领奖");
+    EXPECT_EQ(tips, std::vector<std::string>{"看完了！再看2个视频就能领奖"}) << "it says so";
 }
 
 TEST_F(QuestPanelTest, TheCloseButtonSlidesThePanelOut) {

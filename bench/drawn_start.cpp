@@ -1,0 +1,55 @@
+// The start a new player waits through: from starting the acre executable until its main screen
+// is first drawn (--quit-when-shown), against a bare SDL start (video, a 640 x 1136 window, the
+// accelerated renderer, one finished frame), both drawn offscreen, in turns in the same run.
+// `ratio` is the game's time over the bare start's in each repetition: quote its min and median.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "ChildProcess.h"
+
+namespace acre {
+namespace {
+
+const std::vector<std::string> kOffscreen = {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"};
+
+double minimum(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+
+void BM_DrawnStart(benchmark::State& state) {
+    double game = 0, bare = 0;
+    for (auto _ : state) {
+        const bench::ChildRun b = bench::runChild({BARE_SDL_START}, kOffscreen);
+        // A new player: an empty data folder every time.
+        std::string folder = (std::filesystem::temp_directory_path() / "acre-start-XXXXXX").string();
+        if (!mkdtemp(folder.data())) {
+            state.SkipWithError("no temporary folder");
+            return;
+        }
+        const bench::ChildRun g = bench::runChild(
+            {ACRE_EXE, "--quit-when-shown", "--frame", "640x1136", "--data-dir", folder}, kOffscreen);
+        std::filesystem::remove_all(folder);
+        if (!b.ok || !g.ok) {
+            state.SkipWithError(b.ok ? "the game did not start" : "the bare SDL start failed");
+            return;
+        }
+        state.SetIterationTime(g.seconds);
+        game += g.seconds;
+        bare += b.seconds;
+    }
+    state.counters["ratio"] = game / bare;
+    state.counters["gameMs"] = 1000 * game / double(state.iterations());
+    state.counters["bareMs"] = 1000 * bare / double(state.iterations());
+}
+BENCHMARK(BM_DrawnStart)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->Repetitions(7)
+    ->ComputeStatistics("min", minimum)
+    ->ReportAggregatesOnly(true);
+
+}  // namespace
+}  // namespace acre

@@ -1,0 +1,41 @@
+// ProfileGame, part: one change of the record. A player's action runs several operations;
+// held together by a Change they save once and announce once, or not at all.
+#include "framework/manager/EventManager.h"
+#include "model/profile/ProfileGame.h"
+
+namespace acre {
+using nlohmann::json;
+
+ProfileGame::Change::Change(ProfileGame& game) : game_(game), outer_(!game.pending_) {
+    if (!outer_) return;
+    before_ = game_.record_;
+    game_.pending_.emplace();
+}
+
+ProfileGame::Change::~Change() {
+    if (!outer_ || committed_) return;
+    game_.record_ = std::move(before_);
+    game_.pending_.reset();
+}
+
+json ProfileGame::Change::commit() {
+    if (!outer_ || committed_) return json::array();
+    committed_ = true;
+    Pending pending = std::move(*game_.pending_);
+    game_.pending_.reset();
+    if (pending.save) game_.UpdateGameData(pending.force);
+    return std::move(pending.announced);
+}
+
+void ProfileGame::announce(int signal, const json& data) {
+    if (!pending_) {
+        EventManager::get().emit(signal, data);
+        return;
+    }
+    json part = {{"signal", signal}, {"data", data}};
+    for (const json& earlier : pending_->announced)
+        if (earlier == part) return;
+    pending_->announced.push_back(std::move(part));
+}
+
+}  // namespace acre

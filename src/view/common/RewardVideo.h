@@ -1,0 +1,15 @@
+// The one rule for a reward earned in a rewarded video: it is paid inside the host's answer,
+// when the answer is no refusal, whether or not the view that asked for the video is still
+// open. The player has watched the video, so the reward belongs to the record, not to the
+// view; the actions that pay it need no view, and a view that has gone has nothing to redraw.
+#pragma once
+
+#include <functional>
+
+namespace acre {
+
+// Asks the host for a rewarded video; `reward` runs in its answer unless that is a refusal
+// (the busy answer among them).
+void watchRewardVideo(std::function<void()> reward);
+
+}  // namespace acre
