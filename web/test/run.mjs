@@ -195,7 +195,9 @@ const cases = [
     const frame = await (await frameHost.waitForSelector("iframe")).contentFrame();
     await frame.waitForFunction(() => window.acre && Module.calledRun &&
       window.acre.run(["windows"])[0].includes("MainGame"), null, { timeout: 20000 });
-    await frame.evaluate(() => window.acre.run(["tap MainGame/n1", "wait 0.5"]));
+    // The loading view fades out over the screen for half a second first.
+    const opening = await frame.evaluate(() => window.acre.run(["wait 1", "tap MainGame/n1", "wait 0.5", "windows"]));
+    check(!opening.some((line) => /^line \d+: /.test(line)), "in the frame: " + opening.join(" "));
     const inFrame = async () => (await frame.evaluate(() => window.acre.run(["windows"])))[0];
     check((await inFrame()).split(" ").length > 2, "the order window did not open in the frame");
     await frame.evaluate(() => history.back());
