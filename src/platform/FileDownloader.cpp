@@ -31,8 +31,8 @@ void removeQuietly(const std::string& path) {
     std::filesystem::remove(path, ec);
 }
 
-// Digests: the hashing of a plain download runs on the hasher's workers, that of an unpacked
-// entry on the game thread while it unpacks.
+// Digests: the hashing of a plain download over kHashHereUpTo runs on the hasher's workers;
+// that of a smaller one, and of an unpacked entry, on the game thread as the bytes come.
 constexpr int kHashWorkers = 2;
 constexpr auto kAssistAfter = std::chrono::milliseconds(5);
 constexpr int64_t kHashHereUpTo = 64 * 1024;

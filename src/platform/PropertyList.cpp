@@ -2,6 +2,7 @@
 
 #include <plist/plist.h>
 
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -35,11 +36,12 @@ nlohmann::json toJson(plist_t node) {
             return array;
         }
         case PLIST_STRING: {
-            char* text = nullptr;
-            plist_get_string_val(node, &text);
-            std::string value = text ? text : "";
-            free(text);
-            return value;
+            // Read up to the first NUL: the copying getter asserts that a string holds none,
+            // which ended the game on such a file, and the length it keeps then counts bytes
+            // the XML reader did not copy.
+            uint64_t length = 0;
+            const char* text = plist_get_string_ptr(node, &length);
+            return text ? std::string(text, strnlen(text, length)) : std::string();
         }
         case PLIST_UINT: {
             uint64_t value = 0;

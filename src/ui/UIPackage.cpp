@@ -191,7 +191,8 @@ class UIPackage::Loader {
         json doc;
         try {
             doc = json::parse(buf.str());
-        } catch (const json::parse_error& e) {
+        } catch (const json::exception& e) {
+            // A syntax error, or a number beyond a double's range (out_of_range).
             Log::error("UI package {}: {}: malformed JSON: {}", path_, file_, e.what());
             return nullptr;
         }

@@ -331,7 +331,6 @@ TEST_F(ResourceUpdaterTest, ARefusedEntryFailsTheManifestWithTheRetryAlert) {
     EXPECT_EQ(rows().size(), 1u);
 }
 
-// No file can ever match a digest of another length: taken, it would be retried for ever.
 TEST_F(ResourceUpdaterTest, AFileThatFailsItsCheckIsRetriedEverySecondAndNeverRecorded) {
     publish({{"res/a.png", "right"}, {"res/b.png", "bbb"}});
     test::writeFile(served_ / kVersion / "res/a.png", "wrong");

@@ -78,6 +78,16 @@ TEST(PropertyListTest, ReadsAnXmlDictionaryAndWritesItBack) {
     EXPECT_TRUE(log.contains("broken.txt"));
 }
 
+// Found by fuzzing: a string holding a NUL byte aborted the process inside the reader; it is
+// read up to the NUL.
+TEST(PropertyListTest, AStringHoldingANulEndsThere) {
+    const std::string xml = std::string("<plist version=\"1.0\"><dict><key>res/a.png</key><dict>") +
+                            "<key>m</key><string>fe99" + std::string(1, '\0') +
+                            "40</string></dict></dict></plist>";
+    EXPECT_EQ(PropertyList::parse(xml),
+              nlohmann::json({{"res/a.png", {{"m", "fe99"}}}}));
+}
+
 TEST(ZipArchiveTest, ExtractsTheOneEntryAndRefusesOtherArchives) {
     test::TempDir dir;
     std::string content(100000, 'z');

@@ -299,6 +299,8 @@ TEST_F(PackageTest, FaultsAreReportedWithTheFileAndTheObjectIsMadeEmpty) {
     TempDir dir;
     write(dir / "Bad/package.json", R"({"name": "Bad", "id": "bad")");
     write(dir / "ShortId/package.json", R"({"name": "ShortId", "id": "abc", "items": []})");
+    // Found by fuzzing: a number beyond a double's range ended the game.
+    write(dir / "Huge/package.json", R"({"name": "Huge", "id": "huge0001", "x": 44444e444})");
     write(dir / "Half/package.json", R"({"name": "Half", "id": "half0001", "items": [
         {"type": "component", "name": "Good", "id": "g0", "size": [100, 100], "children": [
             {"type": "image", "name": "pic", "src": "nothere", "size": [10, 10]},
@@ -317,6 +319,8 @@ TEST_F(PackageTest, FaultsAreReportedWithTheFileAndTheObjectIsMadeEmpty) {
 
         EXPECT_EQ(UIPackage::addPackage((dir / "Bad").string()), nullptr);
         EXPECT_TRUE(log.contains("Bad/package.json: malformed JSON"));
+        EXPECT_EQ(UIPackage::addPackage((dir / "Huge").string()), nullptr);
+        EXPECT_TRUE(log.contains("Huge/package.json: malformed JSON"));
 
         EXPECT_EQ(UIPackage::addPackage((dir / "ShortId").string()), nullptr);
         EXPECT_TRUE(log.contains("package id abc must be 8 letters or digits"));

@@ -9,7 +9,9 @@ using nlohmann::json;
 ProfileGame::Change::Change(ProfileGame& game) : game_(game), outer_(!game.pending_) {
     if (!outer_) return;
     before_ = game_.record_;
-    game_.pending_.emplace();
+    // Assigned, not emplaced: clang decides that Pending cannot be made from nothing while
+    // ProfileGame, which holds the optional, is still being defined.
+    game_.pending_ = Pending{};
 }
 
 ProfileGame::Change::~Change() {
