@@ -1,8 +1,11 @@
 #include "app/Application.h"
 
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <iostream>
+
+#include <fmt/chrono.h>
 
 #include "app/GameClient.h"
 #include "app/HostSimOverlay.h"
@@ -31,6 +34,7 @@
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/Service.h"
+#include "ui/GObject.h"
 #include "ui/GRoot.h"
 #include "ui/UIPackage.h"
 #include "view/ViewRegistry.h"
@@ -137,10 +141,23 @@ bool Application::init() {
         if (launcher_) launcher_->pump(launcher_->started() ? 0.002 : 0.012);
         Service<Scheduler>::get().update(dt);
         root_->update(dt);
+        lastFrameSeconds_ = dt;
     });
-    loop_->setDraw([this](Canvas& canvas) { root_->draw(canvas); });
+    loop_->setDraw([this](Canvas& canvas) {
+        root_->draw(canvas);
+        overlay_.draw(canvas, {lastFrameSeconds_, GObject::liveCount(),
+                               UIManage().openWindows().size(), canvas_->atlas().fill()});
+    });
     loop_->setPointerHandler([this](const PointerEvent& e) { root_->dispatch(e); });
     loop_->setKeyHandler([this](const KeyEvent& e) {
+        if (e.key == KeyEvent::Key::Overlay) {
+            overlay_.toggle();
+            return;
+        }
+        if (e.key == KeyEvent::Key::Screenshot) {
+            saveScreenshot();
+            return;
+        }
         if (e.key != KeyEvent::Key::Back) {
             root_->dispatch(e);
             return;
@@ -149,6 +166,18 @@ bool Application::init() {
         if (!hostSimOverlay_ || !hostSimOverlay_->back()) UIManage().pressBack();
     });
     return true;
+}
+
+void Application::saveScreenshot() {
+    const auto now = static_cast<std::time_t>(Service<Clock>::get().now());
+    std::tm local{};
+    localtime_r(&now, &local);
+    const std::string path = Service<FileSystem>::get().getWritablePath() +
+                             fmt::format("screenshot-{:%Y%m%d-%H%M%S}.png", local);
+    if (loop_->screenshot(path))
+        Log::info("screenshot: {}", path);
+    else
+        Log::error("screenshot: {} could not be written", path);
 }
 
 int Application::runPreview() {

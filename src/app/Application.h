@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/AppOptions.h"
+#include "app/DevOverlay.h"
 
 namespace acre {
 
@@ -51,6 +52,8 @@ private:
     // The hand-over to the game: the screens' classes, the player record's outward calls,
     // and GameClient's bootstrap with the layered scene.
     void startGame(std::function<void()> hideLoading);
+    // F12: the frame as a PNG in the data folder, named by the local time.
+    void saveScreenshot();
 
     AppOptions options_;
     std::unique_ptr<Renderer> renderer_;
@@ -60,6 +63,8 @@ private:
     std::unique_ptr<Launcher> launcher_;
     HostSimulator* hostSim_ = nullptr;         // with --host-sim; owned by Service<HostTransport>
     HostSimOverlay* hostSimOverlay_ = nullptr;  // owned by the root
+    DevOverlay overlay_;                        // F3
+    double lastFrameSeconds_ = 0;
 };
 
 }  // namespace acre

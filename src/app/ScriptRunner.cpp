@@ -3,6 +3,7 @@
 #include <charconv>
 #include <fstream>
 #include <istream>
+#include <map>
 #include <ostream>
 #include <sstream>
 
@@ -236,11 +237,16 @@ bool ScriptRunner::execute(const std::string& line, std::string& error) {
         return tapAt(x, y);
     }
     if (command == "key") {
-        if (rest != "back") {
-            error = "key wants back, got '" + rest + "'";
+        static const std::map<std::string, KeyEvent::Key> kKeys = {
+            {"back", KeyEvent::Key::Back},
+            {"f3", KeyEvent::Key::Overlay},
+            {"f12", KeyEvent::Key::Screenshot}};
+        const auto key = kKeys.find(rest);
+        if (key == kKeys.end()) {
+            error = "key wants back, f3 or f12, got '" + rest + "'";
             return false;
         }
-        loop_.dispatch(KeyEvent{KeyEvent::Key::Back});
+        loop_.dispatch(KeyEvent{key->second});
         loop_.step();
         return true;
     }

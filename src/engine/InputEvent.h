@@ -12,7 +12,9 @@ struct PointerEvent {
 };
 
 struct KeyEvent {
-    enum class Key { Back, Other };  // Back: Escape on a desktop, the back button on a phone
+    // Back: Escape on a desktop, the back button on a phone. Overlay (F3) and Screenshot (F12)
+    // are the developer's keys of a desktop.
+    enum class Key { Back, Overlay, Screenshot, Other };
     Key key = Key::Other;
 };
 

@@ -49,6 +49,8 @@ std::optional<UiInput> InputMapper::map(const SDL_Event& event) const {
             if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK) {
                 return KeyEvent{KeyEvent::Key::Back};
             }
+            if (event.key.keysym.sym == SDLK_F3) return KeyEvent{KeyEvent::Key::Overlay};
+            if (event.key.keysym.sym == SDLK_F12) return KeyEvent{KeyEvent::Key::Screenshot};
             return std::nullopt;
         default:
             return std::nullopt;

@@ -23,6 +23,12 @@ bool TextureAtlas::createTexture() {
     return true;
 }
 
+double TextureAtlas::fill() const {
+    double area = 0;
+    for (const Shelf& shelf : shelves_) area += double(shelf.used) * shelf.height;
+    return area / (double(size_) * size_);
+}
+
 std::optional<SDL_Rect> TextureAtlas::allocate(int w, int h) {
     for (Shelf& shelf : shelves_) {
         // A shelf takes rasters up to a quarter lower than itself, so little height is lost.

@@ -47,6 +47,8 @@ class TextureAtlas {
     int64_t bytes() const { return texture_ ? int64_t(size_) * size_ * 4 : 0; }
     void endFrame() { ++frame_; }
     int resets() const { return resets_; }
+    // The share of the texture's area handed out since it last started again, 0 to 1.
+    double fill() const;
 
   private:
     std::optional<SDL_Rect> allocate(int w, int h);

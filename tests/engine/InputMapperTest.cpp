@@ -96,6 +96,15 @@ TEST(InputMapper, WheelKeysAndIgnoredEvents) {
     EXPECT_EQ(std::get<KeyEvent>(*back).key, KeyEvent::Key::Back);
     escape.key.repeat = 1;
     EXPECT_FALSE(mapper.map(escape));
+    for (const auto& [sym, key] : {std::pair{SDLK_F3, KeyEvent::Key::Overlay},
+                                   std::pair{SDLK_F12, KeyEvent::Key::Screenshot}}) {
+        SDL_Event press{};
+        press.type = SDL_KEYDOWN;
+        press.key.keysym.sym = sym;
+        auto mapped = mapper.map(press);
+        ASSERT_TRUE(mapped && std::holds_alternative<KeyEvent>(*mapped)) << sym;
+        EXPECT_EQ(std::get<KeyEvent>(*mapped).key, key);
+    }
 
     // Right button, mouse events made up from touches, other keys: not the UI's business.
     EXPECT_FALSE(mapper.map(mouseButton(SDL_MOUSEBUTTONDOWN, 1, 1, SDL_BUTTON_RIGHT)));

@@ -56,10 +56,13 @@ TEST_F(TextureAtlasTest, EachRasterIsFramedByItsOwnEdgePixels) {
 TEST_F(TextureAtlasTest, StartsAgainWhenFullButAtMostOnceASecond) {
     TextureAtlas atlas(sdl(), 64, 32);
     const SurfacePtr tile = solid(30, 30, 10, 20, 30);  // 32 x 32 with its frame: four fit
+    EXPECT_EQ(atlas.fill(), 0);
     for (int i = 0; i < 4; ++i) ASSERT_TRUE(atlas.add(tile.get()));
+    EXPECT_DOUBLE_EQ(atlas.fill(), 1);  // four 32 x 32 places fill 64 x 64
     const uint64_t first = atlas.generation();
     EXPECT_TRUE(atlas.add(tile.get()));  // full: starts again
     EXPECT_EQ(atlas.resets(), 1);
+    EXPECT_DOUBLE_EQ(atlas.fill(), 0.25);
     EXPECT_GT(atlas.generation(), first);
     for (int i = 0; i < 3; ++i) ASSERT_TRUE(atlas.add(tile.get()));
     EXPECT_FALSE(atlas.add(tile.get()));  // full again so soon: refused, nothing thrown away

@@ -10,9 +10,9 @@
 #include <set>
 #include <sstream>
 
-#include "RecordingCanvas.h"
 #include "UiTest.h"
 #include "platform/Log.h"
+#include "support/RecordingCanvas.h"
 #include "ui/Controller.h"
 #include "ui/GButton.h"
 #include "ui/GList.h"

@@ -1,7 +1,7 @@
 #include <map>
 
-#include "RecordingCanvas.h"
 #include "UiTest.h"
+#include "support/RecordingCanvas.h"
 #include "ui/GGraph.h"
 #include "ui/GList.h"
 #include "ui/GTextField.h"

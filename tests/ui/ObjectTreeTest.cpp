@@ -1,8 +1,8 @@
 #include <gmock/gmock.h>
 
-#include "RecordingCanvas.h"
 #include "UiTest.h"
 #include "platform/Log.h"
+#include "support/RecordingCanvas.h"
 #include "ui/GButton.h"
 #include "ui/GGraph.h"
 #include "ui/GTextField.h"

@@ -1,9 +1,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "RecordingCanvas.h"
 #include "UiTest.h"
 #include "platform/Log.h"
+#include "support/RecordingCanvas.h"
 #include "support/TempDir.h"
 #include "ui/Controller.h"
 #include "ui/GButton.h"
