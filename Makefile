@@ -4,7 +4,7 @@ BUILD := build/$(PRESET)
 JOBS ?= $(shell nproc)
 ARGS ?=
 
-.PHONY: run test deps build asan bench clean web
+.PHONY: run test deps build asan tsan dev bench clean web
 
 run: build
 	$(BUILD)/src/acre $(ARGS)
@@ -21,6 +21,12 @@ build: deps
 
 asan:
 	$(MAKE) test PRESET=asan
+
+tsan:
+	$(MAKE) test PRESET=tsan
+
+dev:
+	$(MAKE) test PRESET=dev
 
 # The browser page in build/web/ (README: "Play in a browser").
 web:

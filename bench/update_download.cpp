@@ -84,7 +84,7 @@ struct UpdateServer {
     int64_t total;
     std::map<std::string, std::string> digests;  // manifest path -> md5
 
-    UpdateServer(int files, int64_t total) : files(files), total(total) {
+    UpdateServer(int fileCount, int64_t totalBytes) : files(fileCount), total(totalBytes) {
         std::string pattern = (fs::temp_directory_path() / "acre-bench-XXXXXX").string();
         work = mkdtemp(pattern.data());
         makeTree();

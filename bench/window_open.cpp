@@ -29,7 +29,7 @@ void BM_OpenCloseWindow(benchmark::State& state) {
     });
     GRoot root(SizeF{640, 1136});
     ModalWait::get().setRoot(&root);
-    root.addChildAt(BaseScene::create<GameScene>(), 0);
+    UIManager::get().createScene(root);
     ConfigVO* popup = ModuleConfig::get().entry("Common", "Tanchuang");
     UIManager& ui = UIManager::get();
     ui.openWinView(popup);

@@ -4,6 +4,12 @@ set(ACRE_DESKTOP_ONLY "/platform/Curl[A-Za-z]*\\.cpp$" "/platform/FileDownloader
     "/platform/StreamHasher\\.cpp$" "/platform/Md5OpenSsl\\.cpp$" "/framework/Crypto\\.cpp$"
     "/platform/CrashSignals\\.cpp$" "/engine/DefaultFont\\.cpp$" "/engine/FrameLoopRun\\.cpp$")
 
+# The warnings every layer, its tests and the tools are built with.
+set(ACRE_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Woverloaded-virtual)
+if(ACRE_WERROR)
+  list(APPEND ACRE_WARNINGS -Werror)
+endif()
+
 # One static library per layer, made of every .cpp below src/<layer>. A layer links only the
 # layers above it (platform, engine, ui, framework, model, view, app), never one below.
 function(acre_layer name)
@@ -22,7 +28,7 @@ function(acre_layer name)
     add_library(acre_${name} STATIC ${sources})
     target_include_directories(acre_${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
     target_link_libraries(acre_${name} PUBLIC ${L_DEPS})
-    target_compile_options(acre_${name} PRIVATE -Wall -Wextra -Wpedantic)
+    target_compile_options(acre_${name} PRIVATE ${ACRE_WARNINGS})
   else()
     add_library(acre_${name} INTERFACE)
     target_include_directories(acre_${name} INTERFACE ${CMAKE_CURRENT_SOURCE_DIR})
@@ -38,6 +44,7 @@ function(acre_layer_tests name)
     return()
   endif()
   add_executable(${name}_tests ${sources})
+  target_compile_options(${name}_tests PRIVATE ${ACRE_WARNINGS})
   target_link_libraries(${name}_tests PRIVATE acre_${name} ${T_DEPS} GTest::gtest GTest::gmock GTest::gtest_main
                         acre_test_support)
   target_compile_definitions(${name}_tests PRIVATE

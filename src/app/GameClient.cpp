@@ -42,8 +42,7 @@ GameScene& GameClient::start(GRoot& root, DesignSize design,
     ModalWait::get().setRoot(&root);
     ui._hideLoadingCallback = std::move(hideLoadingCallback);
 
-    auto& scene = static_cast<GameScene&>(root.addChildAt(BaseScene::create<GameScene>(), 0));
-    return scene;
+    return ui.createScene(root);
 }
 
 }  // namespace acre

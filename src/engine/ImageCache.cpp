@@ -21,6 +21,18 @@ bool hasSvgExtension(const std::string& path) {
 
 bool isOpaque(SDL_Surface* s) {
     if (!SDL_ISPIXELFORMAT_ALPHA(s->format->format)) return s->format->palette == nullptr;
+    if (s->format->BytesPerPixel == 4 && !SDL_MUSTLOCK(s)) {
+        // Read in place: a converted copy of a full-screen picture is megabytes of fresh memory.
+        const Uint32 alpha = s->format->Amask;
+        for (int y = 0; y < s->h; ++y) {
+            const auto* row =
+                reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+            for (int x = 0; x < s->w; ++x) {
+                if ((row[x] & alpha) != alpha) return false;
+            }
+        }
+        return true;
+    }
     SurfacePtr rgba(SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0));
     if (!rgba) return false;
     for (int y = 0; y < rgba->h; ++y) {

@@ -1,6 +1,7 @@
 #include "engine/Renderer.h"
 
 #include <SDL_image.h>
+#include <SDL_opengl.h>
 
 #include <algorithm>
 #include <cmath>
@@ -26,6 +27,25 @@ constexpr bool kSanitizerBuild = false;
 #endif
 
 }  // namespace
+
+// At most one frame in flight on an offscreen OpenGL surface, as a swap chain would keep.
+struct Renderer::FramePacing {
+    PFNGLFENCESYNCPROC fenceSync = nullptr;
+    PFNGLCLIENTWAITSYNCPROC clientWaitSync = nullptr;
+    PFNGLDELETESYNCPROC deleteSync = nullptr;
+    void(APIENTRY* flush)() = nullptr;
+    GLsync previous = nullptr;
+
+    // Waits for the frame before, then sends this one off without waiting for it.
+    void framePresented() {
+        if (previous) {
+            clientWaitSync(previous, GL_SYNC_FLUSH_COMMANDS_BIT, GL_TIMEOUT_IGNORED);
+            deleteSync(previous);
+        }
+        previous = fenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+        flush();
+    }
+};
 
 std::unique_ptr<Renderer> Renderer::create(const RendererOptions& options) {
     if (options.headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
@@ -84,13 +104,23 @@ std::unique_ptr<Renderer> Renderer::create(const RendererOptions& options) {
     r->name_ = info.name ? info.name : "unknown";
     r->accelerated_ = (info.flags & SDL_RENDERER_ACCELERATED) != 0;
     SDL_SetRenderDrawBlendMode(r->renderer_, SDL_BLENDMODE_BLEND);
-    // An offscreen surface's swap does nothing, so nothing ever ends a frame's GL work: llvmpipe
-    // then keeps every frame's commands and textures (megabytes a frame, measured). Finishing
-    // each frame does what a display's swap does and costs no time (the pixels have to be made
-    // anyway).
+    // An offscreen surface's swap does nothing, so nothing ever ended a frame's GL work:
+    // llvmpipe then kept every frame's commands and textures (megabytes a frame, measured).
+    // Each present now sends its frame off and waits for the one before, as a display's swap
+    // chain does: memory stays flat and drawing the next frame overlaps rasterising this one.
     const char* driver = SDL_GetCurrentVideoDriver();
-    if (driver && std::string_view(driver) == "offscreen" && r->name_.rfind("opengl", 0) == 0)
-        r->glFinish_ = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish"));
+    if (driver && std::string_view(driver) == "offscreen" && r->name_ == "opengl") {
+        auto pacing = std::make_unique<FramePacing>();
+        pacing->fenceSync = reinterpret_cast<PFNGLFENCESYNCPROC>(SDL_GL_GetProcAddress("glFenceSync"));
+        pacing->clientWaitSync =
+            reinterpret_cast<PFNGLCLIENTWAITSYNCPROC>(SDL_GL_GetProcAddress("glClientWaitSync"));
+        pacing->deleteSync = reinterpret_cast<PFNGLDELETESYNCPROC>(SDL_GL_GetProcAddress("glDeleteSync"));
+        pacing->flush = reinterpret_cast<void(APIENTRY*)()>(SDL_GL_GetProcAddress("glFlush"));
+        if (pacing->fenceSync && pacing->clientWaitSync && pacing->deleteSync && pacing->flush)
+            r->pacing_ = std::move(pacing);
+        else
+            Log::warn("renderer: no GL fences; offscreen frames are not paced");
+    }
 
     int pw = 0, ph = 0;
     SDL_GetRendererOutputSize(r->renderer_, &pw, &ph);
@@ -103,6 +133,7 @@ std::unique_ptr<Renderer> Renderer::create(const RendererOptions& options) {
 }
 
 Renderer::~Renderer() {
+    if (pacing_ && pacing_->previous) pacing_->deleteSync(pacing_->previous);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -133,7 +164,7 @@ void Renderer::beginFrame() {
 
 void Renderer::present() {
     SDL_RenderPresent(renderer_);
-    if (glFinish_) glFinish_();
+    if (pacing_) pacing_->framePresented();
 }
 
 SurfacePtr Renderer::readPixels(const SDL_Rect* area) const {

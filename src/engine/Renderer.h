@@ -71,7 +71,8 @@ class Renderer {
     bool headless_ = false;
     bool accelerated_ = false;
     std::string name_;
-    void (*glFinish_)() = nullptr;  // offscreen OpenGL only: ends each presented frame
+    struct FramePacing;
+    std::unique_ptr<FramePacing> pacing_;  // offscreen OpenGL only
     SizeF design_;
     SizeF windowSize_;
     ViewMapping pixels_;

@@ -12,16 +12,16 @@ namespace acre {
 
 struct ConfigVO {
     // Fields in the order the registry is generated in.
-    std::string URL;  // "ui://" + package id + item id
+    std::string URL{};  // "ui://" + package id + item id
     bool animation = false;
     bool bgsound = false;
     bool fullScreen = false;
     int layerTag = 2;  // a UIVIEWTYPE value; any other goes to the window layer
     bool modal = false;
-    std::string pkgName;
-    std::string resName;
+    std::string pkgName{};
+    std::string resName{};
     bool single = false;
-    std::vector<std::string> packageNames;
+    std::vector<std::string> packageNames{};
 
     // Opened through the window manager: a binding without a registered class falls back to
     // BaseWindow (else BaseView or BaseButton) so the window still reports its close.
@@ -33,7 +33,7 @@ struct ConfigVO {
     bool outsideTouchCancel = false;
 
     // The windows this one hid while it is open (window manager bookkeeping).
-    std::vector<WeakRef<GObject>> hiddenViews;
+    std::vector<WeakRef<GObject>> hiddenViews{};
 };
 
 }  // namespace acre

@@ -52,8 +52,10 @@ std::unique_ptr<FileSystem> FileSystem::makeDefault() {
 }
 
 std::string FileSystem::withSlash(std::string path) {
-    if (path.empty()) path = ".";
-    if (path.back() != '/') path += '/';
+    // Built anew rather than assigned: GCC 12 reads an assignment of "." here as an
+    // overlapping copy (-Wrestrict), a false alarm.
+    if (path.empty()) return "./";
+    if (path.back() != '/') path.push_back('/');
     return path;
 }
 

@@ -26,6 +26,7 @@ class GRoot : public GComponent {
     ObjectKind kind() const override { return ObjectKind::Root; }
 
     void update(double dt);
+    // The whole frame.
     void draw(Canvas& canvas);
     void dispatch(const PointerEvent& event);
     void dispatch(const KeyEvent& event);
@@ -54,6 +55,8 @@ class GRoot : public GComponent {
     static constexpr float kDragThreshold = 10;
 
   protected:
+    // The component's draw of a subtree at a transform, beside the frame's draw above.
+    using GComponent::draw;
     void onChildAdded(GObject& child) override;
 
   private:

@@ -1,7 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
+#include <fstream>
+
 #include "HeadlessScreen.h"
+#include "engine/RasterCache.h"
 #include "platform/Log.h"
+#include "platform/Md5.h"
+#include "support/TempDir.h"
 
 namespace acre {
 namespace {
@@ -104,6 +111,52 @@ TEST_F(CanvasCacheTest, SvgIsRasterisedPerSizeBucket) {
     frame([&](Canvas& c) { c.drawImage(star, {0, 0, 800, 640}, 1); });
     EXPECT_EQ(images.stats().fileLoads, loads + 2);
     EXPECT_EQ(images.stats().textures, 3);  // its own size, and two buckets
+}
+
+// A second canvas on the same raster cache reads what the first rasterised; an entry that is
+// not a picture, or not of its bucket's size, is logged, made again and written anew.
+TEST_F(CanvasCacheTest, SvgRastersAreKeptOnDiskAndBadEntriesMadeAgain) {
+    test::TempDir dir;
+    const std::string star = kData + "star.svg";
+    const std::string digest = Md5::ofFile(star);
+    const auto entry = [&](int bucket) { return dir.path() / RasterCache::fileName(digest, bucket); };
+    // 200 design units are 100 pixels here (its own size, bucket 0), 400 are bucket 4.
+    auto drawBoth = [&](SdlCanvas& canvas) {
+        canvas.images().setRasterCache(RasterCache({}, dir.path().string()));
+        canvas.beginFrame();
+        canvas.drawImage(star, {0, 0, 200, 160}, 1);
+        canvas.drawImage(star, {0, 0, 400, 320}, 1);
+        canvas.endFrame();
+        return canvas.images().stats();
+    };
+    ImageCache::Stats made = drawBoth(*screen.canvas);
+    EXPECT_EQ(made.fileLoads, 2);
+    EXPECT_EQ(made.cacheHits, 0);
+    ASSERT_TRUE(std::filesystem::exists(entry(0)) && std::filesystem::exists(entry(4)));
+
+    const std::pair<const char*, std::function<void()>> spoilings[] = {
+        {"kept as it was", [] {}},
+        {"not a picture", [&] { std::ofstream(entry(4), std::ios::trunc) << "not a bitmap"; }},
+        {"cut short", [&] { std::filesystem::resize_file(entry(4), 200); }},
+        {"another size", [&] { std::filesystem::copy_file(entry(0), entry(4),
+                                   std::filesystem::copy_options::overwrite_existing); }},
+    };
+    for (const auto& [what, spoil] : spoilings) {
+        SCOPED_TRACE(what);
+        spoil();
+        const bool spoilt = std::string(what) != "kept as it was";
+        LogCapture log;
+        SdlCanvas second(*screen.renderer);
+        const ImageCache::Stats read = drawBoth(second);
+        EXPECT_EQ(read.fileLoads, spoilt ? 1 : 0);  // only the spoilt entry is rasterised again
+        EXPECT_EQ(read.cacheHits, spoilt ? 1 : 2);
+        EXPECT_EQ(log.contains("raster cache"), spoilt);
+        SDL_Surface* again = SDL_LoadBMP(entry(4).c_str());  // written anew
+        ASSERT_NE(again, nullptr);
+        EXPECT_EQ(again->w, 200);
+        EXPECT_EQ(again->h, 160);
+        SDL_FreeSurface(again);
+    }
 }
 
 TEST_F(CanvasCacheTest, MissingOrMalformedPicturesAreLoggedOnceAndDrawnAsNothing) {

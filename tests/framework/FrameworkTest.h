@@ -120,9 +120,8 @@ class FrameworkTest : public UiTest {
 
     // Makes the scene (which opens MainGame) and puts it into the root.
     GameScene& makeScene() {
-        auto& s = static_cast<GameScene&>(root->addChildAt(BaseScene::create<GameScene>(), 0));
-        scene = &s;
-        return s;
+        scene = &UIManage().createScene(*root);
+        return *scene;
     }
 
     ProbeWindow* win(const ConfigVO& e) {

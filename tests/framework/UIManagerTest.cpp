@@ -214,12 +214,13 @@ TEST_F(UIManagerTest, PackageCountsNeverGoBelowZero) {
     EXPECT_EQ(ui().packageCount("Common"), 1);
     ui().closeWinView(&dialog);
     EXPECT_EQ(ui().packageCount("Common"), 0);
-    // Windows of the entry that the manager never opened close too: counts stop at 0.
-    for (int expectMain : {0, 0}) {
+    // Windows of the entry that the manager never opened close too, without a close path
+    // back to it: the counts stay where they are (Main held by MainGame), never below 0.
+    for (int i = 0; i < 2; ++i) {
         layer(UIVIEWTYPE::WINLAYER).addChild(UIPackage::createObject("Common", "Dialog"));
         ui().closeWinView(&dialog);
         EXPECT_EQ(ui().packageCount("Common"), 0);
-        EXPECT_EQ(ui().packageCount("Main"), expectMain);
+        EXPECT_EQ(ui().packageCount("Main"), 1);
     }
 }
 

@@ -84,7 +84,9 @@ TEST_F(SocketConnectTest, AFrameSplitIntoSingleBytesArrivesWhole) {
         server.send({f[i]});
         pollUntil([&] { return conn->pendingSize() == (i + 1) % 9 || !bodies.empty(); }, ticker(),
                   50);
-        if (i < 8) EXPECT_TRUE(bodies.empty()) << "after byte " << i;
+        if (i < 8) {
+            EXPECT_TRUE(bodies.empty()) << "after byte " << i;
+        }
     }
     ASSERT_TRUE(waitForBodies(2));
     EXPECT_EQ(bodies[0], (Bytes{'a', 'b', 'c', 'd', 'e'}));

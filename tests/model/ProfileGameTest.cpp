@@ -54,7 +54,9 @@ TEST_F(ProfileGameTest, StartCasesPickTheRightCopy) {
         if (c.local) prefs->setString(ProfileGame::kGameDataKey, c.local->dump());
         game().InitGameData(c.host);
         EXPECT_EQ(game().record().value("marker", json()), c.marker ? json(c.marker) : json());
-        if (!c.marker) EXPECT_EQ(game().record(), ProfileGame::freshRecord());
+        if (!c.marker) {
+            EXPECT_EQ(game().record(), ProfileGame::freshRecord());
+        }
         EXPECT_EQ(prefs->getString(ProfileGame::kGameDataKey) != (c.local ? c.local->dump() : ""),
                   c.savedNow);
         EXPECT_EQ(uploads.size(), c.uploads);

@@ -134,7 +134,9 @@ TEST_F(ShippedTables, WheelHasEightWeightedSegmentsOfAllFourKinds) {
         EXPECT_GT(wheel.getLevel(id), 0);
         kinds.insert(wheel.getTypeNum(id));
         EXPECT_EQ(wheel.getPic(id), 500 + wheel.getTypeNum(id));
-        if (wheel.getTypeNum(id) == 2) EXPECT_LE(wheel.getLevel(id), 3);  // three seed slots
+        if (wheel.getTypeNum(id) == 2) {
+            EXPECT_LE(wheel.getLevel(id), 3);  // three seed slots
+        }
     }
     EXPECT_EQ(kinds, (std::set<TableNumber>{1, 2, 3, 4}));
 }

@@ -17,6 +17,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// "f3" from "f" and 3. Appended to, not a literal plus std::to_string: GCC 12 reads that
+// insertion as an overlapping copy (-Wrestrict), a false alarm.
+std::string numbered(std::string prefix, int i) {
+    prefix += std::to_string(i);
+    return prefix;
+}
+
 class FileDownloaderTest : public ::testing::Test {
   protected:
     FileDownloaderTest() : server_(served_.path()), downloader_(6) {
@@ -66,13 +73,13 @@ class FileDownloaderTest : public ::testing::Test {
 TEST_F(FileDownloaderTest, DownloadsManyFilesAndChecksEach) {
     for (int i = 0; i < 20; ++i) {
         std::string content(1000 + i * 4099, static_cast<char>('a' + i));
-        test::writeFile(served_ / ("f" + std::to_string(i)), content);
-        downloader_.createDownloadTask(task("f" + std::to_string(i), content));
+        test::writeFile(served_ / numbered("f", i), content);
+        downloader_.createDownloadTask(task(numbered("f", i), content));
     }
     run();
     ASSERT_EQ(results_.size(), 20u);
     for (int i = 0; i < 20; ++i) {
-        std::string name = "f" + std::to_string(i);
+        std::string name = numbered("f", i);
         EXPECT_EQ(results_[name], std::vector<std::string>{"ok"}) << name;
         EXPECT_EQ(test::readFile(target_ / name), test::readFile(served_ / name));
     }
@@ -130,7 +137,7 @@ TEST_F(FileDownloaderTest, TasksCreatedByACallbackRunAndAllFinish) {
     std::vector<std::string> contents;
     for (int i = 0; i < 12; ++i) {
         contents.push_back(std::string(2000 + i, 'k'));
-        test::writeFile(served_ / ("c" + std::to_string(i)), contents.back());
+        test::writeFile(served_ / numbered("c", i), contents.back());
     }
     int next = 2;
     FileDownloader chained(2);
@@ -138,7 +145,7 @@ TEST_F(FileDownloaderTest, TasksCreatedByACallbackRunAndAllFinish) {
         [&](const DownloadTask& t) {
             results_[t.identifier].push_back("ok");
             if (next < 12) {
-                chained.createDownloadTask(task("c" + std::to_string(next), contents[next]));
+                chained.createDownloadTask(task(numbered("c", next), contents[next]));
                 ++next;
             }
         },

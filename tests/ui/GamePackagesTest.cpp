@@ -113,7 +113,9 @@ TEST_F(GamePackagesTest, EveryComponentIsMadeDrawnPagedAndAnimatedWithoutFaults)
             RecordingCanvas canvas;
             root->draw(canvas);
             for (const auto& call : canvas.calls()) {
-                if (call.op == "image") EXPECT_TRUE(fs::exists(call.what)) << call.what;
+                if (call.op == "image") {
+                    EXPECT_TRUE(fs::exists(call.what)) << call.what;
+                }
             }
             root->removeChild(c);
             GObject::destroyRemoved();
@@ -287,7 +289,9 @@ TEST_F(GamePackagesTest, ScreensFindTheChildrenTheyUseAsTheKindTheyUse) {
         ASSERT_NE(item, nullptr) << c.item;
         GObject* child = at(item.get(), c.path);
         EXPECT_NE(child, nullptr) << c.item << " " << c.path;
-        if (child) EXPECT_TRUE(isKind(child, c.kind)) << c.item << " " << c.path;
+        if (child) {
+            EXPECT_TRUE(isKind(child, c.kind)) << c.item << " " << c.path;
+        }
     }
     EXPECT_EQ(faults(log), "");
 }
@@ -378,7 +382,9 @@ TEST_F(GamePackagesTest, TutorialMaskLeavesTheFirstPlotsTipButtonOpen) {
         for (float y = 0; y < 1136; y += 4) {
             const bool nearTip = x > topLeft.x - margin && x < bottomRight.x + margin &&
                                  y > topLeft.y - margin && y < bottomRight.y + margin;
-            if (!nearTip) ASSERT_TRUE(covered(x, y)) << "uncovered at " << x << ", " << y;
+            if (!nearTip) {
+                ASSERT_TRUE(covered(x, y)) << "uncovered at " << x << ", " << y;
+            }
         }
     }
 

@@ -108,9 +108,12 @@ TEST_F(CommonPopupsTest, OfferPopupShowsTheButtonsOfItsPageAndRunsTheirActions) 
             EXPECT_EQ(visible(at(popup, button)), expected) << button;
         }
         const std::string label = c.page == 2 ? "n4" : "n2";
-        if (!c.btnStr1.empty())
+        if (!c.btnStr1.empty()) {
             EXPECT_EQ(dynamic_cast<GButton*>(at(popup, label))->title(), c.btnStr1);
-        if (c.page == 1) EXPECT_EQ(dynamic_cast<GButton*>(at(popup, "n3"))->title(), "金币种植");
+        }
+        if (c.page == 1) {
+            EXPECT_EQ(dynamic_cast<GButton*>(at(popup, "n3"))->title(), "金币种植");
+        }
         EXPECT_FALSE(visible(at(popup, "n7")));  // no tip
         press("Tanchuang", c.pressed);
         EXPECT_EQ(first, c.first);
@@ -208,9 +211,9 @@ INSTANTIATE_TEST_SUITE_P(Kinds, RewardPopupTest,
                                            RewardCase{"大红包", 3, 30, "大红包  3元", true},
                                            RewardCase{"加速剂", 4, 2, "加速剂  2", true},
                                            RewardCase{"神秘礼物", 7, 9, "神秘礼物  9", false}),
-                         [](const auto& info) {
-                             return "TypeNum" + std::to_string(info.param.typeNum) + "_" +
-                                    std::to_string(info.param.level);
+                         [](const auto& test) {
+                             return "TypeNum" + std::to_string(test.param.typeNum) + "_" +
+                                    std::to_string(test.param.level);
                          });
 
 TEST_F(CommonPopupsTest, SeedRewardFillsOneSlotPerPaidSeed) {

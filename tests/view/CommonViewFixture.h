@@ -99,7 +99,7 @@ class CommonViewFixture : public ::testing::Test {
     void startGame() {
         game().InitGameData("");
         while (game().IsHaveGuide()) game().UpdateCurGuide();
-        scene = &static_cast<GameScene&>(root->addChildAt(BaseScene::create<GameScene>(), 0));
+        scene = &UIManage().createScene(*root);
         frames(2);
     }
 

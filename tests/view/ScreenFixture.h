@@ -90,7 +90,7 @@ class ScreenFixture : public ::testing::Test {
 
     // Makes the scene, which opens the main screen, and runs frames until it is there.
     GComponent& mainScreen() {
-        root->addChildAt(BaseScene::create<GameScene>(), 0);
+        UIManage().createScene(*root);
         for (int i = 0; i < 10 && !UIManage().getViewData("MainGame"); ++i) frame();
         BaseWindow* main = UIManage().getViewData("MainGame");
         EXPECT_NE(main, nullptr);

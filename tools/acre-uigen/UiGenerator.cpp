@@ -338,10 +338,35 @@ std::string basesSource(const std::vector<Package>& packages) {
     return s;
 }
 
+std::string registrySource(const std::vector<Package>& packages,
+                           const std::filesystem::path& viewSources) {
+    std::string includes, body;
+    for (const Package& p : packages) {
+        for (const Exported& e : p.items) {
+            const std::string header = lower(p.name) + "/" + e.entryName + ".h";
+            if (!std::filesystem::exists(viewSources / header)) continue;
+            includes += fmt::format("#include \"view/{}\"\n", header);
+            body += fmt::format("    binding.registerClass<{}>({}, {});\n", e.entryName,
+                                quoted(p.name), quoted(e.entryName));
+        }
+    }
+    std::string s = kBanner;
+    s += "#include \"framework/view/ViewBinding.h\"\n#include \"view/ViewRegistry.h\"\n" +
+         includes + "\nnamespace acre {\n\nvoid registerViews() {\n";
+    if (!body.empty()) s += "    ViewBinding& binding = ViewBinding::get();\n" + body;
+    s += "}\n\n}  // namespace acre\n";
+    return s;
+}
+
 bool writeAll(const std::filesystem::path& root, const std::vector<Package>& packages,
-              std::vector<std::string>& errors) {
+              std::vector<std::string>& errors,
+              const std::optional<std::filesystem::path>& viewSources) {
     bool ok = writeIfChanged(root / "framework/auto/ModuleConfigAuto.cpp",
                              moduleConfigSource(packages), errors);
+    if (viewSources)
+        ok = writeIfChanged(root / "view/ViewRegistryAuto.cpp",
+                            registrySource(packages, *viewSources), errors) &&
+             ok;
     ok = writeIfChanged(root / "view/ViewBasesAuto.cpp", basesSource(packages), errors) && ok;
     for (const Package& p : packages) {
         for (const Exported& e : p.items) {

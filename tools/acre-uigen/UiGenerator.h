@@ -1,7 +1,8 @@
 // acre-uigen: reads the UI packages' package.json files and writes the code generated from
 // them: the window registry's entries (ModuleConfigAuto) from every item with an "export"
-// object, and one base class per exported item (<Item>Base) that binds the clicks of its
-// children marked "click" to <child>onClick methods.
+// object, one base class per exported item (<Item>Base) that binds the clicks of its
+// children marked "click" to <child>onClick methods, and the list that registers the
+// hand-written class of every exported item that has one with the view binding.
 #pragma once
 
 #include <filesystem>
@@ -50,10 +51,17 @@ std::string baseHeader(const Package& package, const Exported& item);
 // The definitions of every generated base, in one source file.
 std::string basesSource(const std::vector<Package>& packages);
 
-// Writes everything below `root`: framework/auto/ModuleConfigAuto.cpp, view/ViewBasesAuto.cpp
-// and view/<package>/auto/<Item>Base.h. Files whose contents are unchanged are not touched.
-// False (with `errors`) when a file cannot be written.
+// registerViews(): every exported item whose hand-written class is there, in `viewSources`
+// (src/view) as <package in lower case>/<Item>.h, registered by package and entry name.
+std::string registrySource(const std::vector<Package>& packages,
+                           const std::filesystem::path& viewSources);
+
+// Writes everything below `root`: framework/auto/ModuleConfigAuto.cpp, view/ViewBasesAuto.cpp,
+// view/<package>/auto/<Item>Base.h and, given `viewSources`, view/ViewRegistryAuto.cpp. Files
+// whose contents are unchanged are not touched. False (with `errors`) when a file cannot be
+// written.
 bool writeAll(const std::filesystem::path& root, const std::vector<Package>& packages,
-              std::vector<std::string>& errors);
+              std::vector<std::string>& errors,
+              const std::optional<std::filesystem::path>& viewSources = std::nullopt);
 
 }  // namespace acre::uigen

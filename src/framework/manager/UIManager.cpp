@@ -37,6 +37,12 @@ UIManager& UIManage() {
 
 UIManager::UIManager() : alive_(std::make_shared<const int>(0)) {}
 
+GameScene& UIManager::createScene(GComponent& root) {
+    std::unique_ptr<GameScene> made = BaseScene::create<GameScene>();
+    init(*made);
+    return static_cast<GameScene&>(root.addChildAt(std::move(made), 0));
+}
+
 void UIManager::init(GameScene& scene) {
     scene_ = scene.weak();
     scene.onInit();
@@ -134,6 +140,8 @@ void UIManager::create(ConfigVO* config, ViewArgs args, double started) {
         return;
     }
     window->setArgs(std::move(args));
+    // The window reports its close by this path; it knows nothing of the window manager.
+    window->setClosePath([](BaseWindow& closed) { UIManager::get().onCloseWinView(&closed); });
     s->addChildToLayer(std::move(made), config->layerTag);
     if (Record* r = find(config->URL)) {
         // The latest instance is the one tracked; re-recorded as the newest open entry.

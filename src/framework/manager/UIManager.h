@@ -34,6 +34,8 @@ class UIManager {
     static std::unique_ptr<UIManager> makeDefault() { return std::make_unique<UIManager>(); }
     UIManager();
 
+    // Makes the GameScene, init()s with it and puts it under everything else in `root`.
+    GameScene& createScene(GComponent& root);
     // Keeps the scene, makes its modal layer (onInit), installs the binding of behaviour
     // classes and opens the main screen (entry MainGame of group Main).
     void init(GameScene& scene);

@@ -1,7 +1,6 @@
 #include "framework/view/BaseWindow.h"
 
 #include "framework/Display.h"
-#include "framework/manager/UIManager.h"
 #include "platform/Service.h"
 #include "ui/TweenManager.h"
 
@@ -41,7 +40,7 @@ void BaseWindow::onAddToStage() {
 
 void BaseWindow::onRemoveFromeStage() {
     BaseView::onRemoveFromeStage();
-    UIManager::get().onCloseWinView(this);
+    if (closePath_) closePath_(*this);
 }
 
 void BaseWindow::close(bool isNotAnim) {

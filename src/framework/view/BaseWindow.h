@@ -2,8 +2,10 @@
 //   construction: places itself (full-screen below the notch, otherwise centred on the stage,
 //     scaling in from 0.8 when its entry has `animation`)
 //   each stage entry: updateView(args) after addSlot
-//   each stage leave: reports the close to the window manager (onCloseWinView), last
+//   each stage leave: reports the close by its close path, last
 #pragma once
+
+#include <functional>
 
 #include "framework/view/BaseView.h"
 
@@ -20,6 +22,11 @@ class BaseWindow : public BaseView {
     void onConstruct() override;
     void onAddToStage() override;
     void onRemoveFromeStage() override;
+
+    // What the window calls as it leaves the stage: the window manager hands every window it
+    // opens the way back to itself. A window made otherwise reports to nobody.
+    using ClosePath = std::function<void(BaseWindow&)>;
+    void setClosePath(ClosePath path) { closePath_ = std::move(path); }
 
     // Begins closing once; later calls do nothing. A non-full-screen window with `animation`,
     // closed without `isNotAnim`, scales down to 0.8 and is removed when that ends; any other
@@ -42,6 +49,7 @@ class BaseWindow : public BaseView {
     void place();
 
     bool _closing = false;
+    ClosePath closePath_;
 };
 
 }  // namespace acre

@@ -1,6 +1,5 @@
 #include "framework/view/GameScene.h"
 
-#include "framework/manager/UIManager.h"
 #include "framework/view/BaseWindow.h"
 #include "framework/view/BoundView.h"
 #include "framework/view/ModalBlurBg.h"
@@ -37,7 +36,6 @@ void GameScene::initLayer() {
         layer.setSize(width(), height());
         layers_[i] = &layer;
     }
-    UIManager::get().init(*this);
 }
 
 void GameScene::onInit() {

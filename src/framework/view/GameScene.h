@@ -4,8 +4,8 @@
 // unclickable; a click on it goes to the window above. It also fills the screen notch band
 // and can put a blurred picture of the screen under the modal layer.
 //
-// Made with BaseScene::create<GameScene>(): initLayer then hands the scene to the window
-// manager, which opens the main screen.
+// Made by the window manager (UIManager::createScene), which keeps it and opens the main
+// screen in it.
 #pragma once
 
 #include <array>

@@ -98,11 +98,11 @@ void MainLandCell::refresh() {
     // A change made while drawing (a plot ripening) is drawn by this very refresh.
     if (drawing_) return;
     drawing_ = true;
-    draw();
+    drawPlot();
     drawing_ = false;
 }
 
-void MainLandCell::draw() {
+void MainLandCell::drawPlot() {
     ProfileGame& game = Profile::Game();
     Controller* look = getController("c1");
     auto* time = getChild<GTextField>("txt_time");

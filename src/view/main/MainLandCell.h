@@ -39,7 +39,7 @@ class MainLandCell : public MainLandCellBase {
 
   private:
     void refresh();
-    void draw();
+    void drawPlot();
     void plotTapped(EventContext& ctx);
     void tipTapped();
     void RefreshTime(double endTime);

@@ -136,6 +136,35 @@ TEST(UiGenerator, FaultsNameTheFileAndItem) {
     }
 }
 
+TEST(UiGenerator, RegistersTheExportedItemsThatHaveAClassAndNoOthers) {
+    test::TempDir views;
+    std::vector<std::string> errors;
+    const auto all = readTestPackages(errors);
+    // Classes for MainGame, the lower-case item "cell" (entry Cell) and Common's Dialog; a
+    // header for an item that is not exported, and one in another package's folder.
+    for (const char* header : {"main/MainGame.h", "main/Cell.h", "common/Dialog.h", "main/Helper.h",
+                               "common/MainGame.h"}) {
+        std::filesystem::create_directories((views.path() / header).parent_path());
+        std::ofstream(views.path() / header) << "";
+    }
+    const std::string src = registrySource(all, views.path());
+    const auto registered = [&](const std::string& line) {
+        return src.find("    binding.registerClass<" + line + ");\n") != std::string::npos;
+    };
+    EXPECT_TRUE(registered("Dialog>(\"Common\", \"Dialog\""));
+    EXPECT_TRUE(registered("Cell>(\"Main\", \"Cell\""));
+    EXPECT_TRUE(registered("MainGame>(\"Main\", \"MainGame\""));
+    EXPECT_FALSE(registered("BtnOk>(\"Main\", \"BtnOk\""));  // exported, no class
+    EXPECT_FALSE(registered("MainGame>(\"Common\", \"MainGame\""));
+    EXPECT_EQ(src.find("Helper"), std::string::npos);
+    EXPECT_NE(src.find("#include \"view/main/Cell.h\""), std::string::npos);
+    // Packages in name order: Common's before Main's.
+    EXPECT_LT(src.find("\"Dialog\""), src.find("\"MainGame\""));
+
+    ASSERT_TRUE(writeAll(views.path() / "out", all, errors, views.path()));
+    EXPECT_TRUE(std::filesystem::exists(views.path() / "out/view/ViewRegistryAuto.cpp"));
+}
+
 TEST(UiGenerator, WritesOnlyWhatChanged) {
     test::TempDir dir;
     std::vector<std::string> errors;

@@ -1,8 +1,0 @@
-// The behaviour classes of the Backpack package.
-#pragma once
-
-namespace acre {
-
-void registerBackpackViews();
-
-}  // namespace acre

@@ -1,8 +1,0 @@
-// Registers the classes of the order panel, the order window and their cells (package Main).
-#pragma once
-
-namespace acre {
-
-void registerOrderViews();
-
-}  // namespace acre
