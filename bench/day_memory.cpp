@@ -16,7 +16,9 @@ namespace {
 const std::vector<std::string> kOffscreen = {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy",
                                              "TZ=Asia/Shanghai"};
 
-double minimum(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+double minimum(const std::vector<double>& v) {
+    return *std::min_element(v.begin(), v.end());
+}
 
 void BM_DrawnDayPeakMemory(benchmark::State& state) {
     double peak = 0, barePeak = 0;

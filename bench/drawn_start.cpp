@@ -16,20 +16,24 @@ namespace {
 
 const std::vector<std::string> kOffscreen = {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"};
 
-double minimum(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+double minimum(const std::vector<double>& v) {
+    return *std::min_element(v.begin(), v.end());
+}
 
 void BM_DrawnStart(benchmark::State& state) {
     double game = 0, bare = 0;
     for (auto _ : state) {
         const bench::ChildRun b = bench::runChild({BARE_SDL_START}, kOffscreen);
         // A new player: an empty data folder every time.
-        std::string folder = (std::filesystem::temp_directory_path() / "acre-start-XXXXXX").string();
+        std::string folder =
+            (std::filesystem::temp_directory_path() / "acre-start-XXXXXX").string();
         if (!mkdtemp(folder.data())) {
             state.SkipWithError("no temporary folder");
             return;
         }
         const bench::ChildRun g = bench::runChild(
-            {ACRE_EXE, "--quit-when-shown", "--frame", "640x1136", "--data-dir", folder}, kOffscreen);
+            {ACRE_EXE, "--quit-when-shown", "--frame", "640x1136", "--data-dir", folder},
+            kOffscreen);
         std::filesystem::remove_all(folder);
         if (!b.ok || !g.ok) {
             state.SkipWithError(b.ok ? "the game did not start" : "the bare SDL start failed");

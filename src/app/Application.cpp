@@ -110,7 +110,8 @@ bool Application::init() {
     canvas_->setPathResolver(resolve);
     // SVG rasters: made by the build for the shipped pictures, and kept from earlier runs.
     std::vector<std::string> rasterFolders;
-    for (const std::string& folder : resourceFolders()) rasterFolders.push_back(folder + "/rasters");
+    for (const std::string& folder : resourceFolders())
+        rasterFolders.push_back(folder + "/rasters");
     canvas_->images().setRasterCache(
         RasterCache(rasterFolders, Service<FileSystem>::get().getWritablePath() + "rasters"));
     if (auto* audio = dynamic_cast<SdlAudioPlayer*>(&Service<AudioPlayer>::get()))
@@ -216,8 +217,9 @@ void Application::startGame(std::function<void()> hideLoading) {
         hide();
         if (options_.quitWhenShown) loop_->quit();
     };
-    GameClient::start(*root_, DesignSize{static_cast<int>(renderer_->designSize().w),
-                                         static_cast<int>(renderer_->designSize().h)},
+    GameClient::start(*root_,
+                      DesignSize{static_cast<int>(renderer_->designSize().w),
+                                 static_cast<int>(renderer_->designSize().h)},
                       std::move(shown));
 }
 

@@ -25,8 +25,8 @@ bool isOpaque(SDL_Surface* s) {
         // Read in place: a converted copy of a full-screen picture is megabytes of fresh memory.
         const Uint32 alpha = s->format->Amask;
         for (int y = 0; y < s->h; ++y) {
-            const auto* row =
-                reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+            const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) +
+                                                              y * s->pitch);
             for (int x = 0; x < s->w; ++x) {
                 if ((row[x] & alpha) != alpha) return false;
             }

@@ -62,7 +62,7 @@ class ImageCache {
         int fileLoads = 0;  // files decoded (an SVG counts once per size rasterised)
         int cacheHits = 0;  // SVG rasters read from the raster cache instead
         int textures = 0;   // rasters held now (own textures and atlas places)
-        int ownTextures = 0;        // of those, textures of their own
+        int ownTextures = 0;          // of those, textures of their own
         int64_t ownTextureBytes = 0;  // and their pixels' bytes
     };
     Stats stats() const;

@@ -111,10 +111,12 @@ std::unique_ptr<Renderer> Renderer::create(const RendererOptions& options) {
     const char* driver = SDL_GetCurrentVideoDriver();
     if (driver && std::string_view(driver) == "offscreen" && r->name_ == "opengl") {
         auto pacing = std::make_unique<FramePacing>();
-        pacing->fenceSync = reinterpret_cast<PFNGLFENCESYNCPROC>(SDL_GL_GetProcAddress("glFenceSync"));
+        pacing->fenceSync =
+            reinterpret_cast<PFNGLFENCESYNCPROC>(SDL_GL_GetProcAddress("glFenceSync"));
         pacing->clientWaitSync =
             reinterpret_cast<PFNGLCLIENTWAITSYNCPROC>(SDL_GL_GetProcAddress("glClientWaitSync"));
-        pacing->deleteSync = reinterpret_cast<PFNGLDELETESYNCPROC>(SDL_GL_GetProcAddress("glDeleteSync"));
+        pacing->deleteSync =
+            reinterpret_cast<PFNGLDELETESYNCPROC>(SDL_GL_GetProcAddress("glDeleteSync"));
         pacing->flush = reinterpret_cast<void(APIENTRY*)()>(SDL_GL_GetProcAddress("glFlush"));
         if (pacing->fenceSync && pacing->clientWaitSync && pacing->deleteSync && pacing->flush)
             r->pacing_ = std::move(pacing);

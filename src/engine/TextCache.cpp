@@ -205,8 +205,8 @@ void TextCache::rasterise(Entry& e, const TextStyle& style, float scale) {
             if (s) SDL_BlitSurface(s.get(), nullptr, canvas.get(), &at);
         }
         const Color c = style.color;
-        SurfacePtr s(
-            TTF_RenderUTF8_Blended(font(px, style.bold, 0), e.lines[i].c_str(), {c.r, c.g, c.b, c.a}));
+        SurfacePtr s(TTF_RenderUTF8_Blended(font(px, style.bold, 0), e.lines[i].c_str(),
+                                            {c.r, c.g, c.b, c.a}));
         SDL_Rect at{x + m, y + m, 0, 0};
         if (s) SDL_BlitSurface(s.get(), nullptr, canvas.get(), &at);
     }

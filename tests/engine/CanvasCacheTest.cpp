@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 
 #include "HeadlessScreen.h"
 #include "engine/RasterCache.h"
@@ -119,7 +119,9 @@ TEST_F(CanvasCacheTest, SvgRastersAreKeptOnDiskAndBadEntriesMadeAgain) {
     test::TempDir dir;
     const std::string star = kData + "star.svg";
     const std::string digest = Md5::ofFile(star);
-    const auto entry = [&](int bucket) { return dir.path() / RasterCache::fileName(digest, bucket); };
+    const auto entry = [&](int bucket) {
+        return dir.path() / RasterCache::fileName(digest, bucket);
+    };
     // 200 design units are 100 pixels here (its own size, bucket 0), 400 are bucket 4.
     auto drawBoth = [&](SdlCanvas& canvas) {
         canvas.images().setRasterCache(RasterCache({}, dir.path().string()));
@@ -138,8 +140,11 @@ TEST_F(CanvasCacheTest, SvgRastersAreKeptOnDiskAndBadEntriesMadeAgain) {
         {"kept as it was", [] {}},
         {"not a picture", [&] { std::ofstream(entry(4), std::ios::trunc) << "not a bitmap"; }},
         {"cut short", [&] { std::filesystem::resize_file(entry(4), 200); }},
-        {"another size", [&] { std::filesystem::copy_file(entry(0), entry(4),
-                                   std::filesystem::copy_options::overwrite_existing); }},
+        {"another size",
+         [&] {
+             std::filesystem::copy_file(entry(0), entry(4),
+                                        std::filesystem::copy_options::overwrite_existing);
+         }},
     };
     for (const auto& [what, spoil] : spoilings) {
         SCOPED_TRACE(what);

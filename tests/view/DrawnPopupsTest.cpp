@@ -12,8 +12,9 @@ class DrawnPopupsTest : public CommonViewFixture {
     void SetUp() override {
         CommonViewFixture::SetUp();
         ASSERT_TRUE(screen.renderer);
-        screen.canvas->setPathResolver(
-            [](const std::string& name) { return Service<FileSystem>::get().fullPathForFilename(name); });
+        screen.canvas->setPathResolver([](const std::string& name) {
+            return Service<FileSystem>::get().fullPathForFilename(name);
+        });
         startGame();
     }
     void drawnFrames(int n) {
@@ -38,8 +39,8 @@ class DrawnPopupsTest : public CommonViewFixture {
 };
 
 TEST_F(DrawnPopupsTest, HundredOpenAndCloseCyclesLeaveTheCanvasHoldingNoMore) {
-    const std::pair<const char*, const char*> popups[] = {
-        {"Activity", "BoxMain"}, {"Backpack", "BackpackMain"}};
+    const std::pair<const char*, const char*> popups[] = {{"Activity", "BoxMain"},
+                                                          {"Backpack", "BackpackMain"}};
     for (const auto& [pkg, name] : popups) {
         SCOPED_TRACE(name);
         cycle(pkg, name);
