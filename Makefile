@@ -4,7 +4,7 @@ BUILD := build/$(PRESET)
 JOBS ?= $(shell nproc)
 ARGS ?=
 
-.PHONY: run test deps build asan tsan dev bench clean web
+.PHONY: run test deps build asan tsan dev bench clean web test-web
 
 run: build
 	$(BUILD)/src/acre $(ARGS)
@@ -31,6 +31,10 @@ dev:
 # The browser page in build/web/ (README: "Play in a browser").
 web:
 	JOBS=$(JOBS) scripts/build-web
+
+# The page played in headless Chromium at a phone's viewport; prints the budgets.
+test-web:
+	JOBS=$(JOBS) scripts/test-web
 
 bench: build
 	for b in $(BUILD)/bench/bench_*; do $$b; done

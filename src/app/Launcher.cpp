@@ -164,6 +164,15 @@ void Launcher::pump(double budgetSeconds) {
 
 void Launcher::startGame() {
     if (handedOver_ || refused_) return;
+    const std::string offered = configString("resversion", localVersion_);
+    const bool updated =
+        configBool("CHECKUPDATE") && versionCompareHandle(offered, localVersion_) > 0;
+    // The check opens (and keeps) the files the game will read: the downloaded ones first.
+    if (updated) {
+        FileSystem& fs = Service<FileSystem>::get();
+        if (fs.getSearchPaths().empty() || fs.getSearchPaths().front() != downloadFolder_)
+            fs.addSearchPath(downloadFolder_, true);
+    }
     if (const auto broken = GameFiles::firstUnreadable()) {
         // Before the version is recorded: a later update may bring the file whole.
         refused_ = true;
@@ -177,14 +186,8 @@ void Launcher::startGame() {
     }
     handedOver_ = true;
     showStatus(LauncherTexts::get("START_GAME"));
-    const std::string offered = configString("resversion", localVersion_);
-    if (configBool("CHECKUPDATE") && versionCompareHandle(offered, localVersion_) > 0) {
-        if (!updater_->deferredPending())
-            Service<Preferences>::get().setString(kResVersionKey, offered);
-        FileSystem& fs = Service<FileSystem>::get();
-        if (fs.getSearchPaths().empty() || fs.getSearchPaths().front() != downloadFolder_)
-            fs.addSearchPath(downloadFolder_, true);
-    }
+    if (updated && !updater_->deferredPending())
+        Service<Preferences>::get().setString(kResVersionKey, offered);
     std::weak_ptr<const int> alive = alive_;
     handOver_([this, alive] {
         if (!alive.expired()) hideLoading();

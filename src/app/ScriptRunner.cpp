@@ -303,6 +303,16 @@ bool ScriptRunner::execute(const std::string& line, std::string& error) {
         loop_.step();
         return true;
     }
+    if (command == "where") {
+        GObject* o = resolve(rest, error);
+        if (!o) return false;
+        const PointF centre = o->localToGlobal({o->width() / 2, o->height() / 2});
+        const PointF corner = o->localToGlobal({0, 0});
+        const PointF far = o->localToGlobal({o->width(), o->height()});
+        out_ << "where " << rest << " " << centre.x << " " << centre.y << " " << far.x - corner.x
+             << " " << far.y - corner.y << "\n";
+        return true;
+    }
     if (command == "text" || command == "visible" || command == "page") {
         std::string path = rest, controllerName = "c1";
         if (command == "page") {

@@ -71,7 +71,7 @@ void FrameLoop::frame(double dt) {
     ++frames_;
     pollEvents();
     if (update_) guarded("update", [&] { update_(dt); });
-    if (!renderer_.headless()) {
+    if (!renderer_.headless() && drawing_) {
         drawFrame();
         renderer_.present();
     }

@@ -56,6 +56,9 @@ class FrameLoop {
     void dispatch(const KeyEvent& event);
 
     uint64_t frameCount() const { return frames_; }
+    // Frames run while drawing is off are not drawn: a play script in the browser's page runs
+    // many frames within one turn of the page, which shows only the last.
+    void setDrawing(bool on) { drawing_ = on; }
 
   private:
     void frame(double dt);
@@ -73,6 +76,7 @@ class FrameLoop {
     uint64_t frames_ = 0;
     bool quit_ = false;
     bool warnedClock_ = false;
+    bool drawing_ = true;
 };
 
 }  // namespace acre

@@ -1,5 +1,6 @@
 // A start against a real local server that offers a newer resource version: the launcher
-// downloads it, records the version and enters the game with the new files found first.
+// downloads it, records the version and enters the game with the new files found first, a
+// table among them read from the download in that same run.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -8,6 +9,8 @@
 #include "app/Launcher.h"
 #include "app/ResourcePublisher.h"
 #include "framework/GameConfig.h"
+#include "model/cfg2profile/Cfg2Profile.h"
+#include "model/cfg2profile/auto/Cfg2Profile_Farm_Duty.h"
 #include "platform/Clock.h"
 #include "platform/FileSystem.h"
 #include "platform/GameUtils.h"
@@ -17,6 +20,7 @@
 #include "platform/Service.h"
 #include "support/GameWorld.h"
 #include "support/HttpTestServer.h"
+#include "support/TableFile.h"
 #include "support/TempDir.h"
 #include "support/TestFiles.h"
 #include "ui/UIPackage.h"
@@ -36,6 +40,17 @@ TEST(LauncherUpdate, ANewerVersionIsDownloadedAndFoundFirstOnTheSearchPath) {
     test::TempDir tree, www, home;
     test::writeFile(tree / "res/image/news.txt", "第二版");
     test::writeFile(tree / "res/config/extra.bin", std::string(40000, 'x'));
+    const std::vector<TableColumn> dutyColumns{
+        {"DutyID", ColumnKind::Number}, {"Dutyname", ColumnKind::Text},
+        {"Level", ColumnKind::Number},  {"Plant", ColumnKind::Text},
+        {"Numbers", ColumnKind::Text},  {"Rewards", ColumnKind::Number}};
+    std::string tableError;
+    ASSERT_TRUE(test::writeTableFile(tree.path() / "res", "Farm_Duty", dutyColumns,
+                                     {{20001, {std::string("新手订单"), TableNumber{1},
+                                               std::string("10001"), std::string("1"),
+                                               TableNumber{3}}}},
+                                     &tableError))
+        << tableError;
     test::HttpTestServer server(www.path());
     PublishOptions publish;
     publish.tree = tree.str();
@@ -68,6 +83,8 @@ TEST(LauncherUpdate, ANewerVersionIsDownloadedAndFoundFirstOnTheSearchPath) {
                   download + "image/news.txt");
         EXPECT_EQ(test::readFile(download + "image/news.txt"), "第二版");
         EXPECT_EQ(Service<Preferences>::get().getString("resversion"), "0.0.0.1");
+        // The start's check of the game files opened the tables after the download was found.
+        EXPECT_EQ(cfgTable<Cfg2Profile_Farm_Duty>().getDutyname(20001), "新手订单");
     }
     // The launcher's reports go to the host on its own bridge; the game's answer dispatch
     // never hears of them.

@@ -120,6 +120,15 @@ TEST_F(ScriptRunnerTest, TapsClickThroughLoadersAndListsAndRefuseHiddenOrCovered
     rowButton->addClickListener([&](EventContext&) { ++clicks; });
     ASSERT_EQ(run("tap Main/n8/n3\n"), 0) << err_.str();
     EXPECT_EQ(clicks, 1);
+    // "where" prints the point that tap clicks: a tap at that point reaches the same button.
+    ASSERT_EQ(run("where Main/n8/n3\n"), 0) << err_.str();
+    std::istringstream where(out_.str());
+    std::string word, path;
+    float x = -1, y = -1;
+    where >> word >> path >> x >> y;
+    ASSERT_EQ(path, "Main/n8/n3") << out_.str();
+    ASSERT_EQ(run(fmt::format("tapxy {} {}\n", x, y)), 0) << err_.str();
+    EXPECT_EQ(clicks, 2);
 
     EXPECT_EQ(run("tap Main/n4\n"), 1);
     EXPECT_EQ(err_.str(), "line 1: Main/n4 is hidden\n");
@@ -132,7 +141,7 @@ TEST_F(ScriptRunnerTest, TapsClickThroughLoadersAndListsAndRefuseHiddenOrCovered
     err_.str("");
     EXPECT_EQ(run("wait 0.1\ntap Main/n8/n3\n"), 1);
     EXPECT_NE(err_.str().find("line 2: Main/n8/n3 is covered by"), std::string::npos) << err_.str();
-    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(clicks, 2);
 }
 
 TEST_F(ScriptRunnerTest, WaitAndAdvanceMoveTheManualClockExactly) {

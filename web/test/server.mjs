@@ -13,6 +13,15 @@ const TYPES = {
 
 export async function serve(root) {
   const counter = { bytes: 0, requests: [] };
+  // Compressed once per file and change, as a server with precompressed files would send it.
+  const packed = new Map();
+  const gzipped = (file, body, mtime) => {
+    const known = packed.get(file);
+    if (known && known.mtime === mtime) return known.body;
+    const fresh = gzipSync(body);
+    packed.set(file, { mtime, body: fresh });
+    return fresh;
+  };
   const server = createServer(async (req, res) => {
     const path = normalize(decodeURIComponent(new URL(req.url, "http://x").pathname));
     const file = join(root, path.endsWith("/") ? path + "index.html" : path);
@@ -21,12 +30,13 @@ export async function serve(root) {
       return;
     }
     try {
-      if (!(await stat(file)).isFile()) throw new Error("not a file");
+      const info = await stat(file);
+      if (!info.isFile()) throw new Error("not a file");
       let body = await readFile(file);
       const headers = { "Content-Type": TYPES[extname(file)] || "application/octet-stream",
                         "Cache-Control": "no-cache" };
       if (/\bgzip\b/.test(req.headers["accept-encoding"] || "")) {
-        body = gzipSync(body);
+        body = gzipped(file, body, info.mtimeMs);
         headers["Content-Encoding"] = "gzip";
       }
       counter.bytes += body.length;

@@ -1,9 +1,10 @@
 // The acre page: the same Application as the desktop's, set up for the browser. The page's
 // script (web/pre.js) has loaded the writable folder from the browser's storage before main()
-// runs. The page's size, its own server and its host come from the page; the frames from its
-// animation frames. Entry points for the page: acre_host_answer, acre_run_script, acre_back.
+// runs. The page's size, its own server and its host come from the page (and, for tests, a
+// start time and a seed: ?clock=T&seed=N); the frames from its animation frames. Entry points for the page: acre_host_answer, acre_run_script, acre_back.
 #include <emscripten.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -37,6 +38,11 @@ EM_JS(char*, acreServerUrl, (), {
     stringToUTF8(text, buffer, size);
     return buffer;
 });
+// A number given in the page's address (?clock=T&seed=N, for tests), or NaN.
+EM_JS(double, acrePageNumber, (const char* name), {
+    const value = new URLSearchParams(location.search).get(UTF8ToString(name));
+    return value === null || value === "" ? NaN : Number(value);
+});
 // clang-format on
 
 char* copyOut(const std::string& text) {
@@ -61,7 +67,10 @@ EMSCRIPTEN_KEEPALIVE char* acre_run_script(const char* lines) {
     std::istringstream script(lines);
     std::ostringstream out;
     acre::ScriptRunner runner(app->loop(), app->root(), acre::Application::openWindows, out, out);
+    // The page shows the frame of its next turn; the script's own frames are not drawn.
+    app->loop().setDrawing(false);
     runner.run(script);
+    app->loop().setDrawing(true);
     return copyOut(out.str());
 }
 
@@ -81,6 +90,10 @@ int main() {
     std::unique_ptr<char, void (*)(void*)> server(acreServerUrl(), std::free);
     options.hosts = {server.get()};
     options.resources = server.get();
+    // A test's fixed start time and draws, as the desktop's --clock and --seed.
+    if (const double clock = acrePageNumber("clock"); std::isfinite(clock)) options.clock = clock;
+    if (const double seed = acrePageNumber("seed"); std::isfinite(seed))
+        options.seed = static_cast<uint64_t>(seed);
     // Without a host app around the page, the simulated host stands in for it.
     options.hostSim = !acre::WebHostTransport::available();
     acre::BrowserStorage::watchDatabases();

@@ -1,21 +1,21 @@
 // In the browser a loop of our own would never give the page a turn: each frame is called
-// from the page's animation frames instead, and run() never returns to its caller.
+// from the page's animation frames instead, and run() never returns to its caller. The frame
+// time is the page's own; a manual clock (the page's ?clock=, for tests) stays where it is,
+// moved only by play-script commands, as in a headless run.
 #include <emscripten.h>
 
 #include <algorithm>
 
 #include "engine/FrameLoop.h"
-#include "platform/Clock.h"
-#include "platform/Service.h"
 
 namespace acre {
 
 void FrameLoop::run() {
     static FrameLoop* loop = this;
-    static double last = Service<Clock>::get().now();
+    static double last = emscripten_get_now() / 1000;
     emscripten_set_main_loop(
         [] {
-            const double now = Service<Clock>::get().now();
+            const double now = emscripten_get_now() / 1000;
             loop->frame(std::clamp(now - last, 0.0, kMaxDelta));
             last = now;
         },

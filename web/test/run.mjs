@@ -1,0 +1,296 @@
+// The browser test of the page (make test-web): the built page (build/web/) served on
+// 127.0.0.1 and played in headless Chromium at a phone's viewport, by real touch taps.
+// Prints each case, "N passed, N failed" and the budgets; exits 1 when a case fails or a
+// budget is exceeded. Screenshots go to build/web-test/.
+//
+// usage: node web/test/run.mjs [PAGE_FOLDER]   (CHROMIUM names the browser; default: on PATH)
+import { execFileSync } from "node:child_process";
+import { cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { dirname, join, resolve } from "node:path";
+import { fileURLToPath } from "node:url";
+import { chromium } from "playwright-core";
+import { serve } from "./server.mjs";
+
+const here = dirname(fileURLToPath(import.meta.url));
+const repo = resolve(here, "../..");
+const built = resolve(process.argv[2] || join(repo, "build/web"));
+const shots = join(repo, "build/web-test");
+const BUDGET = { loadSeconds: 3, firstVisitBytes: 8 * 1024 * 1024, heapBytes: 256 * 1024 * 1024 };
+const PHONE = { viewport: { width: 360, height: 640 }, deviceScaleFactor: 3, hasTouch: true,
+                isMobile: true };
+
+function findChromium() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  for (const dir of (process.env.PATH || "").split(":")) {
+    for (const name of ["chromium", "chromium-browser"]) {
+      try {
+        execFileSync("test", ["-x", join(dir, name)]);
+        return join(dir, name);
+      } catch { /* not here */ }
+    }
+  }
+  throw new Error("no chromium on PATH (set CHROMIUM)");
+}
+
+// The page's server root: a copy of the built page, so a case can publish an update into it.
+const root = mkdtempSync(join(tmpdir(), "acre-web-test-"));
+cpSync(built, root, { recursive: true });
+const server = await serve(root);
+// The server compresses each file once, as one with precompressed files would; not on the clock.
+for (const file of ["", "acre.js", "acre.wasm", "acre.data"]) await (await fetch(server.url + file)).arrayBuffer();
+server.counter.bytes = 0;
+mkdirSync(shots, { recursive: true });
+const browser = await chromium.launch({
+  executablePath: findChromium(),
+  // This machine's network is closed: no background connections of the browser's own.
+  args: ["--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
+         "--disable-component-update", "--disable-sync"],
+});
+
+class Failure extends Error {}
+function check(ok, what) {
+  if (!ok) throw new Failure(what);
+}
+
+// A page of its own browser context (its own storage), with the console kept for a failure.
+async function open(context, query = "") {
+  const page = await context.newPage();
+  page.log = [];
+  page.on("console", (m) => page.log.push(m.text()));
+  page.on("pageerror", (e) => page.log.push("page error: " + e.message));
+  await load(page, () => page.goto(server.url + query));
+  loads.push(page.loadSeconds);
+  return page;
+}
+
+// Loads (or reloads) and waits for the main screen: the seconds from the navigation's start
+// to the first frame drawn after the main screen opened.
+async function load(page, navigate) {
+  await navigate();
+  await page.waitForFunction(() => window.acre && Module.calledRun &&
+    window.acre.run(["windows"])[0].split(" ").includes("MainGame"), null,
+    { polling: 10, timeout: 20000 });
+  page.loadSeconds = await page.evaluate(() => new Promise((done) =>
+    requestAnimationFrame(() => requestAnimationFrame(() => done(performance.now() / 1000)))));
+}
+
+// Play-script lines; a failing line fails the case with its error.
+async function play(page, ...lines) {
+  const out = await page.evaluate((l) => window.acre.run(l), lines);
+  const failed = out.find((line) => /^line \d+: /.test(line));
+  check(!failed, `${lines.join(" / ")}: ${failed}`);
+  return out;
+}
+const value = async (page, line) => (await play(page, line))[0].split(" ").slice(2).join(" ");
+const windows = async (page) => (await play(page, "windows"))[0].split(" ").slice(1);
+
+// An object's place on the screen, in CSS pixels, from its place in design units.
+async function screenBox(page, path) {
+  const [, , x, y, w, h] = (await play(page, `where ${path}`))[0].split(" ").map(Number);
+  const [, , rx, ry] = (await play(page, "where root"))[0].split(" ").map(Number);
+  const canvas = await page.locator("canvas").boundingBox();
+  const scale = canvas.width / (2 * rx);
+  check(Math.abs(canvas.height / (2 * ry) - scale) < 0.01, "the canvas does not keep the design's shape");
+  return { x: canvas.x + x * scale, y: canvas.y + y * scale, w: w * scale, h: h * scale };
+}
+// A real touch tap at the centre of an object (or at a point of it), then a few frames.
+async function touch(page, path, at = (b) => [b.x, b.y]) {
+  const [x, y] = at(await screenBox(page, path));
+  await page.touchscreen.tap(x, y);
+  await page.waitForTimeout(100);
+}
+async function waitUntil(page, what, test, seconds = 10) {
+  const end = Date.now() + seconds * 1000;
+  for (;;) {
+    if (await test()) return;
+    check(Date.now() < end, `waited ${seconds} s for ${what}`);
+    await page.waitForTimeout(100);
+  }
+}
+
+// The tutorial by touch at the hand: the hand's fingertip is the top of its left half, on the
+// button it points at. Leaves the tutorial's order popup closed.
+async function tutorial(page) {
+  for (const step of ["sow", "speed up", "harvest"]) {
+    check((await windows(page)).includes("GuideLayer"), `the tutorial is gone before "${step}"`);
+    await touch(page, "GuideLayer/handPoint", (b) => [b.x - b.w / 4, b.y - b.h / 2 - 4]);
+    await page.waitForTimeout(1100);
+  }
+  await waitUntil(page, "the first order's popup", async () =>
+    (await windows(page)).includes("GuideTanchuang"));
+  await touch(page, "GuideTanchuang/btn_1");
+  await waitUntil(page, "the popup to close", async () =>
+    !(await windows(page)).includes("GuideTanchuang"));
+  check(await value(page, "record guide") === "3", "the tutorial did not end");
+}
+
+const budgets = {};
+// Every case opens the page in a fresh context, a first visit each time: the budget takes the
+// median, as one load on a machine shared with other work can be slow by chance.
+const loads = [];
+const cases = [
+  ["the tutorial by touch taps at the hand, then a reload keeps the record", async (context) => {
+    const page = await open(context);
+    budgets.firstVisitBytes = server.counter.bytes;
+    await page.screenshot({ path: join(shots, "tutorial-start.png") });
+    await tutorial(page);
+    const coins = await value(page, "text MainGame/n3/n3");
+    const order = await value(page, "text MainGame/n1/txt_dingdan");
+    await page.screenshot({ path: join(shots, "tutorial-done.png") });
+    await page.evaluate(() => window.acre.saved());
+    await load(page, () => page.reload());
+    check(!(await windows(page)).includes("GuideLayer"), "the tutorial came back after the reload");
+    check(await value(page, "record guide") === "3", "the record's tutorial step was lost");
+    check(await value(page, "text MainGame/n3/n3") === coins, "the coins were lost");
+    check(await value(page, "text MainGame/n1/txt_dingdan") === order, "the order chain was lost");
+  }],
+  ["a spin of the wheel, and a rewarded video through the built-in host", async (context) => {
+    const page = await open(context, "?seed=1");
+    await tutorial(page);
+    await touch(page, "MainGame/n10");
+    await waitUntil(page, "the wheel", async () => (await windows(page)).includes("Zhuanpan"));
+    const tickets = await value(page, "text Zhuanpan/n21");
+    await touch(page, "Zhuanpan/n19");
+    await waitUntil(page, "the reward popup", async () =>
+      (await windows(page)).includes("Tanchuang3"), 15);
+    await page.screenshot({ path: join(shots, "wheel-reward.png") });
+    check(await value(page, "text Zhuanpan/n21") !== tickets, "the spin took no ticket");
+    await touch(page, "Tanchuang3/n4");
+    await waitUntil(page, "the reward popup to close", async () =>
+      !(await windows(page)).includes("Tanchuang3"));
+    // The rain cloud's video: the host's countdown panel, skipped by touch, pays the reward.
+    await page.keyboard.press("Escape");
+    await waitUntil(page, "the wheel to close", async () => !(await windows(page)).includes("Zhuanpan"));
+    const views = await value(page, "record usePlantAdNumTab");
+    await touch(page, "MainGame/n19");
+    await waitUntil(page, "the cloud's offer", async () => (await windows(page)).includes("Tanchuang"));
+    await touch(page, "Tanchuang/n2");
+    await waitUntil(page, "the host's video", async () =>
+      await value(page, "visible root/hostSim/video") === "true");
+    await page.screenshot({ path: join(shots, "host-video.png") });
+    await touch(page, "root/hostSim/video/skip");
+    await waitUntil(page, "the video's reward", async () =>
+      await value(page, "record usePlantAdNumTab") !== views);
+  }],
+  ["Back closes a popup: Escape, and the browser's back when embedded", async (context) => {
+    const page = await open(context);
+    await tutorial(page);
+    await touch(page, "MainGame/n1");
+    await waitUntil(page, "the order window", async () => (await windows(page)).length > 1);
+    const opened = (await windows(page)).at(-1);
+    await page.keyboard.press("Escape");
+    await waitUntil(page, "Escape to close " + opened, async () =>
+      !(await windows(page)).includes(opened));
+    await page.evaluate(() => window.acre.saved());
+    await page.close();
+    // Embedded in a frame, the browser's own back is the back key.
+    const frameHost = await context.newPage();
+    frameHost.log = [];
+    frameHost.on("console", (m) => frameHost.log.push(m.text()));
+    // A host page of the same site: a frame of another site has no storage of its own here.
+    writeFileSync(join(root, "embed.html"),
+                  '<iframe src="./" style="width:360px;height:640px;border:0"></iframe>');
+    await frameHost.goto(server.url + "embed.html");
+    const frame = await (await frameHost.waitForSelector("iframe")).contentFrame();
+    await frame.waitForFunction(() => window.acre && Module.calledRun &&
+      window.acre.run(["windows"])[0].includes("MainGame"), null, { timeout: 20000 });
+    // The loading view fades out over the screen for half a second first.
+    const opening = await frame.evaluate(() => window.acre.run(["wait 1", "tap MainGame/n1", "wait 0.5", "windows"]));
+    check(!opening.some((line) => /^line \d+: /.test(line)), "in the frame: " + opening.join(" "));
+    const inFrame = async () => (await frame.evaluate(() => window.acre.run(["windows"])))[0];
+    check((await inFrame()).split(" ").length > 2, "the order window did not open in the frame");
+    await frame.evaluate(() => history.back());
+    await waitUntil(frameHost, "the browser's back to close the window", async () =>
+      (await inFrame()).split(" ").length === 2);
+  }],
+  ["an update from the page's own server, made by acre-publish", async (context) => {
+    // The first order renamed in a newer resource version: a compiled table in the update.
+    const work = mkdtempSync(join(tmpdir(), "acre-web-update-"));
+    const csv = readFileSync(join(repo, "data/tables/Farm_Duty.csv"), "utf8")
+      .replace("新手第一单", "新手订单");
+    writeFileSync(join(work, "Farm_Duty.csv"), csv);
+    mkdirSync(join(work, "tree/res/config"), { recursive: true });
+    const tools = join(repo, "build/release/tools");
+    execFileSync(join(tools, "acre-tables/acre-tables"),
+                 ["compile", join(work, "Farm_Duty.csv"), join(work, "tree/res/config/Farm_Duty.bin")]);
+    writeFileSync(join(work, "rules"), "* 0\n");
+    execFileSync(join(tools, "acre-publish/acre-publish"),
+                 ["--tree", join(work, "tree"), "--version", "0.0.0.1", "--out", join(root, "server"),
+                  "--rules", join(work, "rules"), "--app-version", "0.1.0",
+                  "--resources", server.url + "server"]);
+    rmSync(work, { recursive: true });
+    try {
+      const page = await open(context);
+      check(await value(page, "text MainGame/n1/txt_dingdan") === "新手订单",
+            "the update's order name is not shown");
+    } finally {
+      cpSync(join(built, "server"), join(root, "server"), { recursive: true });
+    }
+  }],
+  ["a scripted day with an embedding host keeps the heap in its budget", async (context) => {
+    // A host app's page around the game (docs/host-bridge.md), answering at once as the
+    // desktop's loop-back does.
+    await context.addInitScript(() => {
+      const actions = { initSdk: "initsdk", showRewardVideoAd: "RewardVideoAd",
+                        showAInterstitial: "ShowAInterstitial" };
+      window.hostCalls = [];
+      window.acreHost = {
+        call(method, argsJson) {
+          window.hostCalls.push([method, JSON.parse(argsJson)]);
+          window.acre.hostAnswer({ msg: "OK", ret: 0, action: actions[method] || method });
+        },
+      };
+    });
+    const page = await open(context, "?clock=1767225600&seed=6");
+    const lines = readFileSync(join(here, "day.play"), "utf8").split("\n")
+      .filter((l) => l.trim() && !l.startsWith("#"));
+    await play(page, ...lines);
+    const calls = await page.evaluate(() => window.hostCalls.map(([method]) => method));
+    check(calls.includes("showRewardVideoAd") && calls.includes("CGGameInfo"),
+          "the day's videos and uploads did not reach the embedding host: " + calls.join(" "));
+    budgets.heapBytes = await page.evaluate(() => Module.HEAP8.length);
+    await page.screenshot({ path: join(shots, "day-end.png") });
+  }],
+];
+
+let passed = 0, failed = 0;
+for (const [name, run] of cases) {
+  const context = await browser.newContext(PHONE);
+  try {
+    await run(context);
+    passed++;
+    console.log(`ok      ${name}`);
+  } catch (e) {
+    failed++;
+    console.log(`FAILED  ${name}: ${e.message}`);
+    for (const p of context.pages()) {
+      await p.screenshot({ path: join(shots, "failed.png") }).catch(() => {});
+      console.log((p.log || []).slice(-30).map((l) => "    " + l).join("\n"));
+    }
+  } finally {
+    await context.close();
+  }
+}
+await browser.close();
+await server.close();
+rmSync(root, { recursive: true });
+
+console.log(`${passed} passed, ${failed} failed`);
+if (loads.length) {
+  budgets.loadSeconds = [...loads].sort((a, b) => a - b)[Math.floor(loads.length / 2)];
+  console.log(`loads of the page in fresh contexts: ${loads.map((s) => s.toFixed(2)).join(" ")} s`);
+}
+const mb = (n) => (n / 1024 / 1024).toFixed(1) + " MB";
+const rows = [
+  ["page load to the first drawn main screen (median)", budgets.loadSeconds, BUDGET.loadSeconds, (s) => s.toFixed(2) + " s"],
+  ["bytes of a first visit (gzip)", budgets.firstVisitBytes, BUDGET.firstVisitBytes, mb],
+  ["wasm heap after a scripted day", budgets.heapBytes, BUDGET.heapBytes, mb],
+];
+let over = false;
+for (const [what, got, limit, show] of rows) {
+  const verdict = got === undefined ? "not measured" : got <= limit ? "within" : "OVER";
+  over ||= verdict !== "within";
+  console.log(`budget: ${what}: ${got === undefined ? "-" : show(got)} (at most ${show(limit)}, ${verdict})`);
+}
+process.exit(failed > 0 || over ? 1 : 0);
