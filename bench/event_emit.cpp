@@ -2,6 +2,8 @@
 // a payload.
 #include <benchmark/benchmark.h>
 
+#include <nlohmann/json.hpp>
+
 #include "framework/manager/EventManager.h"
 #include "platform/Service.h"
 

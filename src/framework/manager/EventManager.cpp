@@ -1,5 +1,7 @@
 #include "framework/manager/EventManager.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/Log.h"
 #include "platform/Service.h"
 
@@ -80,6 +82,10 @@ void EventManager::removeAllSlot(const void* thisObject) {
             if (entry->owner == thisObject) entry->deleted = true;
     }
     ownerSignals_.erase(owner);
+}
+
+void EventManager::emit(std::optional<int> type) {
+    emit(type, nullptr);
 }
 
 void EventManager::emit(std::optional<int> type, const nlohmann::json& data) {

@@ -10,7 +10,7 @@
 #pragma once
 
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -54,7 +54,8 @@ class EventManager {
 
     // Delivers `data` to the subscribers of `type`; an absent id or an id without subscribers
     // does nothing. A listener that throws is logged and the emit goes on.
-    void emit(std::optional<int> type, const nlohmann::json& data = nullptr);
+    void emit(std::optional<int> type, const nlohmann::json& data);
+    void emit(std::optional<int> type);  // with null data
 
     // Live (not deleted) subscriptions of `type`, for debug counts and tests.
     int listenerCount(int type) const;
