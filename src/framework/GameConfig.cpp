@@ -1,6 +1,7 @@
 #include "framework/GameConfig.h"
 
 #include <cstdlib>
+#include <nlohmann/json.hpp>
 
 #include "platform/Url.h"
 

@@ -2,7 +2,7 @@
 // configuration merged into it key by key. A missing key reads as absent (false).
 #pragma once
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 
 namespace acre {

@@ -1,5 +1,7 @@
 #include "messaging/SocketConnect.h"
 
+#include <nlohmann/json.hpp>
+
 #include "framework/GameConfig.h"
 #include "platform/Log.h"
 #include "platform/Service.h"

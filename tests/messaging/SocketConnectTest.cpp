@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "LoopbackPeer.h"
 #include "framework/GameConfig.h"
 #include "messaging/SocketConnect.h"

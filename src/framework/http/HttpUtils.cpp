@@ -1,5 +1,7 @@
 #include "framework/http/HttpUtils.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/HttpClient.h"
 #include "platform/Log.h"
 #include "platform/Service.h"
