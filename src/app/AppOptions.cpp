@@ -1,7 +1,7 @@
 #include "app/AppOptions.h"
 
-#include <charconv>
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 

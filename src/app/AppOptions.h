@@ -10,19 +10,19 @@ namespace acre {
 
 struct AppOptions {
     bool headless = false;
-    std::string dataDir;            // --data-dir: the writable folder
-    int frameWidth = 640;           // --frame WxH: window points, or headless pixels
+    std::string dataDir;   // --data-dir: the writable folder
+    int frameWidth = 640;  // --frame WxH: window points, or headless pixels
     int frameHeight = 1136;
-    bool frameGiven = false;        // a window without --frame fits the display
-    std::optional<double> clock;    // --clock T: a manual clock starting at T
-    std::optional<uint64_t> seed;   // --seed N
-    std::string script;             // --script FILE
-    std::string uiPreview;          // --ui-preview PACKAGE/ITEM
-    std::string shot;               // --shot FILE.png (with --ui-preview)
-    bool hostSim = false;           // --host-sim
-    bool quitWhenShown = false;     // --quit-when-shown
-    std::vector<std::string> hosts; // --hosts A[,B...]: server-list addresses (ACRE_HOSTS)
-    std::string resources;          // --resources URL: resource server base (ACRE_RESOURCES)
+    bool frameGiven = false;         // a window without --frame fits the display
+    std::optional<double> clock;     // --clock T: a manual clock starting at T
+    std::optional<uint64_t> seed;    // --seed N
+    std::string script;              // --script FILE
+    std::string uiPreview;           // --ui-preview PACKAGE/ITEM
+    std::string shot;                // --shot FILE.png (with --ui-preview)
+    bool hostSim = false;            // --host-sim
+    bool quitWhenShown = false;      // --quit-when-shown
+    std::vector<std::string> hosts;  // --hosts A[,B...]: server-list addresses (ACRE_HOSTS)
+    std::string resources;           // --resources URL: resource server base (ACRE_RESOURCES)
     bool help = false;
 
     // Parses argv; on a malformed command line returns nothing and sets `error`.

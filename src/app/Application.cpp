@@ -213,12 +213,13 @@ void Application::startGame(std::function<void()> hideLoading) {
     // search paths, everything else goes to the HTTP client. Answers come on a later frame.
     game.setHttpGet([](const std::string& url, ProfileGame::HttpDone done) {
         if (url.rfind("res://", 0) == 0) {
-            const std::string path =
-                Service<FileSystem>::get().fullPathForFilename(url.substr(6));
+            const std::string path = Service<FileSystem>::get().fullPathForFilename(url.substr(6));
             auto body = path.empty() ? std::nullopt : Service<FileSystem>::get().getContents(path);
             Service<Scheduler>::get().nextFrame({}, [done, body] {
-                if (body) done(200, *body);
-                else done(404, "");
+                if (body)
+                    done(200, *body);
+                else
+                    done(404, "");
             });
             return;
         }

@@ -24,7 +24,7 @@ class Renderer;
 class SdlCanvas;
 
 class Application {
-public:
+  public:
     explicit Application(AppOptions options);
     ~Application();
     Application(const Application&) = delete;
@@ -46,7 +46,7 @@ public:
     // The open windows as play scripts name them: item name, bottom to top.
     static std::vector<std::pair<std::string, GObject*>> openWindows();
 
-private:
+  private:
     void initServices();
     int runPreview();
     // The hand-over to the game: the screens' classes, the player record's outward calls,
@@ -61,7 +61,7 @@ private:
     std::unique_ptr<FrameLoop> loop_;
     std::unique_ptr<GRoot> root_;
     std::unique_ptr<Launcher> launcher_;
-    HostSimulator* hostSim_ = nullptr;         // with --host-sim; owned by Service<HostTransport>
+    HostSimulator* hostSim_ = nullptr;          // with --host-sim; owned by Service<HostTransport>
     HostSimOverlay* hostSimOverlay_ = nullptr;  // owned by the root
     DevOverlay overlay_;                        // F3
     double lastFrameSeconds_ = 0;

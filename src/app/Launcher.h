@@ -23,7 +23,7 @@ class RemoteConfig;
 class ResourceUpdater;
 
 class Launcher {
-public:
+  public:
     // `handOver` starts the game with the hide-loading callback it is given.
     Launcher(GRoot& root, std::function<void(std::function<void()> hideLoading)> handOver);
     ~Launcher();
@@ -43,7 +43,7 @@ public:
     void showStatus(const std::string& text);
     void setProgress(double percent);
 
-private:
+  private:
     void setSearchPaths();
     void showLoadingView();
     void startGame();

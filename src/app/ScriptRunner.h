@@ -18,7 +18,7 @@ class GObject;
 class GRoot;
 
 class ScriptRunner {
-public:
+  public:
     // The open windows, bottom to top, each with its item name.
     using WindowList = std::function<std::vector<std::pair<std::string, GObject*>>()>;
 
@@ -32,7 +32,7 @@ public:
     // Finds the object a PATH names, or nothing with `error` set.
     GObject* resolve(const std::string& path, std::string& error) const;
 
-private:
+  private:
     // Runs one line; false with `error` set when it fails.
     bool execute(const std::string& line, std::string& error);
     bool tap(const std::string& path, std::string& error);

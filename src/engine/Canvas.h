@@ -32,19 +32,19 @@ enum class HAlign { Left, Center, Right };
 enum class VAlign { Top, Middle, Bottom };
 
 struct TextStyle {
-    float size = 24;         // font size in design units
+    float size = 24;  // font size in design units
     Color color{0, 0, 0, 255};
     HAlign align = HAlign::Left;
     VAlign valign = VAlign::Top;
     bool bold = false;
-    bool wrap = false;       // break lines at the box width
-    float outline = 0;       // outline width in design units; 0 for none
+    bool wrap = false;  // break lines at the box width
+    float outline = 0;  // outline width in design units; 0 for none
     Color outlineColor{0, 0, 0, 255};
-    float lineSpacing = 0;   // extra space between lines, design units
+    float lineSpacing = 0;  // extra space between lines, design units
 };
 
 class Canvas {
-public:
+  public:
     virtual ~Canvas() = default;
 
     // The design surface's size.

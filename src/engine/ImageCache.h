@@ -59,9 +59,9 @@ class ImageCache {
     void endFrame();
 
     struct Stats {
-        int fileLoads = 0;  // files decoded (an SVG counts once per size rasterised)
-        int cacheHits = 0;  // SVG rasters read from the raster cache instead
-        int textures = 0;   // rasters held now (own textures and atlas places)
+        int fileLoads = 0;            // files decoded (an SVG counts once per size rasterised)
+        int cacheHits = 0;            // SVG rasters read from the raster cache instead
+        int textures = 0;             // rasters held now (own textures and atlas places)
         int ownTextures = 0;          // of those, textures of their own
         int64_t ownTextureBytes = 0;  // and their pixels' bytes
     };

@@ -6,9 +6,9 @@ namespace acre {
 struct PointerEvent {
     enum class Type { Down, Move, Up, Wheel };
     Type type = Type::Down;
-    float x = 0, y = 0;      // design units, origin top-left
-    int pointerId = 0;       // 0 for the mouse, finger ids for touches
-    float wheelDelta = 0;    // design units of scroll, positive = content moves up
+    float x = 0, y = 0;    // design units, origin top-left
+    int pointerId = 0;     // 0 for the mouse, finger ids for touches
+    float wheelDelta = 0;  // design units of scroll, positive = content moves up
 };
 
 struct KeyEvent {

@@ -73,9 +73,8 @@ std::unique_ptr<Renderer> Renderer::create(const RendererOptions& options) {
     r->headless_ = options.headless;
     Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
     flags |= options.headless ? SDL_WINDOW_HIDDEN : SDL_WINDOW_RESIZABLE;
-    r->window_ =
-        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                         width, height, flags);
+    r->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                  SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (!r->window_) {
         Log::error("renderer: cannot create a {}x{} window: {}", width, height, SDL_GetError());
         return nullptr;

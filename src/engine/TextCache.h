@@ -51,8 +51,8 @@ class TextCache {
     void endFrame();
 
     struct Stats {
-        int rasterised = 0;  // rasters made since creation
-        int entries = 0;     // texts held now
+        int rasterised = 0;           // rasters made since creation
+        int entries = 0;              // texts held now
         int ownTextures = 0;          // of those, with a texture of their own
         int64_t ownTextureBytes = 0;  // and their pixels' bytes
     };

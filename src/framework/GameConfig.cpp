@@ -33,10 +33,14 @@ nlohmann::json defaultGameConfig() {
     // The bundled server: one folder, named four times because the record holds four hosts.
     const std::string bundled = Url::fileUrl(resourceFolder() + "/server");
     return {
-        {"AppVersion", "0.0.0"}, {"BundleID", "com.acre.farm"},
-        {"BRANCH", "res"},       {"CHECKUPDATE", true},
-        {"LOCALETYPE", "zh_CN"}, {"resversion", "0.0.0.0"},
-        {"resources", bundled},  {"HOSTS", {bundled, bundled, bundled, bundled}},
+        {"AppVersion", "0.0.0"},
+        {"BundleID", "com.acre.farm"},
+        {"BRANCH", "res"},
+        {"CHECKUPDATE", true},
+        {"LOCALETYPE", "zh_CN"},
+        {"resversion", "0.0.0.0"},
+        {"resources", bundled},
+        {"HOSTS", {bundled, bundled, bundled, bundled}},
         // Avatar shown until the host's profile gives one. It is stored in the player record,
         // so it names a shipped resource ("res://" + a search-path name), not a folder of
         // this installation.

@@ -9,7 +9,7 @@
 namespace acre {
 
 class CrashReporter {
-public:
+  public:
     // Installs the trap for SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT and std::terminate,
     // writing into `folder` (created when missing).
     static void install(const std::string& folder);
@@ -19,7 +19,7 @@ public:
     // The stack trace of the caller, one frame a line, starting `skip` frames up.
     static std::string stackTrace(int skip = 1);
 
-private:
+  private:
     // The platform's traps of fatal signals, writing into `file` (CrashSignals.cpp; the
     // browser has none: a trap of the wasm ends in the page's console).
     static void installSignals(const std::string& file);

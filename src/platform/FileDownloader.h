@@ -75,7 +75,7 @@ class FileDownloader {
     CurlMulti::Extra extra_;
     std::unique_ptr<StreamHasher> hasher_;
     // Downloads complete but for their digest.
-    std::deque<std::shared_ptr<Transfer>> hashing_;
+    std::deque<std::shared_ptr<Transfer> > hashing_;
     std::deque<DownloadTask> cannotStart_;
 #endif
     void startWaiting();

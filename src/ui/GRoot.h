@@ -43,7 +43,8 @@ class GRoot : public GComponent {
     // Called at the end of every touch anywhere (before the click it may make); tags let a
     // screen remove its own listeners. With an `owner` the listener goes quiet once the owner
     // has been destroyed, even if it was never removed.
-    int addTouchEndListener(int tag, std::function<void(EventContext&)> fn, GObject* owner = nullptr);
+    int addTouchEndListener(int tag, std::function<void(EventContext&)> fn,
+                            GObject* owner = nullptr);
     void removeTouchEndListener(int tag) { touchEnd_.removeTag(tag); }
     int addKeyListener(std::function<void(const KeyEvent&)> fn) { return keys_.add(std::move(fn)); }
     void removeKeyListener(int id) { keys_.remove(id); }

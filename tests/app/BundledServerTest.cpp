@@ -6,9 +6,9 @@
 #include "app/ResourcePublisher.h"
 #include "app/ResourceUpdater.h"
 #include "framework/GameConfig.h"
+#include "platform/GameUtils.h"
 #include "platform/Log.h"
 #include "platform/PropertyList.h"
-#include "platform/GameUtils.h"
 #include "support/TempDir.h"
 #include "support/TestFiles.h"
 

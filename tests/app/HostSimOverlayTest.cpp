@@ -22,7 +22,7 @@ namespace acre {
 namespace {
 
 class HostSimOverlayTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         AppOptions o;
         o.headless = true;
@@ -58,8 +58,9 @@ TEST_F(HostSimOverlayTest, TheVideoCountsDownAndItsSkipAnswersAsAFullWatch) {
         ++answers;
         EXPECT_FALSE(SdkManager::isRefusal(answer));
     });
-    EXPECT_EQ(play("wait 1\nvisible root/hostSim/video\ntext root/hostSim/video/countdown\n"),
-              "visible root/hostSim/video true\ntext root/hostSim/video/countdown 4 秒后获得奖励\n");
+    EXPECT_EQ(
+        play("wait 1\nvisible root/hostSim/video\ntext root/hostSim/video/countdown\n"),
+        "visible root/hostSim/video true\ntext root/hostSim/video/countdown 4 秒后获得奖励\n");
     EXPECT_EQ(answers, 0);
     play("tap root/hostSim/video/skip\n");
     EXPECT_EQ(answers, 1);

@@ -33,7 +33,7 @@ namespace {
 namespace fs = std::filesystem;
 
 class LauncherTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         resetGameConfig();
         AppOptions o;

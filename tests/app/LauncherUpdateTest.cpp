@@ -46,9 +46,9 @@ TEST(LauncherUpdate, ANewerVersionIsDownloadedAndFoundFirstOnTheSearchPath) {
         {"Numbers", ColumnKind::Text},  {"Rewards", ColumnKind::Number}};
     std::string tableError;
     ASSERT_TRUE(test::writeTableFile(tree.path() / "res", "Farm_Duty", dutyColumns,
-                                     {{20001, {std::string("新手订单"), TableNumber{1},
-                                               std::string("10001"), std::string("1"),
-                                               TableNumber{3}}}},
+                                     {{20001,
+                                       {std::string("新手订单"), TableNumber{1},
+                                        std::string("10001"), std::string("1"), TableNumber{3}}}},
                                      &tableError))
         << tableError;
     test::HttpTestServer server(www.path());

@@ -30,7 +30,7 @@ namespace acre {
 namespace {
 
 class ScriptRunnerTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         AppOptions o;
         o.headless = true;
@@ -48,12 +48,15 @@ protected:
         ASSERT_NE(list, nullptr);
         list->setItemRenderer([](int i, GObject& row) {
             if (auto* c = dynamic_cast<GComponent*>(&row))
-                if (auto* t = c->getChild<GTextField>("n1")) t->setText("第" + std::to_string(i + 1) + "行");
+                if (auto* t = c->getChild<GTextField>("n1"))
+                    t->setText("第" + std::to_string(i + 1) + "行");
         });
         list->setNumItems(30);
         runner_ = std::make_unique<ScriptRunner>(
             app_->loop(), app_->root(),
-            [this] { return std::vector<std::pair<std::string, GObject*>>{{"Main", main_}}; },
+            [this] {
+                return std::vector<std::pair<std::string, GObject*>>{{"Main", main_}};
+            },
             out_, err_);
     }
     void TearDown() override {
@@ -115,8 +118,8 @@ TEST_F(ScriptRunnerTest, AlertPrintsTheAlertOnScreenAsThePlayerSeesIt) {
 
 TEST_F(ScriptRunnerTest, TapsClickThroughLoadersAndListsAndRefuseHiddenOrCoveredObjects) {
     int clicks = 0;
-    auto* rowButton = dynamic_cast<GComponent*>(main_->getChild<GLoader>("n8")->component())
-                          ->getChild("n3");
+    auto* rowButton =
+        dynamic_cast<GComponent*>(main_->getChild<GLoader>("n8")->component())->getChild("n3");
     rowButton->addClickListener([&](EventContext&) { ++clicks; });
     ASSERT_EQ(run("tap Main/n8/n3\n"), 0) << err_.str();
     EXPECT_EQ(clicks, 1);
@@ -194,10 +197,13 @@ TEST(AcreExecutable, RunsEveryCommandAndExitsOneAtTheFirstFailingLine) {
                              "page MainGame/n9/di_1\n"
                              "visible MainGame\n"
                              "host {\"action\":\"Unknown\",\"ret\":0}\n"
-                             "shot " + (dir / "shot.png").string() + "\n"
-                             "fly\n"
-                             "windows\n";
-    const std::string command = std::string(ACRE_EXE) + " --headless --clock 1767225600 --data-dir " +
+                             "shot " +
+                                 (dir / "shot.png").string() +
+                                 "\n"
+                                 "fly\n"
+                                 "windows\n";
+    const std::string command = std::string(ACRE_EXE) +
+                                " --headless --clock 1767225600 --data-dir " +
                                 (dir / "data").string() + " --script " + script + " >" +
                                 (dir / "out").string() + " 2>" + (dir / "err").string();
     const int status = std::system(command.c_str());
@@ -214,7 +220,8 @@ TEST(AcreExecutable, RunsEveryCommandAndExitsOneAtTheFirstFailingLine) {
     EXPECT_NE(out.str().find("visible MainGame true\n"), std::string::npos) << out.str();
     EXPECT_NE(err.str().find("line 12: unknown command 'fly'"), std::string::npos) << err.str();
     const std::string printed = out.str();
-    EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 5) << printed;  // nothing past line 12
+    EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 5)
+        << printed;  // nothing past line 12
     EXPECT_TRUE(std::filesystem::exists(dir / "shot.png"));
 }
 

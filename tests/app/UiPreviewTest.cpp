@@ -23,10 +23,8 @@ namespace acre {
 namespace {
 
 class UiPreview : public ::testing::Test {
-protected:
-    void TearDown() override {
-        test::resetWholeWorld();
-    }
+  protected:
+    void TearDown() override { test::resetWholeWorld(); }
     test::TempDir dir_;
 };
 
@@ -75,8 +73,13 @@ TEST(AppOptions, ParsesEveryOptionAndRefusesMalformedOnes) {
     EXPECT_EQ(o->resources, "http://r");
 
     const std::vector<std::vector<std::string>> bad = {
-        {"--frame", "720"}, {"--frame", "0x10"}, {"--clock", "soon"}, {"--seed", "-1"},
-        {"--data-dir"},     {"--bogus"},         {"--ui-preview", "ui/Common/4001"},
+        {"--frame", "720"},
+        {"--frame", "0x10"},
+        {"--clock", "soon"},
+        {"--seed", "-1"},
+        {"--data-dir"},
+        {"--bogus"},
+        {"--ui-preview", "ui/Common/4001"},
         {"--hosts", ","},
     };
     for (const auto& args : bad) {

@@ -436,7 +436,7 @@ TEST_F(ProfileGameTest, BalancesAndCountsStayWithinZeroTo2Pow53) {
 // Two saves in one clock tick: the second must still beat the first, which went to the host.
 TEST_F(ProfileGameTest, SaveTimeGrowsWithEverySaveOfARun) {
     game().InitGameData("");
-    game().UpdateGoldCoinNum(5);  // uploaded
+    game().UpdateGoldCoinNum(5);                                         // uploaded
     game().UpdatePlaceDataById(80001, Enum::PlaceType::Mature, kStart);  // throttled: local only
     ASSERT_EQ(uploads.size(), 1u);
     const double uploaded = json::parse(uploads[0])["saveTime"];

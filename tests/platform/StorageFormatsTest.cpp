@@ -84,8 +84,7 @@ TEST(PropertyListTest, AStringHoldingANulEndsThere) {
     const std::string xml = std::string("<plist version=\"1.0\"><dict><key>res/a.png</key><dict>") +
                             "<key>m</key><string>fe99" + std::string(1, '\0') +
                             "40</string></dict></dict></plist>";
-    EXPECT_EQ(PropertyList::parse(xml),
-              nlohmann::json({{"res/a.png", {{"m", "fe99"}}}}));
+    EXPECT_EQ(PropertyList::parse(xml), nlohmann::json({{"res/a.png", {{"m", "fe99"}}}}));
 }
 
 TEST(ZipArchiveTest, ExtractsTheOneEntryAndRefusesOtherArchives) {

@@ -42,8 +42,7 @@ void expectMatchesReference(SDL_Surface* frame, const std::string& reference, do
     const double share = differingShare(rgba.get(), expected.get(), 40);
     if (share > maxShare) {
         const std::string actual = std::string(ACRE_BINARY_DIR) + "/" +
-                                   std::filesystem::path(reference).stem().string() +
-                                   "_actual.png";
+                                   std::filesystem::path(reference).stem().string() + "_actual.png";
         IMG_SavePNG(rgba.get(), actual.c_str());
         ADD_FAILURE() << share * 100 << "% of the pixels differ from " << reference
                       << "; the frame is in " << actual;

@@ -293,7 +293,8 @@ TEST_F(ObjectTreeTest, TouchEndListenersHearEveryTouchAndGoByTag) {
     root->addTouchEndListener(2, [&](EventContext&) { ++b; });
     int owned = 0;
     auto& layer = root->addChild<GComponent>();
-    root->addTouchEndListener(3, [&](EventContext&) { ++owned; }, &layer);
+    root->addTouchEndListener(
+        3, [&](EventContext&) { ++owned; }, &layer);
     tap(5, 5);  // on nothing at all
     root->removeTouchEndListener(1);
     layer.removeFromParent();

@@ -335,7 +335,8 @@ TEST_F(PackageTest, FaultsAreReportedWithTheFileAndTheObjectIsMadeEmpty) {
         log.clear();
         auto good = UIPackage::createObject("Half", "Good");
         auto& c = static_cast<GComponent&>(*good);
-        EXPECT_TRUE(log.contains("Half/package.json): component Good: child pic: image nothere not found"));
+        EXPECT_TRUE(
+            log.contains("Half/package.json): component Good: child pic: image nothere not found"));
         EXPECT_TRUE(log.contains("child sub: component ui://Nowhere/Thing not found"));
         EXPECT_NE(c.getChild("pic"), nullptr) << "made empty, in its place";
         RecordingCanvas canvas;

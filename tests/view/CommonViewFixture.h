@@ -187,7 +187,6 @@ class CommonViewFixture : public ::testing::Test {
     RecordingHost* host = nullptr;
     std::unique_ptr<GRoot> root;
     GameScene* scene = nullptr;
-
 };
 
 }  // namespace acre::test

@@ -85,7 +85,6 @@ class ScreenFixture : public ::testing::Test {
         resetWholeWorld();
     }
 
-
     ProfileGame& game() { return Profile::Game(); }
 
     // Makes the scene, which opens the main screen, and runs frames until it is there.

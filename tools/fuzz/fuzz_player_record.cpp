@@ -33,7 +33,8 @@ ProfileGame& start(const std::string& stored, const std::string& host) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Log::setStderr(false);
-    static ManualClock& clock = Service<Clock>::install(std::make_unique<ManualClock>(1767225600.0));
+    static ManualClock& clock =
+        Service<Clock>::install(std::make_unique<ManualClock>(1767225600.0));
     clock.set(1767225600.0);
     auto input = fuzz::parts(data, size, 2);
     ProfileGame& first = start(input[0], input[1]);
@@ -42,7 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (first.record() != chosen) fuzz::fail("encoding changed the record in memory");
 
     ProfileGame& again = start(text, "");
-    if (again.record() != chosen) fuzz::fail("the record saved does not read back the same: " + text);
+    if (again.record() != chosen)
+        fuzz::fail("the record saved does not read back the same: " + text);
     if (again.encodeRecord() != text) fuzz::fail("the record read back encodes otherwise: " + text);
     return 0;
 }

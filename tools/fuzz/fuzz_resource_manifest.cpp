@@ -50,8 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         while (http.pending() > 0) http.pump(0.01);
         for (int round = 0; round < 4 && updater->transfersInFlight(); ++round) updater->pump(0.01);
     }
-    for (auto it = fs::recursive_directory_iterator(scratch); it != fs::recursive_directory_iterator();
-         ++it) {
+    for (auto it = fs::recursive_directory_iterator(scratch);
+         it != fs::recursive_directory_iterator(); ++it) {
         const fs::path& p = it->path();
         if (p == served || p == scratch / "md5all.txt" || p == downloads) {
             it.disable_recursion_pending();

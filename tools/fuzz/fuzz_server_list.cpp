@@ -33,8 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     hooks.alert = [&](const std::string&, const std::string&, const std::vector<std::string>&,
                       std::function<void(int)>) { ++outcomes; };
     hooks.startGame = [&] { ++outcomes; };
-    auto step = RemoteConfig::create(hooks, input[2].empty() ? "0.0.0.0" : input[2],
-                                     [&] { ++outcomes; });
+    auto step =
+        RemoteConfig::create(hooks, input[2].empty() ? "0.0.0.0" : input[2], [&] { ++outcomes; });
     step->run();
     HttpClient& http = Service<HttpClient>::get();
     while (http.pending() > 0) http.pump(0.01);

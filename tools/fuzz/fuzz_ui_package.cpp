@@ -16,12 +16,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::filesystem::create_directories(scratch / "ui/Fuzz");
     fuzz::writeFile(scratch / "ui/Fuzz/package.json",
                     std::string_view(reinterpret_cast<const char*>(data), size));
-    UIPackage::setResolver([&scratch](const std::string& relative)
-                               -> std::optional<std::filesystem::path> {
-        auto path = scratch / relative;
-        if (std::filesystem::exists(path)) return path;
-        return std::nullopt;
-    });
+    UIPackage::setResolver(
+        [&scratch](const std::string& relative) -> std::optional<std::filesystem::path> {
+            auto path = scratch / relative;
+            if (std::filesystem::exists(path)) return path;
+            return std::nullopt;
+        });
     if (const UIPackage* package = UIPackage::addPackage("ui/Fuzz")) {
         for (const auto& item : package->items()) UIPackage::createObject(*item);
     }

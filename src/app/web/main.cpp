@@ -1,7 +1,8 @@
 // The acre page: the same Application as the desktop's, set up for the browser. The page's
 // script (web/pre.js) has loaded the writable folder from the browser's storage before main()
 // runs. The page's size, its own server and its host come from the page (and, for tests, a
-// start time and a seed: ?clock=T&seed=N); the frames from its animation frames. Entry points for the page: acre_host_answer, acre_run_script, acre_back.
+// start time and a seed: ?clock=T&seed=N); the frames from its animation frames. Entry points for
+// the page: acre_host_answer, acre_run_script, acre_back.
 #include <emscripten.h>
 
 #include <cmath>

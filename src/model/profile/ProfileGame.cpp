@@ -20,7 +20,6 @@ using nlohmann::json;
 
 namespace {
 
-
 json item(int64_t id, int64_t num) {
     return {{"id", id}, {"num", num}};
 }

@@ -376,7 +376,7 @@ class ProfileGame final : public ProfileBase {
     std::optional<Pending> pending_;
     bool initialised_ = false;
     double lastUpload_ = 0;
-    double lastSave_ = 0;  // "saveTime" of this run's last save
+    double lastSave_ = 0;   // "saveTime" of this run's last save
     std::string saveText_;  // reused by every save, so that it stops allocating
     nlohmann::json scratchList_;
     UploadHook sendMessage_;

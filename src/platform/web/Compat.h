@@ -14,17 +14,16 @@ namespace std {
 
 #if !defined(__cpp_lib_bit_cast)
 template <class To, class From>
-    requires(sizeof(To) == sizeof(From) && is_trivially_copyable_v<To> &&
-             is_trivially_copyable_v<From>)
-constexpr To bit_cast(const From& from) noexcept {
+requires(sizeof(To) == sizeof(From) && is_trivially_copyable_v<To> &&
+         is_trivially_copyable_v<From>) constexpr To bit_cast(const From& from) noexcept {
     return __builtin_bit_cast(To, from);
 }
 #endif
 
 // Floating-point from_chars, on strtod of a copy (the text needs an end for strtod).
 template <class F>
-    requires is_floating_point_v<F>
-from_chars_result from_chars(const char* first, const char* last, F& value) {
+requires is_floating_point_v<F> from_chars_result from_chars(const char* first, const char* last,
+                                                             F& value) {
     const string text(first, last);
     if (text.empty() || isspace(static_cast<unsigned char>(text[0])) || text[0] == '+')
         return {first, errc::invalid_argument};

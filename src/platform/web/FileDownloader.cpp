@@ -3,11 +3,11 @@
 #include "platform/FileDownloader.h"
 
 #include "platform/FileSystem.h"
+#include "platform/HttpClient.h"
 #include "platform/Log.h"
 #include "platform/Md5.h"
 #include "platform/Service.h"
 #include "platform/ZipArchive.h"
-#include "platform/HttpClient.h"
 
 namespace acre {
 
@@ -65,8 +65,8 @@ void FileDownloader::finish(const DownloadTask& task, Fetch::Result& result) {
     std::string error;
     std::optional<std::string> bytes;
     // What a file may hold: its size, or the body cap when that is not known.
-    const auto limit = static_cast<size_t>(
-        task.size.value_or(static_cast<int64_t>(HttpClient::kMaxBodyBytes)));
+    const auto limit =
+        static_cast<size_t>(task.size.value_or(static_cast<int64_t>(HttpClient::kMaxBodyBytes)));
     if (result.status == 0) {
         error = result.error;
     } else if (result.status < 200 || result.status > 206) {
@@ -85,8 +85,7 @@ void FileDownloader::finish(const DownloadTask& task, Fetch::Result& result) {
     } else if (bytes && task.size && static_cast<int64_t>(bytes->size()) != *task.size) {
         error = fmt::format("size {} instead of {}", bytes->size(), *task.size);
     } else if (bytes) {
-        if (std::string digest = task.size ? Md5::ofBytes(*bytes) : task.md5;
-            digest != task.md5) {
+        if (std::string digest = task.size ? Md5::ofBytes(*bytes) : task.md5; digest != task.md5) {
             error = fmt::format("digest {} instead of {}", digest, task.md5);
         } else if (!Service<FileSystem>::get().writeFileAtomic(task.storagePath, *bytes)) {
             error = "cannot write the file";

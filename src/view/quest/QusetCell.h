@@ -40,7 +40,7 @@ class QusetCell : public QusetCellBase {
     void stopCountdown();
 
     Args args_;
-    bool canClaim_ = false;   // set at each redraw, cleared by the claim it allows
+    bool canClaim_ = false;  // set at each redraw, cleared by the claim it allows
     Scheduler::TimerId countdown_ = 0;
 };
 
