@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <nlohmann/json.hpp>
 #include <vector>
 
 #include "acre-echo-server/EchoPeer.h"

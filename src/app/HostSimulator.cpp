@@ -1,6 +1,7 @@
 #include "app/HostSimulator.h"
 
 #include <filesystem>
+#include <nlohmann/json.hpp>
 
 #include "framework/manager/SdkManager.h"
 #include "platform/Clock.h"

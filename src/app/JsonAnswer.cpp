@@ -1,5 +1,7 @@
 #include "app/JsonAnswer.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/Log.h"
 
 namespace acre {

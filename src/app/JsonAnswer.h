@@ -1,7 +1,7 @@
 // Decoding a launcher answer (server list, manifest) that must be a JSON object.
 #pragma once
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 

@@ -1,6 +1,7 @@
 #include "app/Launcher.h"
 
 #include <SDL.h>
+#include <nlohmann/json.hpp>
 
 #include <filesystem>
 

@@ -1,6 +1,7 @@
 #include "app/LauncherTexts.h"
 
 #include <map>
+#include <nlohmann/json.hpp>
 
 #include "platform/Log.h"
 

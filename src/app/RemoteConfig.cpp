@@ -1,5 +1,7 @@
 #include "app/RemoteConfig.h"
 
+#include <nlohmann/json.hpp>
+
 #include "app/JsonAnswer.h"
 #include "app/LauncherTexts.h"
 #include "app/VersionCompare.h"

@@ -1,6 +1,7 @@
 #include "app/ResourcePublisher.h"
 
 #include <fnmatch.h>
+#include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <fstream>

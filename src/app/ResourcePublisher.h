@@ -4,7 +4,7 @@
 // arealist_<bundle id>_<app version>.xml. The publishing tool and the tests use it.
 #pragma once
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <vector>

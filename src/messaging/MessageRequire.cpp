@@ -1,5 +1,6 @@
 #include "messaging/MessageRequire.h"
 
+#include <nlohmann/json.hpp>
 #include <string>
 
 namespace acre {

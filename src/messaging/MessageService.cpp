@@ -1,5 +1,7 @@
 #include "messaging/MessageService.h"
 
+#include <nlohmann/json.hpp>
+
 #include "framework/GameConfig.h"
 #include "framework/manager/EventManager.h"
 #include "platform/Log.h"

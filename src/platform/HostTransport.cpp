@@ -1,6 +1,7 @@
 #include "platform/HostTransport.h"
 
 #include <sys/utsname.h>
+#include <nlohmann/json.hpp>
 
 #include "platform/Log.h"
 #include "platform/LoopbackTransport.h"

@@ -1,6 +1,7 @@
 #include "platform/JsonLimits.h"
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 namespace acre {
 

@@ -1,5 +1,7 @@
 #include "platform/LauncherBridge.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/Log.h"
 
 namespace acre {

@@ -1,5 +1,7 @@
 #include "platform/LoopbackTransport.h"
 
+#include <nlohmann/json.hpp>
+
 namespace acre {
 
 std::string LoopbackTransport::answerAction(std::string_view method) {

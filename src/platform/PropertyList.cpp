@@ -1,6 +1,7 @@
 #include "platform/PropertyList.h"
 
 #include <plist/plist.h>
+#include <nlohmann/json.hpp>
 
 #include <cstring>
 #include <fstream>

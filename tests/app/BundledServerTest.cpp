@@ -1,6 +1,8 @@
 // The built-in addresses reach the server folder shipped in res/, with no network at all.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "app/LauncherHarness.h"
 #include "app/RemoteConfig.h"
 #include "app/ResourcePublisher.h"

@@ -1,6 +1,7 @@
 #include "app/HostSimulator.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <fstream>

@@ -1,6 +1,7 @@
 #include "app/ManifestPaths.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "app/ResourceUpdater.h"
 #include "platform/Log.h"

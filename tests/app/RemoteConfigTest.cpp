@@ -1,6 +1,7 @@
 #include "app/RemoteConfig.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "app/LauncherHarness.h"
 #include "app/LauncherTexts.h"

@@ -1,6 +1,7 @@
 #include "framework/manager/SdkManager.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <functional>
 #include <limits>

@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <csignal>
 #include <cstdio>
+#include <nlohmann/json.hpp>
 
 #include "LoopbackPeer.h"
 #include "acre-echo-server/EchoPeer.h"

@@ -1,6 +1,7 @@
 #include "platform/HostTransport.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <vector>
 

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 #include <minizip/zip.h>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/Log.h"
 #include "platform/Md5.h"
 #include "platform/PropertyList.h"

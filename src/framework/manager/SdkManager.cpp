@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <optional>
 
 #include "framework/Display.h"
@@ -80,6 +81,10 @@ void SdkManager::send(const std::string& method, const json& args) {
     Service<HostTransport>::get().call(method, args);
 }
 
+void SdkManager::send(const std::string& method) {
+    send(method, json::object());
+}
+
 void SdkManager::setSlot(std::string_view action, Callback callback) {
     if (callback) {
         slots_.insert_or_assign(std::string(action), std::move(callback));
@@ -93,6 +98,10 @@ void SdkManager::request(const std::string& method, std::string_view action, Cal
                          const json& args) {
     setSlot(action, std::move(callback));
     send(method, args);
+}
+
+void SdkManager::request(const std::string& method, std::string_view action, Callback callback) {
+    request(method, action, std::move(callback), json::object());
 }
 
 void SdkManager::initSDK(Callback callback) {

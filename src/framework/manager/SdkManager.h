@@ -10,7 +10,7 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -150,9 +150,12 @@ class SdkManager {
 
   private:
     SdkManager() = default;
-    void send(const std::string& method, const nlohmann::json& args = nlohmann::json::object());
+    void send(const std::string& method, const nlohmann::json& args);
+    void send(const std::string& method);  // with an empty object
     void request(const std::string& method, std::string_view action, Callback callback,
-                 const nlohmann::json& args = nlohmann::json::object());
+                 const nlohmann::json& args);
+    void request(const std::string& method, std::string_view action,
+                 Callback callback);  // with an empty object
     void setSlot(std::string_view action, Callback callback);
     void announce(std::string_view name, const nlohmann::json& data);
     void onRedEnvelopesCount(const nlohmann::json& answer);

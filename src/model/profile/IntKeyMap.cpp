@@ -1,6 +1,7 @@
 #include "model/profile/IntKeyMap.h"
 
 #include <charconv>
+#include <nlohmann/json.hpp>
 
 #include "platform/Log.h"
 

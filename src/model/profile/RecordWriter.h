@@ -8,7 +8,7 @@
 // (invalid UTF-8 replaced by U+FFFD), a non-finite number as null.
 #pragma once
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 
 namespace acre {

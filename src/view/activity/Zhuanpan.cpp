@@ -1,6 +1,7 @@
 #include "view/activity/Zhuanpan.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "framework/ModuleConfig.h"
 #include "framework/manager/UIManager.h"

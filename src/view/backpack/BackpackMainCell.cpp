@@ -1,5 +1,6 @@
 #include "view/backpack/BackpackMainCell.h"
 
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "model/cfg2profile/Lang.h"

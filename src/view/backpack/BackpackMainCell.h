@@ -2,7 +2,7 @@
 // it says in a floating tip what the item is and what it is for.
 #pragma once
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "model/Enum.h"
 #include "view/backpack/auto/BackpackMainCellBase.h"

@@ -1,5 +1,7 @@
 #include "view/common/Coin1.h"
 
+#include <nlohmann/json.hpp>
+
 #include "framework/manager/SdkManager.h"
 #include "model/profile/Profile.h"
 #include "model/profile/ProfileGame.h"

@@ -4,7 +4,7 @@
 // cash-out window).
 #pragma once
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "view/common/CountUp.h"
 #include "view/common/auto/Coin1Base.h"

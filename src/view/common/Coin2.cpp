@@ -1,5 +1,6 @@
 #include "view/common/Coin2.h"
 
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "model/profile/Profile.h"

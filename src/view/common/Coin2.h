@@ -2,7 +2,7 @@
 // RefreshGoldCoinNum.
 #pragma once
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "view/common/CountUp.h"
 #include "view/common/auto/Coin2Base.h"

@@ -1,5 +1,6 @@
 #include "view/main/MainDingdan.h"
 
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "model/cfg2profile/Cfg2Profile.h"

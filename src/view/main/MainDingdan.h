@@ -3,7 +3,7 @@
 // tap on it (handled by the main screen) opens the order window.
 #pragma once
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 
 #include "view/main/auto/MainDingdanBase.h"

@@ -1,6 +1,7 @@
 #include "view/main/MainGame.h"
 
 #include <array>
+#include <nlohmann/json.hpp>
 
 #include "framework/ComponentExtras.h"
 #include "framework/GameConfig.h"

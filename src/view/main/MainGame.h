@@ -6,7 +6,7 @@
 // badge over the plot and the plant's picture flying to the warehouse button.
 #pragma once
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <vector>

@@ -1,6 +1,7 @@
 #include "view/main/OrderFruits.h"
 
 #include <charconv>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>

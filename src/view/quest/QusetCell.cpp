@@ -1,5 +1,7 @@
 #include "view/quest/QusetCell.h"
 
+#include <nlohmann/json.hpp>
+
 #include "framework/ModuleConfig.h"
 #include "framework/manager/UIManager.h"
 #include "framework/text/StringUtil.h"
