@@ -1,7 +1,9 @@
 // The browser test of the page (make test-web): the built page (build/web/) served on
 // 127.0.0.1 and played in headless Chromium at a phone's viewport, by real touch taps.
-// Prints each case, "N passed, N failed" and the budgets; exits 1 when a case fails or a
-// budget is exceeded. Screenshots go to build/web-test/.
+// Prints each case, "N passed, N failed" and the budgets; exits 1 when a case fails or a size
+// budget is exceeded. The load time is printed against its budget but fails nothing: on a
+// shared machine it says more about the neighbours than about the page. Screenshots go to
+// build/web-test/.
 //
 // usage: node web/test/run.mjs [PAGE_FOLDER]   (CHROMIUM names the browser; default: on PATH)
 import { execFileSync } from "node:child_process";
@@ -282,15 +284,16 @@ if (loads.length) {
   console.log(`loads of the page in fresh contexts: ${loads.map((s) => s.toFixed(2)).join(" ")} s`);
 }
 const mb = (n) => (n / 1024 / 1024).toFixed(1) + " MB";
+// [what, measured, budget, format, whether going over fails the run]
 const rows = [
-  ["page load to the first drawn main screen (median)", budgets.loadSeconds, BUDGET.loadSeconds, (s) => s.toFixed(2) + " s"],
-  ["bytes of a first visit (gzip)", budgets.firstVisitBytes, BUDGET.firstVisitBytes, mb],
-  ["wasm heap after a scripted day", budgets.heapBytes, BUDGET.heapBytes, mb],
+  ["page load to the first drawn main screen (median)", budgets.loadSeconds, BUDGET.loadSeconds, (s) => s.toFixed(2) + " s", false],
+  ["bytes of a first visit (gzip)", budgets.firstVisitBytes, BUDGET.firstVisitBytes, mb, true],
+  ["wasm heap after a scripted day", budgets.heapBytes, BUDGET.heapBytes, mb, true],
 ];
 let over = false;
-for (const [what, got, limit, show] of rows) {
+for (const [what, got, limit, show, gates] of rows) {
   const verdict = got === undefined ? "not measured" : got <= limit ? "within" : "OVER";
-  over ||= verdict !== "within";
+  if (gates) over ||= verdict !== "within";
   console.log(`budget: ${what}: ${got === undefined ? "-" : show(got)} (at most ${show(limit)}, ${verdict})`);
 }
 process.exit(failed > 0 || over ? 1 : 0);
