@@ -2,6 +2,7 @@
 // readers the input picks, and by every message handler. No reader may pass the frame's end
 // (the sanitizers see every byte touched), and the position never leaves the frame.
 #include <cstdlib>
+#include <nlohmann/json.hpp>
 #include <vector>
 
 #include "messaging/MessageRequire.h"

@@ -5,6 +5,8 @@
 // is not kept is empty once its answer has been dispatched.
 #include <memory>
 
+#include <nlohmann/json.hpp>
+
 #include "FuzzSupport.h"
 #include "framework/manager/EventManager.h"
 #include "framework/manager/SdkManager.h"

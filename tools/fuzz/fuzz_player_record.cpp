@@ -4,6 +4,8 @@
 // the same text.
 #include <memory>
 
+#include <nlohmann/json.hpp>
+
 #include "FuzzSupport.h"
 #include "framework/manager/EventManager.h"
 #include "model/profile/Profile.h"

@@ -5,6 +5,7 @@
 // the first requests of the main phase. No file or folder may appear outside the download
 // folder, which sits deep enough in the scratch folder that an escape lands in sight.
 #include <memory>
+#include <nlohmann/json.hpp>
 
 #include "FuzzSupport.h"
 #include "app/ResourceUpdater.h"

@@ -5,6 +5,8 @@
 // in exactly one of the retry alert, the upgrade prompt, the resource check and the hand-over.
 #include <memory>
 
+#include <nlohmann/json.hpp>
+
 #include "FuzzSupport.h"
 #include "app/LauncherTexts.h"
 #include "app/RemoteConfig.h"
