@@ -112,21 +112,6 @@ FileDownloader::~FileDownloader() {
     hasher_.reset();
 }
 
-void FileDownloader::setMaxParallel(int maxParallel) {
-    maxParallel_ = std::max(1, maxParallel);
-    startWaiting();
-}
-
-void FileDownloader::setCallbacks(SuccessCallback onSuccess, ErrorCallback onError) {
-    onSuccess_ = std::move(onSuccess);
-    onError_ = std::move(onError);
-}
-
-void FileDownloader::createDownloadTask(DownloadTask task) {
-    waiting_.push_back(std::move(task));
-    startWaiting();
-}
-
 size_t FileDownloader::activeTasks() const {
     return multi_.running() + hashing_.size() + waiting_.size() + cannotStart_.size();
 }

@@ -15,21 +15,6 @@ FileDownloader::FileDownloader(int maxParallel) : maxParallel_(std::max(1, maxPa
 
 FileDownloader::~FileDownloader() = default;
 
-void FileDownloader::setMaxParallel(int maxParallel) {
-    maxParallel_ = std::max(1, maxParallel);
-    startWaiting();
-}
-
-void FileDownloader::setCallbacks(SuccessCallback onSuccess, ErrorCallback onError) {
-    onSuccess_ = std::move(onSuccess);
-    onError_ = std::move(onError);
-}
-
-void FileDownloader::createDownloadTask(DownloadTask task) {
-    waiting_.push_back(std::move(task));
-    startWaiting();
-}
-
 size_t FileDownloader::activeTasks() const {
     return fetch_.running() + waiting_.size();
 }

@@ -1,0 +1,24 @@
+// The part of the file downloader that both platforms share: its settings and its queue of
+// waiting tasks. How a task is fetched and checked lives in each platform's FileDownloader.cpp.
+#include <algorithm>
+
+#include "platform/FileDownloader.h"
+
+namespace acre {
+
+void FileDownloader::setMaxParallel(int maxParallel) {
+    maxParallel_ = std::max(1, maxParallel);
+    startWaiting();
+}
+
+void FileDownloader::setCallbacks(SuccessCallback onSuccess, ErrorCallback onError) {
+    onSuccess_ = std::move(onSuccess);
+    onError_ = std::move(onError);
+}
+
+void FileDownloader::createDownloadTask(DownloadTask task) {
+    waiting_.push_back(std::move(task));
+    startWaiting();
+}
+
+}  // namespace acre
