@@ -33,7 +33,6 @@ void removeQuietly(const std::string& path) {
 
 // Digests: the hashing of a plain download over kHashHereUpTo runs on the hasher's workers;
 // that of a smaller one, and of an unpacked entry, on the game thread as the bytes come.
-constexpr int kHashWorkers = 2;
 constexpr auto kAssistAfter = std::chrono::milliseconds(5);
 constexpr int64_t kHashHereUpTo = 64 * 1024;
 
@@ -57,7 +56,7 @@ struct FileDownloader::Writer {
             return false;
         }
         if (hasher) {
-            hasher->feed(stream, data, size);
+            hasher->wrote(stream, size);
         } else {
             md5.update(data, size);
         }
@@ -101,7 +100,8 @@ size_t writeChunk(char* data, size_t size, size_t count, void* user) {
 }  // namespace
 
 FileDownloader::FileDownloader(int maxParallel)
-    : hasher_(std::make_unique<StreamHasher>(kHashWorkers, [this] { multi_.wakeup(); })),
+    : hasher_(std::make_unique<StreamHasher>(StreamHasher::workersForThisMachine(),
+                                             [this] { multi_.wakeup(); })),
       maxParallel_(std::max(1, maxParallel)) {
     extra_.handOut = [this] { return handOutHashed(); };
     extra_.pending = [this] { return !hashing_.empty(); };
@@ -149,17 +149,17 @@ void FileDownloader::start(DownloadTask task) {
     transfer->writer.file = openForWrite(transfer->partPath);
     // A packed download's own size is not known; its unpacked entry is bounded instead.
     transfer->writer.limit = transfer->task.unpack ? INT64_MAX : sizeLimit(transfer->task);
-    // A small file is hashed here as it arrives: handing it to a worker and waiting for the
-    // digest costs more than hashing it.
-    if (!transfer->task.unpack && transfer->task.size > kHashHereUpTo) {
-        transfer->writer.hasher = hasher_.get();
-        transfer->writer.stream = hasher_->open();
-    }
     busyPaths_.insert(transfer->task.storagePath);
     if (!transfer->writer.file) {
         // Handed out by the next pump, so results always arrive from pump().
         cannotStart_.push_back(std::move(transfer->task));
         return;
+    }
+    // A small file is hashed here as it arrives: handing it to a worker and waiting for the
+    // digest costs more than hashing it. So is one that the workers cannot read back.
+    if (!transfer->task.unpack && transfer->task.size > kHashHereUpTo) {
+        transfer->writer.stream = hasher_->open(transfer->partPath);
+        if (transfer->writer.stream) transfer->writer.hasher = hasher_.get();
     }
 
     CURL* easy = CurlMulti::makeEasy(transfer->task.url);

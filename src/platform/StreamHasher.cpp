@@ -1,100 +1,123 @@
 #include "platform/StreamHasher.h"
 
+#include <algorithm>
+
+#include "platform/Log.h"
+
 namespace acre {
+namespace {
+
+// Read and hashed at a time: few reads, and a claimed stream is let go within a fraction of a
+// millisecond.
+constexpr size_t kPiece = 256 * 1024;
+
+}  // namespace
+
+int StreamHasher::workersForThisMachine() {
+    return std::clamp(static_cast<int>(std::thread::hardware_concurrency()) - 1, 2, 4);
+}
 
 StreamHasher::StreamHasher(int workers, std::function<void()> wake) : wake_(std::move(wake)) {
-    for (int i = 0; i < std::max(1, workers); ++i) {
-        lanes_.push_back(std::make_unique<Lane>());
-        Lane& lane = *lanes_.back();
-        lane.thread = std::thread([this, &lane] { run(lane); });
-    }
+    for (int i = 0; i < std::max(1, workers); ++i) workers_.emplace_back([this] { run(); });
 }
 
 StreamHasher::~StreamHasher() {
-    for (auto& lane : lanes_) {
-        {
-            std::lock_guard lock(lane->mutex);
-            lane->stop = true;
-        }
-        lane->wake.notify_one();
-        lane->thread.join();
+    {
+        std::lock_guard lock(mutex_);
+        stop_ = true;
     }
+    queued_.notify_all();
+    for (std::thread& worker : workers_) worker.join();
 }
 
-std::shared_ptr<StreamHasher::Stream> StreamHasher::open() {
+std::shared_ptr<StreamHasher::Stream> StreamHasher::open(const std::string& path) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return nullptr;
+    // Pieces are read straight into the worker's buffer; a stdio buffer would copy them again.
+    std::setvbuf(file, nullptr, _IONBF, 0);
     auto stream = std::make_shared<Stream>();
-    stream->lane_ = next_++ % lanes_.size();
+    stream->file_.reset(file);
+    stream->path_ = path;
     return stream;
 }
 
-void StreamHasher::feed(const std::shared_ptr<Stream>& stream, const char* data, size_t size) {
-    push({stream, std::string(data, size), false});
+void StreamHasher::wrote(const std::shared_ptr<Stream>& stream, size_t size) {
+    std::lock_guard lock(mutex_);
+    stream->written_ += static_cast<int64_t>(size);
+    schedule(stream);
 }
 
 void StreamHasher::close(const std::shared_ptr<Stream>& stream) {
-    push({stream, {}, true});
+    std::lock_guard lock(mutex_);
+    stream->closed_ = true;
+    schedule(stream);
 }
 
-void StreamHasher::push(Job job) {
-    Lane& lane = *lanes_[job.stream->lane_];
-    {
-        std::lock_guard lock(lane.mutex);
-        lane.jobs.push_back(std::move(job));
-    }
-    lane.wake.notify_one();
+void StreamHasher::schedule(const std::shared_ptr<Stream>& stream) {
+    if (stream->state_ != Stream::State::Idle) return;
+    stream->state_ = Stream::State::Queued;
+    queue_.push_back(stream);
+    queued_.notify_one();
 }
 
-bool StreamHasher::takeJob(Lane& lane, Job& job) {
-    std::lock_guard lock(lane.mutex);
-    if (lane.jobs.empty()) return false;
-    job = std::move(lane.jobs.front());
-    lane.jobs.pop_front();
-    return true;
-}
-
-void StreamHasher::process(Job& job) {
-    Stream& stream = *job.stream;
-    if (!job.last) {
-        stream.md5_.update(job.bytes.data(), job.bytes.size());
-        return;
-    }
-    stream.digest_ = stream.md5_.hexDigest();
-    stream.ready_.store(true, std::memory_order_release);
-    wake_();
-}
-
-void StreamHasher::run(Lane& lane) {
+void StreamHasher::run() {
+    auto buffer = std::make_unique_for_overwrite<char[]>(kPiece);
+    std::unique_lock lock(mutex_);
     for (;;) {
-        {
-            std::unique_lock lock(lane.mutex);
-            lane.wake.wait(lock, [&] { return lane.stop || !lane.jobs.empty(); });
-            // Pending jobs of a stopping hasher belong to downloads that are gone.
-            if (lane.stop) return;
+        queued_.wait(lock, [&] { return stop_ || !queue_.empty(); });
+        // Streams still queued in a stopping hasher belong to downloads that are gone.
+        if (stop_) return;
+        std::shared_ptr<Stream> stream = std::move(queue_.front());
+        queue_.pop_front();
+        stream->state_ = Stream::State::Hashing;
+        hashWritten(*stream, buffer.get(), lock, false);
+    }
+}
+
+void StreamHasher::hashWritten(Stream& stream, char* buffer, std::unique_lock<std::mutex>& lock,
+                               bool claimer) {
+    while (stream.hashed_ < stream.written_ && (claimer || !stream.claimed_)) {
+        size_t size = static_cast<size_t>(
+            std::min<int64_t>(static_cast<int64_t>(kPiece), stream.written_ - stream.hashed_));
+        bool read = !stream.unreadable_;
+        lock.unlock();
+        if (read) read = std::fread(buffer, 1, size, stream.file_.get()) == size;
+        if (read) stream.md5_.update(buffer, size);
+        lock.lock();
+        if (!read && !stream.unreadable_) {
+            stream.unreadable_ = true;
+            Log::error("cannot read back {} to hash it", stream.path_);
         }
-        std::lock_guard work(lane.work);
-        Job job;
-        if (takeJob(lane, job)) process(job);
+        stream.hashed_ += static_cast<int64_t>(size);
+    }
+    bool finished = stream.closed_ && stream.hashed_ == stream.written_ && !stream.ready();
+    if (finished) {
+        stream.digest_ = stream.unreadable_ ? std::string() : stream.md5_.hexDigest();
+        // Closed before the file is moved into place.
+        stream.file_.reset();
+        stream.ready_.store(true, std::memory_order_release);
+    }
+    stream.state_ = Stream::State::Idle;
+    if (stream.claimed_) released_.notify_all();
+    if (finished) {
+        lock.unlock();
+        wake_();
+        lock.lock();
     }
 }
 
 void StreamHasher::finishNow(const std::shared_ptr<Stream>& stream) {
-    Lane& lane = *lanes_[stream->lane_];
-    // Holding `work` keeps the worker off this lane, so the stream's jobs still run in order;
-    // the other streams' jobs stay queued for it.
-    std::lock_guard work(lane.work);
-    std::deque<Job> own;
-    {
-        std::lock_guard lock(lane.mutex);
-        for (auto it = lane.jobs.begin(); it != lane.jobs.end();) {
-            if (it->stream == stream) {
-                own.push_back(std::move(*it));
-                it = lane.jobs.erase(it);
-            } else {
-                ++it;
-            }
-        }
+    std::unique_lock lock(mutex_);
+    stream->claimed_ = true;
+    // A worker on the stream lets go after its piece; a queued stream is taken from the queue.
+    released_.wait(lock, [&] { return stream->state_ != Stream::State::Hashing; });
+    if (stream->state_ == Stream::State::Queued) {
+        queue_.erase(std::find(queue_.begin(), queue_.end(), stream));
     }
-    for (Job& job : own) process(job);
+    stream->state_ = Stream::State::Hashing;
+    auto buffer = std::make_unique_for_overwrite<char[]>(kPiece);
+    hashWritten(*stream, buffer.get(), lock, true);
+    stream->claimed_ = false;
 }
 
 }  // namespace acre

@@ -1,10 +1,15 @@
-// MD5 digests of byte streams computed on worker threads while the bytes arrive, so hashing a
-// download overlaps the network and file work of the game thread. Each stream keeps to one
-// worker, so its chunks are hashed in order.
+// MD5 digests of files computed on worker threads while the files are being written, so
+// hashing a download overlaps the network and file work of the game thread. The workers read
+// the bytes back from the file (the page cache has them), so the writer only says how many it
+// wrote: no copy, no allocation per chunk. Any free worker takes up a stream with bytes to
+// hash, so the load spreads whatever the files' sizes; a stream is hashed by one thread at a
+// time, in order.
 #pragma once
 
 #include <atomic>
 #include <condition_variable>
+#include <cstdint>
+#include <cstdio>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -23,16 +28,30 @@ class StreamHasher {
       public:
         // True once close() was called and every byte has been hashed.
         bool ready() const { return ready_.load(std::memory_order_acquire); }
-        // The lower-case hexadecimal digest; only once ready().
+        // The lower-case hexadecimal digest once ready(); empty when the file could not be
+        // read back (logged).
         const std::string& hexDigest() const { return digest_; }
 
       private:
         friend class StreamHasher;
+        enum class State { Idle, Queued, Hashing };
+        // Used by the thread that holds the stream in State::Hashing.
+        std::unique_ptr<std::FILE, int (*)(std::FILE*)> file_{nullptr, std::fclose};
+        std::string path_;
         Md5 md5_;
+        // Guarded by the hasher's mutex.
+        State state_ = State::Idle;
+        int64_t written_ = 0;
+        int64_t hashed_ = 0;
+        bool closed_ = false;
+        bool unreadable_ = false;
+        bool claimed_ = false;  // finishNow() takes it over from the workers
         std::string digest_;
         std::atomic<bool> ready_{false};
-        size_t lane_ = 0;
     };
+
+    // One core is left to the game thread; two workers at least, four at most.
+    static int workersForThisMachine();
 
     // `wake` is called from a worker when a stream becomes ready; it must be thread-safe.
     StreamHasher(int workers, std::function<void()> wake);
@@ -40,37 +59,33 @@ class StreamHasher {
     StreamHasher(const StreamHasher&) = delete;
     StreamHasher& operator=(const StreamHasher&) = delete;
 
-    std::shared_ptr<Stream> open();
-    void feed(const std::shared_ptr<Stream>& stream, const char* data, size_t size);
+    // A stream over the file at `path`, which is being written from its start; nothing when
+    // the file cannot be opened for reading.
+    std::shared_ptr<Stream> open(const std::string& path);
+    // `size` more bytes have reached the stream's file.
+    void wrote(const std::shared_ptr<Stream>& stream, size_t size);
+    // Nothing more is written; the digest follows once the rest is hashed.
     void close(const std::shared_ptr<Stream>& stream);
-    // Hashes on the calling thread what is still queued of the closed `stream`, so its digest
+    // Hashes on the calling thread what is still to hash of the closed `stream`, so its digest
     // never waits for a worker to be scheduled on a busy machine.
     void finishNow(const std::shared_ptr<Stream>& stream);
 
   private:
-    struct Job {
-        std::shared_ptr<Stream> stream;
-        std::string bytes;
-        bool last = false;
-    };
-    struct Lane {
-        std::mutex
-            work;  // held while a job is hashed, so a lane's jobs run one at a time, in order
-        std::mutex mutex;
-        std::condition_variable wake;
-        std::deque<Job> jobs;
-        bool stop = false;
-        std::thread thread;
-    };
-    void push(Job job);
-    void run(Lane& lane);
-    // Takes the lane's next job, if any; the caller holds `lane.work`.
-    bool takeJob(Lane& lane, Job& job);
-    void process(Job& job);
+    // The caller holds mutex_.
+    void schedule(const std::shared_ptr<Stream>& stream);
+    void run();
+    // With `lock` held and `stream` in State::Hashing by this thread: hashes what has been
+    // written, then the digest once closed; a worker stops early when the stream is claimed.
+    void hashWritten(Stream& stream, char* buffer, std::unique_lock<std::mutex>& lock,
+                     bool claimer);
 
-    std::vector<std::unique_ptr<Lane>> lanes_;
+    std::mutex mutex_;
+    std::condition_variable queued_;
+    std::condition_variable released_;  // a worker let go of a claimed stream
+    std::deque<std::shared_ptr<Stream>> queue_;
+    bool stop_ = false;
     std::function<void()> wake_;
-    size_t next_ = 0;
+    std::vector<std::thread> workers_;
 };
 
 }  // namespace acre
