@@ -1,5 +1,6 @@
 #include "app/ResourceUpdater.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <nlohmann/json.hpp>
@@ -221,7 +222,15 @@ void ResourceUpdater::onManifest(const std::optional<std::string>& body) {
             deferredTotal_ += entry.s;
         }
     }
+    // Largest first: the phase then ends on small files, whose digests are ready as soon as
+    // their last bytes are in, and no large one starts when the others are nearly done.
+    auto largestFirst = [this](const std::string& a, const std::string& b) {
+        return remote_.at(a).s > remote_.at(b).s;
+    };
+    std::stable_sort(list_.begin(), list_.end(), largestFirst);
+    std::stable_sort(deferred_.begin(), deferred_.end(), largestFirst);
     local_.clear();
+    folders_.clear();
     Log::info("update {}: {} files ({}) now, {} files ({}) later", configString("resversion"),
               list_.size(), formatSize(listTotal_), deferred_.size(), formatSize(deferredTotal_));
     // Decided by the list, not its total, so files of 0 bytes are fetched as well.
@@ -259,6 +268,7 @@ void ResourceUpdater::openDatabase() {
     // A check run again starts from what the file holds now.
     insert_.finalize();
     db_.close();
+    bool fresh = !std::filesystem::exists(folder + "/md5all.db", ec);
     if (!db_.open(folder + "/md5all.db")) {
         Log::error("md5all.db in {}: {}; downloads are not recorded", folder, db_.errorMessage());
         return;
@@ -270,8 +280,11 @@ void ResourceUpdater::openDatabase() {
     // Commits go to the write-ahead log without a sync each (the sync per commit was most of
     // an update's cost per file), and the log stays at close (folding it in syncs again): a
     // killed process still keeps every commit, and a power cut can lose only the last ones,
-    // whose files are then fetched again.
-    if (!db_.exec("PRAGMA synchronous=NORMAL; PRAGMA journal_mode=WAL;")) {
+    // whose files are then fetched again. A new file holds nothing a power cut could take, so
+    // its switch to the log goes without the syncs of a rollback journal.
+    if (!db_.exec(fresh ? "PRAGMA synchronous=OFF; PRAGMA journal_mode=WAL; "
+                          "PRAGMA synchronous=NORMAL;"
+                        : "PRAGMA synchronous=NORMAL; PRAGMA journal_mode=WAL;")) {
         Log::warn("md5all.db journal: {}", db_.errorMessage());
     }
     db_.keepLogOnClose();
@@ -299,6 +312,7 @@ void ResourceUpdater::openDatabase() {
 void ResourceUpdater::startDownload() {
     finishedTotal_ = 0;
     failures_.clear();
+    replaced_.clear();
     phaseFiles_ = static_cast<int>(list_.size());
     phaseStart_ = Service<Clock>::get().now();
     status(LauncherTexts::format("START_LOADING", {formatSize(0), formatSize(listTotal_)}));
@@ -306,7 +320,8 @@ void ResourceUpdater::startDownload() {
         downloader_ = std::make_unique<FileDownloader>(parallelTasks_);
         downloader_->setCallbacks(
             [this](const DownloadTask& task) { onSuccess(task); },
-            [this](const DownloadTask& task, const std::string&) { onError(task); });
+            [this](const DownloadTask& task, const std::string&) { onError(task); },
+            [this](const DownloadTask& task) { onTransferred(task); });
     }
     downloader_->setMaxParallel(parallelTasks_);
     running_ = 0;
@@ -324,9 +339,12 @@ void ResourceUpdater::request(const std::string& path) {
     std::string source = ManifestPaths::sourcePath(path, settings_.is64Bit);
     std::string storage = ManifestPaths::storagePath(source, configString("BRANCH"));
     std::filesystem::path target = std::filesystem::path(settings_.downloadFolder) / storage;
-    std::error_code ec;
-    std::filesystem::create_directories(target.parent_path(), ec);
-    if (ec) Log::error("con`t createDirectory {}", target.parent_path().string());
+    // Many files share a folder: it is made (or found) once a check.
+    if (folders_.insert(target.parent_path().string()).second) {
+        std::error_code ec;
+        std::filesystem::create_directories(target.parent_path(), ec);
+        if (ec) Log::error("con`t createDirectory {}", target.parent_path().string());
+    }
     ++running_;
     DownloadTask task;
     task.identifier = path;
@@ -347,8 +365,15 @@ void ResourceUpdater::request(const std::string& path) {
     downloader_->createDownloadTask(std::move(task));
 }
 
+void ResourceUpdater::onTransferred(const DownloadTask& task) {
+    if (list_.empty()) return;
+    replaced_.insert(task.identifier);
+    requestNext();
+}
+
 void ResourceUpdater::onSuccess(const DownloadTask& task) {
     --running_;
+    bool replaced = replaced_.erase(task.identifier) > 0;
     auto it = remote_.find(task.identifier);
     if (it != remote_.end()) {
         pending_[task.identifier] = it->second;
@@ -359,13 +384,16 @@ void ResourceUpdater::onSuccess(const DownloadTask& task) {
     progress(listTotal_ > 0 ? static_cast<double>(finishedTotal_) / listTotal_ * 100 : 100.0);
     if (!list_.empty()) {
         writePending(false);
-        requestNext();
+        if (!replaced) requestNext();
     } else if (running_ < 1) {
         endPhase();
     }
 }
 
 void ResourceUpdater::onError(const DownloadTask& task) {
+    replaced_.erase(task.identifier);
+    // The retry makes its folder again, in case it is what went missing.
+    folders_.clear();
     // The player watches the main phase: a file that keeps failing is shown to them. The
     // deferred phase runs under the game and goes on retrying quietly.
     if (!deferredPhase_ && ++failures_[task.identifier] >= kAttemptsBeforeAlert) {

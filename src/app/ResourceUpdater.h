@@ -13,6 +13,7 @@
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,7 @@ class ResourceUpdater : public std::enable_shared_from_this<ResourceUpdater> {
     void startDownload();
     void requestNext();
     void request(const std::string& path);
+    void onTransferred(const DownloadTask& task);
     void onSuccess(const DownloadTask& task);
     void onError(const DownloadTask& task);
     void retryStalled();
@@ -99,6 +101,10 @@ class ResourceUpdater : public std::enable_shared_from_this<ResourceUpdater> {
     // Failed attempts per file in this phase, and the files that wait for the alert's retry.
     std::map<std::string, int> failures_;
     std::vector<std::string> stalled_;
+    // Files whose slot went to the next file while their digest was computed.
+    std::set<std::string> replaced_;
+    // Folders of the stored files made this check.
+    std::set<std::string> folders_;
     bool deferredPhase_ = false;
     // What the end-of-phase log line reports.
     int phaseFiles_ = 0;

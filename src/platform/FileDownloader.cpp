@@ -130,8 +130,7 @@ void FileDownloader::pump(double budgetSeconds) {
 
 void FileDownloader::startWaiting() {
     for (auto it = waiting_.begin();
-         it != waiting_.end() &&
-         multi_.running() + hashing_.size() < static_cast<size_t>(maxParallel_);) {
+         it != waiting_.end() && multi_.running() < static_cast<size_t>(maxParallel_);) {
         if (busyPaths_.count(it->storagePath)) {
             ++it;
             continue;
@@ -203,6 +202,8 @@ void FileDownloader::finishTransfer(const std::shared_ptr<Transfer>& transfer, C
         hasher_->close(writer.stream);
         transfer->closedAt = Steady::now();
         hashing_.push_back(transfer);
+        if (onTransferred_) onTransferred_(task);
+        startWaiting();
         return;
     }
     settle(*transfer, error);

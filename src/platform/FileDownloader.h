@@ -38,8 +38,10 @@ class FileDownloader {
   public:
     using SuccessCallback = std::function<void(const DownloadTask&)>;
     using ErrorCallback = std::function<void(const DownloadTask&, const std::string& error)>;
+    using TransferredCallback = std::function<void(const DownloadTask&)>;
 
-    // At most `maxParallel` transfers run at once; further tasks wait in order.
+    // At most `maxParallel` transfers run at once; further tasks wait in order. A download
+    // whose digest is still being computed holds no slot.
     explicit FileDownloader(int maxParallel);
     ~FileDownloader();
     FileDownloader(const FileDownloader&) = delete;
@@ -47,8 +49,10 @@ class FileDownloader {
 
     void setMaxParallel(int maxParallel);
     // Called from pump(), once per task. A callback may create further tasks; they start
-    // within the same pump.
-    void setCallbacks(SuccessCallback onSuccess, ErrorCallback onError);
+    // within the same pump. `onTransferred` comes before the success or error of a download
+    // whose bytes are all in but whose digest is still being computed: its slot is free.
+    void setCallbacks(SuccessCallback onSuccess, ErrorCallback onError,
+                      TransferredCallback onTransferred = {});
 
     void createDownloadTask(DownloadTask task);
     // Moves transfers on for at most `budgetSeconds`, hands out finished files and starts
@@ -88,6 +92,7 @@ class FileDownloader {
     std::unordered_set<std::string> busyPaths_;
     SuccessCallback onSuccess_;
     ErrorCallback onError_;
+    TransferredCallback onTransferred_;
 };
 
 }  // namespace acre

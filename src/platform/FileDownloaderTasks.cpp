@@ -11,9 +11,11 @@ void FileDownloader::setMaxParallel(int maxParallel) {
     startWaiting();
 }
 
-void FileDownloader::setCallbacks(SuccessCallback onSuccess, ErrorCallback onError) {
+void FileDownloader::setCallbacks(SuccessCallback onSuccess, ErrorCallback onError,
+                                  TransferredCallback onTransferred) {
     onSuccess_ = std::move(onSuccess);
     onError_ = std::move(onError);
+    onTransferred_ = std::move(onTransferred);
 }
 
 void FileDownloader::createDownloadTask(DownloadTask task) {

@@ -158,6 +158,42 @@ TEST_F(FileDownloaderTest, TasksCreatedByACallbackRunAndAllFinish) {
     for (const auto& [name, r] : results_) EXPECT_EQ(r, std::vector<std::string>{"ok"}) << name;
 }
 
+TEST_F(FileDownloaderTest, ADownloadBeingHashedIsAnnouncedBeforeItsResultAndMayStartTheNext) {
+    // Large enough to be hashed on the workers; each file is created only in the transferred
+    // callback of the one before.
+    std::vector<std::string> contents;
+    for (int i = 0; i < 4; ++i) {
+        contents.push_back(std::string(300000 + i, static_cast<char>('p' + i)));
+        test::writeFile(served_ / numbered("h", i), contents.back());
+    }
+    std::vector<std::string> events;
+    int next = 1;
+    FileDownloader single(1);
+    single.setCallbacks(
+        [&](const DownloadTask& t) { events.push_back("ok " + t.identifier); },
+        [&](const DownloadTask& t, const std::string& e) {
+            events.push_back("error " + t.identifier + ": " + e);
+        },
+        [&](const DownloadTask& t) {
+            events.push_back("transferred " + t.identifier);
+            if (next < 4) {
+                single.createDownloadTask(task(numbered("h", next), contents[next]));
+                ++next;
+            }
+        });
+    single.createDownloadTask(task("h0", contents[0]));
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (single.activeTasks() > 0 && std::chrono::steady_clock::now() < end) single.pump(0.05);
+    ASSERT_EQ(events.size(), 8u);
+    for (int i = 0; i < 4; ++i) {
+        std::string name = numbered("h", i);
+        auto transferred = std::find(events.begin(), events.end(), "transferred " + name);
+        auto ok = std::find(events.begin(), events.end(), "ok " + name);
+        EXPECT_LT(transferred, ok) << name;
+        EXPECT_EQ(test::readFile(target_ / name), contents[i]);
+    }
+}
+
 TEST_F(FileDownloaderTest, AFolderThatCannotBeWrittenIsAnError) {
     test::writeFile(served_ / "f", "abc");
     DownloadTask t = task("f", "abc");
