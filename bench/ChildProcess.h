@@ -6,6 +6,7 @@
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <string>
@@ -19,11 +20,14 @@ struct ChildRun {
     bool ok = false;  // started and exited with 0
     double seconds = 0;
     double peakMiB = 0;
+    // When the child first wrote a line containing the marker (0: it never did).
+    double markSeconds = 0;
 };
 
-// `env` is added to this process's environment ("NAME=value"); output goes to /dev/null.
+// `env` is added to this process's environment ("NAME=value"). Without a `marker` the output
+// goes to /dev/null; with one, the output is read for it as it comes.
 inline ChildRun runChild(const std::vector<std::string>& argv,
-                         const std::vector<std::string>& env = {}) {
+                         const std::vector<std::string>& env = {}, const std::string& marker = {}) {
     std::vector<std::string> environment = env;
     for (char** e = environ; *e; ++e) environment.emplace_back(*e);
     std::vector<char*> args, envp;
@@ -31,20 +35,41 @@ inline ChildRun runChild(const std::vector<std::string>& argv,
     for (const auto& e : environment) envp.push_back(const_cast<char*>(e.c_str()));
     args.push_back(nullptr);
     envp.push_back(nullptr);
+    int output[2] = {-1, -1};
+    if (!marker.empty() && pipe2(output, O_CLOEXEC) != 0) return {};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    for (int fd : {1, 2}) {
+        if (marker.empty())
+            posix_spawn_file_actions_addopen(&actions, fd, "/dev/null", O_WRONLY, 0);
+        else
+            posix_spawn_file_actions_adddup2(&actions, output[1], fd);
+    }
     ChildRun run;
     const auto start = std::chrono::steady_clock::now();
+    auto since = [&] {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
     pid_t pid = 0;
     const int spawned = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
+    if (!marker.empty()) {
+        close(output[1]);
+        std::string seen;
+        char buffer[4096];
+        ssize_t n = 0;
+        while (spawned == 0 && (n = read(output[0], buffer, sizeof buffer)) > 0) {
+            if (run.markSeconds > 0) continue;
+            seen.append(buffer, size_t(n));
+            if (seen.find(marker) != std::string::npos) run.markSeconds = since();
+        }
+        close(output[0]);
+    }
     if (spawned != 0) return run;
     int status = 0;
     rusage usage{};
     if (wait4(pid, &status, 0, &usage) != pid) return run;
-    run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    run.seconds = since();
     run.peakMiB = double(usage.ru_maxrss) / 1024.0;  // kilobytes
     run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     return run;

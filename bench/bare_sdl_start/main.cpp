@@ -1,6 +1,9 @@
 // The reference of bench_drawn_start: the least a drawn SDL program does before its first frame
-// (video, a 640 x 1136 window, the accelerated renderer, one cleared frame, finished).
+// (video, a 640 x 1136 window, the accelerated renderer, one cleared frame, finished), saying
+// on its output when that frame is done.
 #include <SDL.h>
+
+#include <cstdio>
 
 int main(int, char**) {
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
@@ -16,6 +19,8 @@ int main(int, char**) {
     const SDL_Rect one{0, 0, 1, 1};
     SDL_RenderReadPixels(renderer, &one, SDL_PIXELFORMAT_RGBA32, &pixel, 4);
     SDL_RenderPresent(renderer);
+    std::puts("frame finished");
+    std::fflush(stdout);
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);
     SDL_Quit();

@@ -242,9 +242,14 @@ void Application::startGame(std::function<void()> hideLoading) {
             open();
     });
     // The main screen hides the loading view in the frame it is first shown: that frame is
-    // drawn, and with --quit-when-shown it is the last.
+    // drawn, and with --quit-when-shown it is the last. The log tells how long a start took.
     auto shown = [this, hide = std::move(hideLoading)] {
         hide();
+        loop_->afterNextFrame([this] {
+            const std::chrono::duration<double, std::milli> took =
+                std::chrono::steady_clock::now() - started_;
+            Log::info("start: the main screen was shown {:.0f} ms after the start", took.count());
+        });
         if (options_.quitWhenShown) loop_->quit();
     };
     GameClient::start(*root_,

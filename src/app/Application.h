@@ -3,6 +3,7 @@
 // it; play scripts and the package preview drive the same object.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -56,6 +57,7 @@ class Application {
     void saveScreenshot();
 
     AppOptions options_;
+    std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
     std::unique_ptr<Renderer> renderer_;
     std::unique_ptr<SdlCanvas> canvas_;
     std::unique_ptr<FrameLoop> loop_;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <utility>
 
 #include "engine/InputMapper.h"
 #include "platform/Clock.h"
@@ -75,6 +76,7 @@ void FrameLoop::frame(double dt) {
         drawFrame();
         renderer_.present();
     }
+    for (auto& once : std::exchange(afterFrame_, {})) guarded("after the frame", once);
 }
 
 void FrameLoop::drawFrame() {

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/AlertOverlay.h"
 #include "engine/InputEvent.h"
@@ -55,6 +56,9 @@ class FrameLoop {
     void dispatch(const PointerEvent& event);
     void dispatch(const KeyEvent& event);
 
+    // Runs `once` when the next frame has been drawn and presented (headless: updated).
+    void afterNextFrame(std::function<void()> once) { afterFrame_.push_back(std::move(once)); }
+
     uint64_t frameCount() const { return frames_; }
     // Frames run while drawing is off are not drawn: a play script in the browser's page runs
     // many frames within one turn of the page, which shows only the last.
@@ -73,6 +77,7 @@ class FrameLoop {
     std::function<void(Canvas&)> draw_;
     std::function<void(const PointerEvent&)> pointer_;
     std::function<void(const KeyEvent&)> key_;
+    std::vector<std::function<void()>> afterFrame_;
     uint64_t frames_ = 0;
     bool quit_ = false;
     bool warnedClock_ = false;

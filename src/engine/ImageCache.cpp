@@ -44,6 +44,20 @@ bool isOpaque(SDL_Surface* s) {
     return true;
 }
 
+// Every pixel the same (read in place, as above); false where that would need a copy.
+bool isUniform(SDL_Surface* s) {
+    if (s->format->BytesPerPixel != 4 || SDL_MUSTLOCK(s)) return false;
+    const Uint32 first = *static_cast<const Uint32*>(s->pixels);
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x) {
+            if (row[x] != first) return false;
+        }
+    }
+    return true;
+}
+
 // Rasters larger than this on a side would only waste memory.
 constexpr float kMaxRasterSide = 4096;
 
@@ -115,6 +129,7 @@ ImageCache::Entry& ImageCache::entry(const std::string& name) {
     // An SVG loaded without a size comes at its own width and height.
     e.natural = {float(surface->w), float(surface->h)};
     e.opaque = isOpaque(surface.get());
+    e.uniform = e.svg && isUniform(surface.get());
     // Made into a texture only when drawn: many pictures are measured at a size they are never
     // drawn at (megabytes for each full-screen one, measured).
     e.decoded = std::move(surface);
@@ -143,12 +158,24 @@ SurfacePtr ImageCache::rasteriseSvg(Entry& e, int bucket, int w, int h) {
 }
 
 ImageCache::Picture ImageCache::svgRaster(Entry& e, float pixelW, float pixelH) {
-    const float want = std::max(pixelW / e.natural.w, pixelH / e.natural.h);
+    const float want = e.uniform ? 1.0f : std::max(pixelW / e.natural.w, pixelH / e.natural.h);
     const float limit = kMaxRasterSide / std::max(e.natural.w, e.natural.h);
     // Bucket b holds the raster at scale 2^(b/4); bucket 0 is the picture's own size.
     const int bucket = int(std::ceil(std::log2(std::clamp(want, 1e-3f, limit)) * 4.0f - 1e-4f));
     auto found = e.rasters.find(bucket);
     if (found != e.rasters.end() && valid(found->second)) return picture(found->second, e);
+    if (e.settling != bucket) {
+        e.settling = bucket;
+        e.settlingSince = frame_;
+    }
+    if (frame_ - e.settlingSince < kSettleFrames) {
+        // Drawn last frame a step away: scaled from that raster until the size settles.
+        for (const int near : {bucket - 1, bucket + 1}) {
+            auto r = e.rasters.find(near);
+            if (r != e.rasters.end() && valid(r->second) && r->second.lastUse + 1 >= frame_)
+                return picture(r->second, e);
+        }
+    }
     const float scale = std::exp2(float(bucket) / 4.0f);
     const int w = std::max(1, int(std::ceil(e.natural.w * scale)));
     const int h = std::max(1, int(std::ceil(e.natural.h * scale)));

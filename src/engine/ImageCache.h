@@ -1,7 +1,8 @@
 // Pictures as textures, loaded once. PNG (and anything else SDL_image reads) is kept at its own
 // resolution; an SVG is rasterised at the pixel size it is drawn, rounded up to a size bucket
 // (steps of about 19 %), so it stays sharp at any window size while a slowly scaling picture
-// does not rasterise again every frame; its rasters are kept on disk by the raster cache. Names
+// does not rasterise again every frame; its rasters are kept on disk by the raster cache. An
+// SVG of one colour looks the same at any size, so it is drawn from its own-size raster. Names
 // are resolved to files by an injectable resolver (the search paths). A name that cannot be
 // found or read is logged once and then stays missing. Small rasters go into the shared atlas,
 // larger ones get a texture of their own; a picture only measured makes none. Rasters not drawn
@@ -32,6 +33,10 @@ class ImageCache {
     // A texture of its own (a large picture: megabytes) goes sooner; the raster cache makes it
     // again in a few milliseconds.
     static constexpr uint64_t kIdleFramesOwn = 120;
+    // An SVG whose size moves into the next bucket up or down is drawn from the raster it has
+    // until it stays there this long: a popup's opening no longer rasterises each bucket it
+    // passes (megabytes for a few frames of overshoot, measured).
+    static constexpr uint64_t kSettleFrames = 12;
 
     // The atlas must outlive the cache.
     ImageCache(SDL_Renderer* renderer, TextureAtlas& atlas);
@@ -79,6 +84,11 @@ class ImageCache {
         bool svg = false;
         bool pinned = false;  // made in memory: never dropped, cannot be reloaded
         bool opaque = false;
+        // An SVG whose every pixel is the same: scaled, never rasterised again.
+        bool uniform = false;
+        // The bucket it was last asked for and had no raster of, since which frame.
+        int settling = 0;
+        uint64_t settlingSince = 0;
         std::string path;
         std::string digest;  // an SVG's MD5, its name in the raster cache
         SizeF natural;

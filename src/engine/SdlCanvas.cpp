@@ -19,7 +19,7 @@ Uint8 alphaByte(float alpha, Uint8 base = 255) {
 
 SdlCanvas::SdlCanvas(Renderer& renderer, std::string fontFile)
     : renderer_(renderer),
-      atlas_(renderer.sdl(), kAtlasSize, kAtlasMaxSide),
+      atlas_(renderer.sdl(), kAtlasWidth, kAtlasPageRows, kAtlasPages),
       images_(renderer.sdl(), atlas_),
       texts_(renderer.sdl(), atlas_, std::move(fontFile)) {}
 
@@ -48,7 +48,7 @@ SdlCanvas::Holdings SdlCanvas::holdings() const {
     const ImageCache::Stats images = images_.stats();
     const TextCache::Stats texts = texts_.stats();
     Holdings h;
-    h.textures = images.ownTextures + texts.ownTextures + (atlas_.bytes() > 0 ? 1 : 0);
+    h.textures = images.ownTextures + texts.ownTextures + atlas_.pages();
     h.bytes = images.ownTextureBytes + texts.ownTextureBytes + atlas_.bytes();
     return h;
 }

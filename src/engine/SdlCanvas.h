@@ -55,9 +55,11 @@ class SdlCanvas final : public Canvas {
     std::string captureBlurred(float radius) override;
 
     static constexpr size_t kKeptCaptures = 4;
-    // The atlas that pictures and texts share, and the largest raster side it takes.
-    static constexpr int kAtlasSize = 2048;
-    static constexpr int kAtlasMaxSide = 512;
+    // The atlas that pictures and texts share: up to four pages of 2048 x 512 pixels, taking
+    // rasters up to 510 pixels a side (512 with their border).
+    static constexpr int kAtlasWidth = 2048;
+    static constexpr int kAtlasPageRows = 512;
+    static constexpr int kAtlasPages = 4;
 
   private:
     void applyClip();

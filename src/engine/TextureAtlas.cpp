@@ -1,62 +1,86 @@
 #include "engine/TextureAtlas.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/Log.h"
 
+#define STB_RECT_PACK_IMPLEMENTATION
+#include <stb/stb_rect_pack.h>
+
 namespace acre {
 
-TextureAtlas::TextureAtlas(SDL_Renderer* renderer, int size, int maxSide)
-    : renderer_(renderer), size_(size), maxSide_(maxSide) {}
+// The skyline of a page's places: each new one goes as low as it fits.
+struct TextureAtlas::Packer {
+    stbrp_context context{};
+    std::vector<stbrp_node> nodes;
 
-bool TextureAtlas::createTexture() {
-    if (texture_ || failed_) return !failed_;
-    texture_.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
-                                     size_, size_));
-    if (!texture_) {
-        Log::error("atlas: cannot make a {} px texture: {}", size_, SDL_GetError());
-        failed_ = true;  // every raster keeps a texture of its own from now on
-        return false;
+    Packer(int w, int h) : nodes(size_t(w)) { stbrp_init_target(&context, w, h, nodes.data(), w); }
+    std::optional<SDL_Rect> place(int w, int h) {
+        stbrp_rect r{0, w, h, 0, 0, 0};
+        if (!stbrp_pack_rects(&context, &r, 1)) return std::nullopt;
+        return SDL_Rect{r.x, r.y, w, h};
     }
-    SDL_SetTextureBlendMode(texture_.get(), SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(texture_.get(), SDL_ScaleModeLinear);
-    return true;
-}
+};
+
+TextureAtlas::TextureAtlas(SDL_Renderer* renderer, int width, int pageRows, int pages)
+    : renderer_(renderer), width_(width), pageRows_(pageRows), maxPages_(std::max(1, pages)) {}
+
+TextureAtlas::~TextureAtlas() = default;
 
 double TextureAtlas::fill() const {
-    double area = 0;
-    for (const Shelf& shelf : shelves_) area += double(shelf.used) * shelf.height;
-    return area / (double(size_) * size_);
+    return double(handedOut_) / (double(width_) * pageRows_ * maxPages_);
+}
+
+std::optional<SDL_Rect> TextureAtlas::place(int w, int h) {
+    for (size_t i = 0; i < pages_.size(); ++i) {
+        if (auto at = pages_[i].packer->place(w, h)) {
+            at->y += int(i) * pageRows_;
+            return at;
+        }
+    }
+    if (failed_ || int(pages_.size()) >= maxPages_) return std::nullopt;
+    TexturePtr texture(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                         SDL_TEXTUREACCESS_STATIC, width_, pageRows_));
+    if (!texture) {
+        Log::error("atlas: cannot make a {}x{} page: {}", width_, pageRows_, SDL_GetError());
+        failed_ = true;
+        return std::nullopt;
+    }
+    SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
+    pages_.push_back({std::move(texture), std::make_unique<Packer>(width_, pageRows_)});
+    auto at = pages_.back().packer->place(w, h);
+    if (at) at->y += int(pages_.size() - 1) * pageRows_;
+    return at;
 }
 
 std::optional<SDL_Rect> TextureAtlas::allocate(int w, int h) {
-    for (Shelf& shelf : shelves_) {
-        // A shelf takes rasters up to a quarter lower than itself, so little height is lost.
-        if (shelf.height >= h && shelf.height <= h + h / 4 + 2 && shelf.used + w <= size_) {
-            const SDL_Rect slot{shelf.used, shelf.y, w, h};
-            shelf.used += w;
-            return slot;
-        }
+    std::optional<SDL_Rect> slot = place(w, h);
+    if (!slot && !pages_.empty()) {
+        if (resets_ > 0 && frame_ - lastReset_ < kFramesBetweenResets) return std::nullopt;
+        // Full: start empty. What was drawn from it earlier this frame is already on its way.
+        for (Page& page : pages_) page.packer = std::make_unique<Packer>(width_, pageRows_);
+        handedOut_ = 0;
+        staged_.clear();
+        ++generation_;
+        ++resets_;
+        lastReset_ = frame_;
+        slot = place(w, h);
     }
-    const int top = shelves_.empty() ? 0 : shelves_.back().y + shelves_.back().height;
-    if (top + h <= size_) {
-        shelves_.push_back({top, h, w});
-        return SDL_Rect{0, top, w, h};
-    }
-    if (resets_ > 0 && frame_ - lastReset_ < kFramesBetweenResets) return std::nullopt;
-    // Full: start empty. What was drawn from it earlier this frame is already on its way.
-    shelves_.clear();
-    staged_.clear();
-    ++generation_;
-    ++resets_;
-    lastReset_ = frame_;
-    shelves_.push_back({0, h, w});
-    return SDL_Rect{0, 0, w, h};
+    if (slot) handedOut_ += int64_t(w) * h;
+    return slot;
+}
+
+std::pair<const TextureAtlas::Page*, SDL_Rect> TextureAtlas::onPage(const SDL_Rect& place) const {
+    const size_t page = size_t(place.y / pageRows_);
+    if (page >= pages_.size()) return {nullptr, place};
+    return {&pages_[page], {place.x, place.y - int(page) * pageRows_, place.w, place.h}};
 }
 
 std::optional<SDL_Rect> TextureAtlas::add(SDL_Surface* surface) {
     const int w = surface->w, h = surface->h;
-    if (w <= 0 || h <= 0 || w > maxSide_ || h > maxSide_ || !createTexture()) return std::nullopt;
+    if (w <= 0 || h <= 0 || w + 2 > width_ || h + 2 > pageRows_ || failed_) return std::nullopt;
     SurfacePtr framed(
         SDL_CreateRGBSurfaceWithFormat(0, w + 2, h + 2, 32, SDL_PIXELFORMAT_ARGB8888));
     if (!framed) {
@@ -84,7 +108,8 @@ std::optional<SDL_Rect> TextureAtlas::add(SDL_Surface* surface) {
     TexturePtr texture(SDL_CreateTextureFromSurface(renderer_, framed.get()));
     if (!texture) {
         // Copied in at once instead.
-        if (SDL_UpdateTexture(texture_.get(), &*slot, framed->pixels, framed->pitch) != 0) {
+        const auto [page, local] = onPage(*slot);
+        if (SDL_UpdateTexture(page->texture.get(), &local, framed->pixels, framed->pitch) != 0) {
             Log::error("atlas: cannot fill the texture: {}", SDL_GetError());
             return std::nullopt;
         }
@@ -100,12 +125,14 @@ TextureAtlas::Source TextureAtlas::locate(const SDL_Rect& place) const {
         if (s.slot.x + 1 == place.x && s.slot.y + 1 == place.y)
             return {s.texture.get(), {1, 1, place.w, place.h}};
     }
-    return {texture_.get(), place};
+    const auto [page, at] = onPage(place);
+    return {page ? page->texture.get() : nullptr, at};
 }
 
 void TextureAtlas::beginFrame() {
     for (const Staged& s : staged_) {
-        if (SDL_UpdateTexture(texture_.get(), &s.slot, s.framed->pixels, s.framed->pitch) != 0)
+        const auto [page, at] = onPage(s.slot);
+        if (SDL_UpdateTexture(page->texture.get(), &at, s.framed->pixels, s.framed->pitch) != 0)
             Log::error("atlas: cannot fill the texture: {}", SDL_GetError());
     }
     staged_.clear();

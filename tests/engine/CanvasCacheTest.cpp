@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <tuple>
 
 #include "HeadlessScreen.h"
 #include "engine/RasterCache.h"
@@ -50,7 +51,7 @@ TEST_F(CanvasCacheTest, TextIsRasterisedOnceAndDroppedWhenIdle) {
 }
 
 TEST_F(CanvasCacheTest, TextsShareTheAtlasThatStartsAgainWhenFull) {
-    TextureAtlas atlas(screen.renderer->sdl(), 256, 64);
+    TextureAtlas atlas(screen.renderer->sdl(), 256, 64, 4);
     TextCache texts(screen.renderer->sdl(), atlas);
     style.size = 20;
     texts.get("种子", style, 1, 0);
@@ -60,10 +61,10 @@ TEST_F(CanvasCacheTest, TextsShareTheAtlasThatStartsAgainWhenFull) {
     const TextCache::Image b = texts.get("果实", style, 1, 0);
     ASSERT_TRUE(a.texture);
     EXPECT_EQ(a.texture, b.texture);
-    EXPECT_EQ(a.texture, atlas.texture());
+    EXPECT_EQ(a.texture, atlas.locate(a.source).texture);  // the first page
     EXPECT_FALSE(SDL_HasIntersection(&a.source, &b.source));
     EXPECT_EQ(a.source.w, a.width);
-    style.size = 90;  // taller than a quarter of the atlas: a texture of its own
+    style.size = 90;  // taller than a page: a texture of its own
     EXPECT_NE(texts.get("大", style, 1, 0).texture, a.texture);
 
     style.size = 20;
@@ -77,7 +78,7 @@ TEST_F(CanvasCacheTest, TextsShareTheAtlasThatStartsAgainWhenFull) {
     EXPECT_EQ(texts.stats().rasterised, made + 1);
     atlas.beginFrame();
     const TextCache::Image again = texts.get("种子", style, 1, 0);
-    EXPECT_EQ(again.texture, a.texture);
+    EXPECT_EQ(again.texture, atlas.locate(again.source).texture);
     EXPECT_EQ(texts.get("种子", style, 1, 0).source.x, again.source.x);  // and now kept
     EXPECT_EQ(texts.stats().rasterised, made + 1);
 }
@@ -99,18 +100,41 @@ TEST_F(CanvasCacheTest, MeasuresWrapsAndBreaksLines) {
     EXPECT_NEAR(words.w, screen.canvas->measureText("harvest", style).w, 1);
 }
 
-TEST_F(CanvasCacheTest, SvgIsRasterisedPerSizeBucket) {
+TEST_F(CanvasCacheTest, SvgIsRasterisedPerSizeBucketOnceTheSizeSettles) {
     ImageCache& images = screen.canvas->images();
     const std::string star = kData + "star.svg";
     ASSERT_EQ(screen.canvas->imageSize(star), (SizeF{100, 80}));
-    const int loads = images.stats().fileLoads;
-    // 200 and 210 design units are 100 and 105 pixels: the bucket of scale 1.19 holds both.
+    // 200 design units are 100 pixels here: its own size.
     frame([&](Canvas& c) { c.drawImage(star, {0, 0, 200, 160}, 1); });
-    frame([&](Canvas& c) { c.drawImage(star, {0, 0, 210, 168}, 1); });
+    const int loads = images.stats().fileLoads;
+    // 210 are 105 pixels, the next bucket up: drawn from the raster it has until it settles.
+    for (uint64_t i = 1; i < ImageCache::kSettleFrames; ++i)
+        frame([&](Canvas& c) { c.drawImage(star, {0, 0, 210, 168}, 1); });
+    EXPECT_EQ(images.stats().fileLoads, loads);
+    for (int i = 0; i < 3; ++i) frame([&](Canvas& c) { c.drawImage(star, {0, 0, 210, 168}, 1); });
     EXPECT_EQ(images.stats().fileLoads, loads + 1);
+    // Four times its size is far from both: rasterised at once.
     frame([&](Canvas& c) { c.drawImage(star, {0, 0, 800, 640}, 1); });
     EXPECT_EQ(images.stats().fileLoads, loads + 2);
     EXPECT_EQ(images.stats().textures, 3);  // its own size, and two buckets
+}
+
+// A mask of one colour is drawn far larger than its file says (8 MB rasters, measured).
+TEST_F(CanvasCacheTest, AnSvgOfOneColourIsScaledNotRasterisedAgain) {
+    test::TempDir dir;
+    const std::string square = (dir / "square.svg").string();
+    std::ofstream(square) << R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64">)"
+                          << R"(<rect width="64" height="64" fill="#204060"/></svg>)";
+    ImageCache& images = screen.canvas->images();
+    for (const float side : {64.0f, 300.0f, 1449.0f, 2900.0f}) {
+        frame([&](Canvas& c) { c.drawImage(square, {0, 0, side, side}, 1); });
+    }
+    EXPECT_EQ(images.stats().fileLoads, 1);
+    EXPECT_EQ(images.stats().textures, 1);
+    SDL_Rect one{100, 100, 1, 1};
+    SurfacePtr drawn = screen.renderer->readPixels(&one);
+    const auto* p = static_cast<const Uint8*>(drawn->pixels);
+    EXPECT_EQ(std::tuple(p[0], p[1], p[2]), std::tuple(0x20, 0x40, 0x60));
 }
 
 // A second canvas on the same raster cache reads what the first rasterised; an entry that is

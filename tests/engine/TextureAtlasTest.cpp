@@ -1,6 +1,8 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "HeadlessScreen.h"
 #include "engine/ImageCache.h"
 #include "engine/TextureAtlas.h"
@@ -30,31 +32,34 @@ class TextureAtlasTest : public ::testing::Test {
 };
 
 TEST_F(TextureAtlasTest, EachRasterIsFramedByItsOwnEdgePixels) {
-    TextureAtlas atlas(sdl(), 64, 32);
+    TextureAtlas atlas(sdl(), 64, 32, 2);
     const auto red = atlas.add(solid(4, 4, 255, 0, 0).get());
     const auto blue = atlas.add(solid(4, 4, 0, 0, 255).get());
     ASSERT_TRUE(red && blue);
     EXPECT_FALSE(SDL_HasIntersection(&*red, &*blue));
     // Drawn from a texture of its own until the next frame begins, then from the atlas.
-    EXPECT_NE(atlas.locate(*red).texture, atlas.texture());
+    EXPECT_NE(atlas.locate(*red).texture, atlas.locate(*blue).texture);
     atlas.beginFrame();
-    EXPECT_EQ(atlas.locate(*red).texture, atlas.texture());
+    const TextureAtlas::Source page = atlas.locate(*red);
+    EXPECT_EQ(page.texture, atlas.locate(*blue).texture);
     // Around the red raster, one pixel further out on every side, is still red.
     screen.renderer->beginFrame();
-    const SDL_Rect around{red->x - 1, red->y - 1, red->w + 2, red->h + 2};
+    const SDL_Rect around{page.rect.x - 1, page.rect.y - 1, page.rect.w + 2, page.rect.h + 2};
     const SDL_Rect at{0, 0, around.w, around.h};
-    SDL_SetTextureBlendMode(atlas.texture(), SDL_BLENDMODE_NONE);
-    SDL_RenderCopy(sdl(), atlas.texture(), &around, &at);
+    SDL_SetTextureBlendMode(page.texture, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(sdl(), page.texture, &around, &at);
     for (const auto& [x, y] : {std::pair{0, 0}, {5, 0}, {0, 5}, {5, 5}, {5, 2}}) {
         const SDL_Color c = pixel(x, y);
         EXPECT_EQ(c.r, 255) << x << "," << y;
         EXPECT_EQ(c.b, 0) << x << "," << y;
     }
-    EXPECT_FALSE(atlas.add(solid(40, 4, 0, 0, 0).get()));  // wider than it takes
+    // With its border, wider than the atlas or taller than a page: not taken.
+    EXPECT_FALSE(atlas.add(solid(63, 4, 0, 0, 0).get()));
+    EXPECT_FALSE(atlas.add(solid(4, 31, 0, 0, 0).get()));
 }
 
 TEST_F(TextureAtlasTest, StartsAgainWhenFullButAtMostOnceASecond) {
-    TextureAtlas atlas(sdl(), 64, 32);
+    TextureAtlas atlas(sdl(), 64, 32, 2);
     const SurfacePtr tile = solid(30, 30, 10, 20, 30);  // 32 x 32 with its frame: four fit
     EXPECT_EQ(atlas.fill(), 0);
     for (int i = 0; i < 4; ++i) ASSERT_TRUE(atlas.add(tile.get()));
@@ -72,19 +77,44 @@ TEST_F(TextureAtlasTest, StartsAgainWhenFullButAtMostOnceASecond) {
     EXPECT_EQ(atlas.resets(), 2);
 }
 
+TEST_F(TextureAtlasTest, MakesAPageWhenThePagesBeforeAreFull) {
+    TextureAtlas atlas(sdl(), 64, 32, 2);
+    const Uint8 shades[] = {40, 80, 120, 160};
+    std::vector<SDL_Rect> places;
+    for (const Uint8 shade : shades) {
+        const auto place = atlas.add(solid(30, 30, shade, 0, 0).get());  // two to a page
+        ASSERT_TRUE(place);
+        places.push_back(*place);
+        EXPECT_EQ(atlas.pages(), places.size() <= 2 ? 1 : 2);
+    }
+    EXPECT_EQ(atlas.bytes(), 2 * 64 * 32 * 4);
+    EXPECT_EQ(atlas.resets(), 0);
+    atlas.beginFrame();
+    EXPECT_EQ(atlas.locate(places[0]).texture, atlas.locate(places[1]).texture);
+    EXPECT_NE(atlas.locate(places[1]).texture, atlas.locate(places[2]).texture);
+    for (size_t i = 0; i < places.size(); ++i) {
+        const TextureAtlas::Source source = atlas.locate(places[i]);
+        screen.renderer->beginFrame();
+        SDL_SetTextureBlendMode(source.texture, SDL_BLENDMODE_NONE);
+        const SDL_Rect at{0, 0, source.rect.w, source.rect.h};
+        SDL_RenderCopy(sdl(), source.texture, &source.rect, &at);
+        EXPECT_EQ(pixel(15, 15).r, shades[i]) << i;
+    }
+}
+
 TEST_F(TextureAtlasTest, APictureWhoseAtlasPlaceWasGivenUpIsReadAgain) {
     test::TempDir dir;
     for (int i = 0; i < 6; ++i) {
         const std::string path = (dir / ("tile" + std::to_string(i) + ".png")).string();
         ASSERT_EQ(IMG_SavePNG(solid(30, 30, Uint8(40 * i), 0, 0).get(), path.c_str()), 0);
     }
-    TextureAtlas atlas(sdl(), 64, 32);
+    TextureAtlas atlas(sdl(), 64, 32, 2);
     ImageCache images(sdl(), atlas);
     auto tile = [&](int i) { return (dir / ("tile" + std::to_string(i) + ".png")).string(); };
     images.texture(tile(0), 30, 30);
     atlas.beginFrame();
     const ImageCache::Picture first = images.texture(tile(0), 30, 30);
-    ASSERT_EQ(first.texture, atlas.texture());
+    ASSERT_EQ(first.texture, atlas.locate(first.source).texture);  // the first page
     EXPECT_TRUE(first.opaque);
     for (int i = 1; i < 5; ++i) images.texture(tile(i), 30, 30);  // the fifth starts it again
     ASSERT_EQ(atlas.resets(), 1);
@@ -93,7 +123,7 @@ TEST_F(TextureAtlasTest, APictureWhoseAtlasPlaceWasGivenUpIsReadAgain) {
     EXPECT_EQ(images.stats().fileLoads, loads + 1);
     atlas.beginFrame();
     const ImageCache::Picture again = images.texture(tile(0), 30, 30);
-    EXPECT_EQ(again.texture, atlas.texture());
+    EXPECT_EQ(again.texture, atlas.locate(again.source).texture);
     EXPECT_EQ(again.source.w, 30);
     images.texture(tile(0), 30, 30);
     EXPECT_EQ(images.stats().fileLoads, loads + 1);  // and kept from then on
