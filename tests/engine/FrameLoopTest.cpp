@@ -141,6 +141,15 @@ TEST(FrameLoopWindow, AWindowIsDrawnEveryFrame) {
     loop.setDraw([&](Canvas&) { ++draws; });
     loop.step(3);
     EXPECT_EQ(draws, 3);
+    // What waits for the next frame runs once it is drawn, and only then.
+    int calls = 0, drawnBefore = 0;
+    loop.afterNextFrame([&] {
+        ++calls;
+        drawnBefore = draws;
+    });
+    loop.step(2);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(drawnBefore, 4);
 }
 
 }  // namespace
