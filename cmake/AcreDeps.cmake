@@ -19,9 +19,13 @@ pkg_check_modules(SDL2_TTF REQUIRED IMPORTED_TARGET SDL2_ttf)
 pkg_check_modules(SDL2_IMAGE REQUIRED IMPORTED_TARGET SDL2_image)
 pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
 pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
-# What only the desktop's platform and engine layers use.
+# What only the desktop's platform and engine layers use. SDL2_mixer is loaded when sound is
+# first needed (src/engine/MixerLibrary.h): the engine takes its headers only.
+add_library(acre_mixer_headers INTERFACE)
+target_include_directories(acre_mixer_headers INTERFACE ${SDL2_MIXER_INCLUDE_DIRS})
+target_link_libraries(acre_mixer_headers INTERFACE ${CMAKE_DL_LIBS})
 set(ACRE_PLATFORM_LIBS CURL::libcurl OpenSSL::Crypto Threads::Threads)
-set(ACRE_ENGINE_LIBS PkgConfig::FONTCONFIG)
+set(ACRE_ENGINE_LIBS PkgConfig::FONTCONFIG acre_mixer_headers)
 if(ACRE_BUILD_TESTS)
   find_package(GTest REQUIRED)
 endif()

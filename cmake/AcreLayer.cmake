@@ -2,7 +2,8 @@
 # folder of the same layer and are compiled only there.
 set(ACRE_DESKTOP_ONLY "/platform/Curl[A-Za-z]*\\.cpp$" "/platform/FileDownloader\\.cpp$"
     "/platform/StreamHasher\\.cpp$" "/platform/Md5OpenSsl\\.cpp$" "/framework/Crypto\\.cpp$"
-    "/platform/CrashSignals\\.cpp$" "/engine/DefaultFont\\.cpp$" "/engine/FrameLoopRun\\.cpp$")
+    "/platform/CrashSignals\\.cpp$" "/engine/DefaultFont\\.cpp$" "/engine/FrameLoopRun\\.cpp$"
+    "/engine/MixerLibrary\\.cpp$")
 
 # The warnings every layer, its tests and the tools are built with.
 set(ACRE_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Woverloaded-virtual)

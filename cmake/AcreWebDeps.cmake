@@ -42,4 +42,4 @@ set_target_properties(fmt::fmt PROPERTIES INTERFACE_INCLUDE_DIRECTORIES ${ACRE_W
 # OpenSSL, fontconfig and threads; in the browser its fetch (over emscripten_fetch) and MD5 from
 # libmd.
 set(ACRE_PLATFORM_LIBS acre_web_md)
-set(ACRE_ENGINE_LIBS)
+set(ACRE_ENGINE_LIBS PkgConfig::SDL2_MIXER)

@@ -21,33 +21,46 @@ std::unique_ptr<AudioPlayer> AudioPlayer::makeDefault() {
 }
 
 SdlAudioPlayer::SdlAudioPlayer(bool openDevice) : resolver_(plainFileResolver()) {
-    if (!openDevice) return;
+    if (openDevice) mixer_ = loadMixerLibrary();
+}
+
+bool SdlAudioPlayer::open() {
+    if (opened_) return device_;
+    opened_ = true;
+    if (!mixer_.valid()) return false;  // silent from the start
+    mix_ = mixer_.get();
+    if (!mix_) {
+        Log::warn("audio: no audio device (no SDL2_mixer): sound is off");
+        warned_ = true;
+        return false;
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Log::warn("audio: no audio device ({}): sound is off", SDL_GetError());
         warned_ = true;
-        return;
+        return false;
     }
     audioSubsystem_ = true;
-    Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    mix_->Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
+    if (mix_->Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         Log::warn("audio: no audio device ({}): sound is off", Mix_GetError());
         warned_ = true;
-        return;
+        return false;
     }
-    Mix_AllocateChannels(kChannels);
+    mix_->Mix_AllocateChannels(kChannels);
     device_ = true;
+    return true;
 }
 
 SdlAudioPlayer::~SdlAudioPlayer() {
     if (device_) {
-        Mix_HaltChannel(-1);
-        Mix_HaltMusic();
-        if (music_) Mix_FreeMusic(music_);
-        for (auto& [path, c] : chunks_) Mix_FreeChunk(c);
-        Mix_CloseAudio();
+        mix_->Mix_HaltChannel(-1);
+        mix_->Mix_HaltMusic();
+        if (music_) mix_->Mix_FreeMusic(music_);
+        for (auto& [path, c] : chunks_) mix_->Mix_FreeChunk(c);
+        mix_->Mix_CloseAudio();
     }
     if (audioSubsystem_) {
-        Mix_Quit();
+        mix_->Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 }
@@ -57,7 +70,7 @@ void SdlAudioPlayer::setPathResolver(PathResolver resolver) {
 }
 
 int SdlAudioPlayer::play(const std::string& path, bool loop) {
-    if (!device_) {
+    if (!open()) {
         if (!warned_) Log::warn("audio: no audio device: sound is off");
         warned_ = true;
         return 0;
@@ -71,20 +84,20 @@ int SdlAudioPlayer::play(const std::string& path, bool loop) {
 }
 
 int SdlAudioPlayer::playMusic(const std::string& file) {
-    Mix_Music* music = Mix_LoadMUS(file.c_str());
+    Mix_Music* music = mix_->Mix_LoadMUS(file.c_str());
     if (!music) {
         Log::error("audio: cannot read {}: {}", file, Mix_GetError());
         return 0;
     }
-    Mix_HaltMusic();
-    if (music_) Mix_FreeMusic(music_);
+    mix_->Mix_HaltMusic();
+    if (music_) mix_->Mix_FreeMusic(music_);
     music_ = music;
     musicId_ = 0;
-    if (Mix_PlayMusic(music_, -1) != 0) {
+    if (mix_->Mix_PlayMusic(music_, -1) != 0) {
         Log::error("audio: cannot play {}: {}", file, Mix_GetError());
         return 0;
     }
-    Mix_VolumeMusic(MIX_MAX_VOLUME);
+    mix_->Mix_VolumeMusic(MIX_MAX_VOLUME);
     musicId_ = nextId_++;
     return musicId_;
 }
@@ -92,7 +105,7 @@ int SdlAudioPlayer::playMusic(const std::string& file) {
 Mix_Chunk* SdlAudioPlayer::chunk(const std::string& file) {
     auto found = chunks_.find(file);
     if (found != chunks_.end()) return found->second;
-    Mix_Chunk* c = Mix_LoadWAV(file.c_str());
+    Mix_Chunk* c = mix_->Mix_LoadWAV_RW(SDL_RWFromFile(file.c_str(), "rb"), 1);
     if (!c) {
         Log::error("audio: cannot read {}: {}", file, Mix_GetError());
         return nullptr;
@@ -104,12 +117,12 @@ Mix_Chunk* SdlAudioPlayer::chunk(const std::string& file) {
 int SdlAudioPlayer::playOnce(const std::string& file) {
     Mix_Chunk* c = chunk(file);
     if (!c) return 0;
-    const int channel = Mix_PlayChannel(-1, c, 0);
+    const int channel = mix_->Mix_PlayChannelTimed(-1, c, 0, -1);
     if (channel < 0 || channel >= kChannels) {
         Log::warn("audio: no free channel for {}: {}", file, Mix_GetError());
         return 0;
     }
-    Mix_Volume(channel, MIX_MAX_VOLUME);
+    mix_->Mix_Volume(channel, MIX_MAX_VOLUME);
     channelOwner_[size_t(channel)] = nextId_;
     return nextId_++;
 }
@@ -117,34 +130,34 @@ int SdlAudioPlayer::playOnce(const std::string& file) {
 int SdlAudioPlayer::channelOf(int id) const {
     if (id <= 0) return -1;
     for (int ch = 0; ch < kChannels; ++ch) {
-        if (channelOwner_[size_t(ch)] == id && Mix_Playing(ch)) return ch;
+        if (channelOwner_[size_t(ch)] == id && mix_->Mix_Playing(ch)) return ch;
     }
     return -1;
 }
 
 void SdlAudioPlayer::stop(int id) {
-    if (!device_ || id <= 0) return;
+    if (!open() || id <= 0) return;
     if (id == musicId_) {
-        Mix_HaltMusic();
+        mix_->Mix_HaltMusic();
         musicId_ = 0;
         return;
     }
-    if (const int ch = channelOf(id); ch >= 0) Mix_HaltChannel(ch);
+    if (const int ch = channelOf(id); ch >= 0) mix_->Mix_HaltChannel(ch);
 }
 
 void SdlAudioPlayer::stopAll() {
-    if (!device_) return;
-    Mix_HaltMusic();
-    Mix_HaltChannel(-1);
+    if (!open()) return;
+    mix_->Mix_HaltMusic();
+    mix_->Mix_HaltChannel(-1);
     musicId_ = 0;
 }
 
 void SdlAudioPlayer::setVolume(int id, float volume) {
-    if (!device_ || id <= 0) return;
+    if (!open() || id <= 0) return;
     if (id == musicId_) {
-        Mix_VolumeMusic(mixVolume(volume));
+        mix_->Mix_VolumeMusic(mixVolume(volume));
     } else if (const int ch = channelOf(id); ch >= 0) {
-        Mix_Volume(ch, mixVolume(volume));
+        mix_->Mix_Volume(ch, mixVolume(volume));
     }
 }
 

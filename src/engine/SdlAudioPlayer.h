@@ -1,7 +1,8 @@
 // The AudioPlayer on SDL2_mixer. Looping files stream as music (one at a time: a new loop
 // replaces the old one); files played once are decoded and kept as chunks on mixer channels.
 // Without an audio device (headless, or none found) it stays silent, logs that once and
-// returns 0 for every play.
+// returns 0 for every play. The device is opened when sound is first asked for, by then
+// SDL2_mixer is usually in (MixerLibrary.h).
 #pragma once
 
 #include <SDL_mixer.h>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "engine/AudioPlayer.h"
+#include "engine/MixerLibrary.h"
 #include "engine/PathResolver.h"
 
 namespace acre {
@@ -26,7 +28,7 @@ class SdlAudioPlayer final : public AudioPlayer {
     SdlAudioPlayer(const SdlAudioPlayer&) = delete;
     SdlAudioPlayer& operator=(const SdlAudioPlayer&) = delete;
 
-    bool hasDevice() const { return device_; }
+    bool hasDevice() { return open(); }
     // Null puts back plainFileResolver().
     void setPathResolver(PathResolver resolver);
 
@@ -39,12 +41,17 @@ class SdlAudioPlayer final : public AudioPlayer {
     int playUiSound(const std::string& path) override;
 
   private:
+    // Opens the device the first time; whether there is one.
+    bool open();
     int playMusic(const std::string& file);
     int playOnce(const std::string& file);
     Mix_Chunk* chunk(const std::string& file);
     // Whether `id` still owns what it started (a channel is reused, music is replaced).
     int channelOf(int id) const;
 
+    std::shared_future<const MixerLibrary*> mixer_;  // none: silent from the start
+    const MixerLibrary* mix_ = nullptr;
+    bool opened_ = false;
     bool device_ = false;
     bool audioSubsystem_ = false;
     bool warned_ = false;
