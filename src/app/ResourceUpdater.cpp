@@ -208,27 +208,28 @@ void ResourceUpdater::onManifest(const std::optional<std::string>& body) {
     readPackageManifest();
     openDatabase();
 
-    list_.clear();
-    deferred_.clear();
-    listTotal_ = deferredTotal_ = 0;
-    for (const auto& [path, entry] : remote_) {
-        auto known = local_.find(path);
-        if (known != local_.end() && known->second == entry.m) continue;
-        if (entry.t < kDeferredWeight) {
-            list_.push_back(path);
-            listTotal_ += entry.s;
-        } else {
-            deferred_.push_back(path);
-            deferredTotal_ += entry.s;
-        }
-    }
     // Largest first: the phase then ends on small files, whose digests are ready as soon as
     // their last bytes are in, and no large one starts when the others are nearly done.
-    auto largestFirst = [this](const std::string& a, const std::string& b) {
-        return remote_.at(a).s > remote_.at(b).s;
+    using Item = std::pair<const std::string, Entry>;
+    std::vector<const Item*> now, later;
+    for (const Item& item : remote_) {
+        auto known = local_.find(item.first);
+        if (known != local_.end() && known->second == item.second.m) continue;
+        (item.second.t < kDeferredWeight ? now : later).push_back(&item);
+    }
+    auto queue = [](std::vector<const Item*>& items, std::deque<std::string>& list,
+                    int64_t& total) {
+        std::stable_sort(items.begin(), items.end(),
+                         [](const Item* a, const Item* b) { return a->second.s > b->second.s; });
+        list.clear();
+        total = 0;
+        for (const Item* item : items) {
+            list.push_back(item->first);
+            total += item->second.s;
+        }
     };
-    std::stable_sort(list_.begin(), list_.end(), largestFirst);
-    std::stable_sort(deferred_.begin(), deferred_.end(), largestFirst);
+    queue(now, list_, listTotal_);
+    queue(later, deferred_, deferredTotal_);
     local_.clear();
     folders_.clear();
     Log::info("update {}: {} files ({}) now, {} files ({}) later", configString("resversion"),

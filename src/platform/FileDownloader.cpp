@@ -34,7 +34,7 @@ void removeQuietly(const std::string& path) {
 // Digests: the hashing of a plain download over kHashHereUpTo runs on the hasher's workers;
 // that of a smaller one, and of an unpacked entry, on the game thread as the bytes come.
 constexpr auto kAssistAfter = std::chrono::milliseconds(5);
-constexpr int64_t kHashHereUpTo = 64 * 1024;
+constexpr int64_t kHashHereUpTo = 16 * 1024;
 
 }  // namespace
 
@@ -77,6 +77,7 @@ struct FileDownloader::Transfer {
     std::string partPath;
     Writer writer;
     Steady::time_point closedAt;
+    std::string verdict;  // of a download hashed by the workers, once its stream is ready
 };
 
 namespace {
@@ -90,6 +91,16 @@ int64_t sizeLimit(const DownloadTask& task) {
 std::string digestVerdict(const DownloadTask& task, const std::string& actual) {
     if (!task.size || actual == task.md5) return {};
     return fmt::format("digest {} instead of {}", actual, task.md5);
+}
+
+// Empty when the digest matches and the checked file has been moved into place from
+// `partPath`; else what went wrong.
+std::string checkAndPlace(const DownloadTask& task, const std::string& partPath,
+                          const std::string& digest) {
+    if (std::string error = digestVerdict(task, digest); !error.empty()) return error;
+    std::error_code ec;
+    std::filesystem::rename(partPath, task.storagePath, ec);
+    return ec ? fmt::format("cannot move into place: {}", ec.message()) : std::string();
 }
 
 size_t writeChunk(char* data, size_t size, size_t count, void* user) {
@@ -197,9 +208,16 @@ void FileDownloader::finishTransfer(const std::shared_ptr<Transfer>& transfer, C
     } else if (task.unpack) {
         return settle(*transfer, unpack(*transfer));
     } else if (error = writer.closeAndCheckSize(task.size); error.empty()) {
-        if (!writer.hasher) return settle(*transfer, digestVerdict(task, writer.md5.hexDigest()));
-        // The digest is still being computed; the transfer settles once it is ready.
-        hasher_->close(writer.stream);
+        if (!writer.hasher) {
+            return settle(*transfer,
+                          checkAndPlace(task, transfer->partPath, writer.md5.hexDigest()));
+        }
+        // The digest is still being computed; the worker checks the file and moves it into
+        // place, and the transfer settles once the stream is ready. The transfer outlives the
+        // call: it is in hashing_ until then, and the workers stop before the downloader goes.
+        hasher_->close(writer.stream, [t = transfer.get()](const std::string& digest) {
+            t->verdict = checkAndPlace(t->task, t->partPath, digest);
+        });
         transfer->closedAt = Steady::now();
         hashing_.push_back(transfer);
         if (onTransferred_) onTransferred_(task);
@@ -226,10 +244,10 @@ std::string FileDownloader::unpack(Transfer& transfer) {
         error = unpacked.failed ? fmt::format("unpacks to more than {} bytes", unpacked.limit)
                                 : zipError;
     } else if (error = unpacked.closeAndCheckSize(task.size); error.empty()) {
-        error = digestVerdict(task, unpacked.md5.hexDigest());
+        // The unpacked file goes into place directly: one rename, as for a plain download.
+        error = checkAndPlace(task, unpackedPath, unpacked.md5.hexDigest());
     }
-    // The packed download has served; settle() moves the checked file into place (or
-    // removes it), with no rename in between.
+    // The packed download has served; settle() removes what is left of a failed unpacking.
     removeQuietly(transfer.partPath);
     transfer.partPath = unpackedPath;
     return error;
@@ -249,7 +267,7 @@ bool FileDownloader::handOutHashed() {
         }
         std::shared_ptr<Transfer> transfer = std::move(*it);
         it = hashing_.erase(it);
-        settle(*transfer, digestVerdict(transfer->task, transfer->writer.stream->hexDigest()));
+        settle(*transfer, transfer->verdict);
         any = true;
         // A callback may have changed the list; start over.
         it = hashing_.begin();
@@ -257,14 +275,9 @@ bool FileDownloader::handOutHashed() {
     return any;
 }
 
-void FileDownloader::settle(Transfer& transfer, std::string error) {
+void FileDownloader::settle(Transfer& transfer, const std::string& error) {
     const DownloadTask& task = transfer.task;
     busyPaths_.erase(task.storagePath);
-    std::error_code ec;
-    if (error.empty()) {
-        std::filesystem::rename(transfer.partPath, task.storagePath, ec);
-        if (ec) error = fmt::format("cannot move into place: {}", ec.message());
-    }
     if (!error.empty()) {
         transfer.writer.file.reset();
         removeQuietly(transfer.partPath);

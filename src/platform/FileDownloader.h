@@ -1,9 +1,9 @@
 // Parallel file downloads on libcurl's multi interface, pumped from the frame loop. Each file
-// streams into a temporary name while its MD5 is computed (for files over 64 KB on worker
-// threads, so hashing overlaps the transfers); it is moved into place only when
-// its size and digest match what the task expects, so a half or corrupt file is never found
-// under its real name. Packed files (a zip holding one entry) are unpacked and checked first.
-// In the browser the same happens over its fetch, with the body in memory (web/).
+// streams into a temporary name while its MD5 is computed (for files over 16 KB on worker
+// threads, which also check and move them, so this work overlaps the transfers); it is moved
+// into place only when its size and digest match what the task expects, so a half or corrupt
+// file is never found under its real name. Packed files (a zip holding one entry) are unpacked and
+// checked first. In the browser the same happens over its fetch, with the body in memory (web/).
 #pragma once
 
 #include <cstdint>
@@ -72,8 +72,9 @@ class FileDownloader {
     void finishTransfer(const std::shared_ptr<Transfer>& transfer, CURL* easy, CURLcode result);
     std::string unpack(Transfer& transfer);
     bool handOutHashed();
-    // Moves a checked file into place (`error` empty) or reports the error.
-    void settle(Transfer& transfer, std::string error);
+    // Reports a file checked and moved into place (`error` empty) or the error, removing
+    // what was written.
+    void settle(Transfer& transfer, const std::string& error);
 
     CurlMulti multi_;
     CurlMulti::Extra extra_;

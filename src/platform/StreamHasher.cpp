@@ -44,12 +44,16 @@ std::shared_ptr<StreamHasher::Stream> StreamHasher::open(const std::string& path
 void StreamHasher::wrote(const std::shared_ptr<Stream>& stream, size_t size) {
     std::lock_guard lock(mutex_);
     stream->written_ += static_cast<int64_t>(size);
-    schedule(stream);
+    // A worker is woken for a piece's worth of bytes or by close(): a small file costs one
+    // wake-up, a large one a wake-up a piece rather than one a chunk.
+    if (stream->written_ - stream->hashed_ >= static_cast<int64_t>(kPiece)) schedule(stream);
 }
 
-void StreamHasher::close(const std::shared_ptr<Stream>& stream) {
+void StreamHasher::close(const std::shared_ptr<Stream>& stream,
+                         std::function<void(const std::string& digest)> onDigest) {
     std::lock_guard lock(mutex_);
     stream->closed_ = true;
+    stream->onDigest_ = std::move(onDigest);
     schedule(stream);
 }
 
@@ -95,6 +99,12 @@ void StreamHasher::hashWritten(Stream& stream, char* buffer, std::unique_lock<st
         stream.digest_ = stream.unreadable_ ? std::string() : stream.md5_.hexDigest();
         // Closed before the file is moved into place.
         stream.file_.reset();
+        if (stream.onDigest_) {
+            // The stream stays in State::Hashing meanwhile: nothing else touches it.
+            lock.unlock();
+            stream.onDigest_(stream.digest_);
+            lock.lock();
+        }
         stream.ready_.store(true, std::memory_order_release);
     }
     stream.state_ = Stream::State::Idle;

@@ -46,6 +46,7 @@ class StreamHasher {
         bool closed_ = false;
         bool unreadable_ = false;
         bool claimed_ = false;  // finishNow() takes it over from the workers
+        std::function<void(const std::string& digest)> onDigest_;
         std::string digest_;
         std::atomic<bool> ready_{false};
     };
@@ -64,8 +65,11 @@ class StreamHasher {
     std::shared_ptr<Stream> open(const std::string& path);
     // `size` more bytes have reached the stream's file.
     void wrote(const std::shared_ptr<Stream>& stream, size_t size);
-    // Nothing more is written; the digest follows once the rest is hashed.
-    void close(const std::shared_ptr<Stream>& stream);
+    // Nothing more is written; the digest follows once the rest is hashed. `onDigest` runs on
+    // the thread that computed it, before ready() turns true, so the work that the digest
+    // decides (checking a download and moving it into place) stays off the game thread too.
+    void close(const std::shared_ptr<Stream>& stream,
+               std::function<void(const std::string& digest)> onDigest = {});
     // Hashes on the calling thread what is still to hash of the closed `stream`, so its digest
     // never waits for a worker to be scheduled on a busy machine.
     void finishNow(const std::shared_ptr<Stream>& stream);

@@ -60,12 +60,17 @@ TEST(StreamHasherTest, InterleavedStreamsGetTheDigestsOfTheirOwnBytes) {
             files[i]->write(std::string(size, static_cast<char>('a' + (chunk + i) % 26)));
         }
     }
-    for (auto& f : files) {
-        EXPECT_FALSE(f->stream->ready());
-        hasher.close(f->stream);
+    // What a stream's digest decides is done before it is ready, with that digest.
+    std::vector<std::string> decided(files.size());
+    for (size_t i = 0; i < files.size(); ++i) {
+        EXPECT_FALSE(files[i]->stream->ready());
+        hasher.close(files[i]->stream, [&decided, i](const std::string& d) { decided[i] = d; });
     }
     ASSERT_TRUE(waitUntilReady(files));
-    for (auto& f : files) EXPECT_EQ(f->stream->hexDigest(), Md5::ofBytes(f->content));
+    for (size_t i = 0; i < files.size(); ++i) {
+        EXPECT_EQ(files[i]->stream->hexDigest(), Md5::ofBytes(files[i]->content)) << i;
+        EXPECT_EQ(decided[i], files[i]->stream->hexDigest()) << i;
+    }
     EXPECT_EQ(wakes.load(), 7);
 }
 
