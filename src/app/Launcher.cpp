@@ -92,7 +92,9 @@ void Launcher::start() {
     settings.is64Bit = GameUtils::is64bit();
     updater_ = ResourceUpdater::create(settings, hooks);
     remote_ = RemoteConfig::create(hooks, localVersion_, [u = updater_] { u->check(); });
-    hooks.schedule(0, [r = remote_] { r->run(); });
+    // Sent now, so that the first frame's pump can already take the answer: a local server
+    // list hands over in that frame, and the main screen is drawn a frame sooner.
+    remote_->run();
 }
 
 void Launcher::setSearchPaths() {
