@@ -18,8 +18,8 @@ std::optional<MixerLibrary> load() {
     }
     MixerLibrary mixer;
     const char* missing = nullptr;
-#define ACRE_MIXER_LOOKUP(name)                                                   \
-    mixer.name = reinterpret_cast<decltype(&::name)>(dlsym(handle, #name));        \
+#define ACRE_MIXER_LOOKUP(name)                                             \
+    mixer.name = reinterpret_cast<decltype(&::name)>(dlsym(handle, #name)); \
     if (!mixer.name && !missing) missing = #name;
     ACRE_MIXER_FUNCTIONS(ACRE_MIXER_LOOKUP)
 #undef ACRE_MIXER_LOOKUP

@@ -9,22 +9,22 @@
 
 namespace acre {
 
-#define ACRE_MIXER_FUNCTIONS(X)                                                                \
-    X(Mix_Init)                                                                                \
-    X(Mix_Quit)                                                                                \
-    X(Mix_OpenAudio)                                                                           \
-    X(Mix_CloseAudio)                                                                          \
-    X(Mix_AllocateChannels)                                                                    \
-    X(Mix_LoadMUS)                                                                             \
-    X(Mix_FreeMusic)                                                                           \
-    X(Mix_PlayMusic)                                                                           \
-    X(Mix_HaltMusic)                                                                           \
-    X(Mix_VolumeMusic)                                                                         \
-    X(Mix_LoadWAV_RW)                                                                          \
-    X(Mix_FreeChunk)                                                                           \
-    X(Mix_PlayChannelTimed)                                                                    \
-    X(Mix_HaltChannel)                                                                         \
-    X(Mix_Playing)                                                                             \
+#define ACRE_MIXER_FUNCTIONS(X) \
+    X(Mix_Init)                 \
+    X(Mix_Quit)                 \
+    X(Mix_OpenAudio)            \
+    X(Mix_CloseAudio)           \
+    X(Mix_AllocateChannels)     \
+    X(Mix_LoadMUS)              \
+    X(Mix_FreeMusic)            \
+    X(Mix_PlayMusic)            \
+    X(Mix_HaltMusic)            \
+    X(Mix_VolumeMusic)          \
+    X(Mix_LoadWAV_RW)           \
+    X(Mix_FreeChunk)            \
+    X(Mix_PlayChannelTimed)     \
+    X(Mix_HaltChannel)          \
+    X(Mix_Playing)              \
     X(Mix_Volume)
 
 struct MixerLibrary {
