@@ -55,8 +55,9 @@ class ResourceUpdater : public std::enable_shared_from_this<ResourceUpdater> {
     bool deferredPending() const;
     // Transfers running or queued in the downloader (retries waiting their second excluded).
     bool transfersInFlight() const;
-    // Files requested and not finished, waiting retries included.
-    int runningCount() const { return running_; }
+    // Files being fetched, waiting retries included; not those whose slot went to the next
+    // file while their digest is checked.
+    int runningCount() const { return running_ - static_cast<int>(replaced_.size()); }
 
     // Sizes on the status line: "1.00M", "1024.00K", "1024B".
     static std::string formatSize(int64_t bytes);
@@ -101,7 +102,7 @@ class ResourceUpdater : public std::enable_shared_from_this<ResourceUpdater> {
     // Failed attempts per file in this phase, and the files that wait for the alert's retry.
     std::map<std::string, int> failures_;
     std::vector<std::string> stalled_;
-    // Files whose slot went to the next file while their digest was computed.
+    // Files whose slot went to the next file while their digest is computed.
     std::set<std::string> replaced_;
     // Folders of the stored files made this check.
     std::set<std::string> folders_;

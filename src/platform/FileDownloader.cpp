@@ -31,10 +31,10 @@ void removeQuietly(const std::string& path) {
     std::filesystem::remove(path, ec);
 }
 
-// Digests: the hashing of a plain download over kHashHereUpTo runs on the hasher's workers;
-// that of a smaller one, and of an unpacked entry, on the game thread as the bytes come.
+// Digests: a plain download is hashed, checked and moved into place by the hasher's workers;
+// an unpacked entry is hashed on the game thread as it is unzipped. A digest the workers have
+// not finished this long after its transfer is finished on the game thread.
 constexpr auto kAssistAfter = std::chrono::milliseconds(5);
-constexpr int64_t kHashHereUpTo = 16 * 1024;
 
 }  // namespace
 
@@ -165,9 +165,10 @@ void FileDownloader::start(DownloadTask task) {
         cannotStart_.push_back(std::move(transfer->task));
         return;
     }
-    // A small file is hashed here as it arrives: handing it to a worker and waiting for the
-    // digest costs more than hashing it. So is one that the workers cannot read back.
-    if (!transfer->task.unpack && transfer->task.size > kHashHereUpTo) {
+    // Even a small file goes to the workers: handing it over costs a counter and a wake-up,
+    // less than hashing it and moving it into place here. One that the workers cannot read
+    // back is hashed here as it arrives.
+    if (!transfer->task.unpack) {
         transfer->writer.stream = hasher_->open(transfer->partPath);
         if (transfer->writer.stream) transfer->writer.hasher = hasher_.get();
     }

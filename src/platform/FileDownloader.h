@@ -1,6 +1,6 @@
 // Parallel file downloads on libcurl's multi interface, pumped from the frame loop. Each file
-// streams into a temporary name while its MD5 is computed (for files over 16 KB on worker
-// threads, which also check and move them, so this work overlaps the transfers); it is moved
+// streams into a temporary name while its MD5 is computed (on worker threads, which also check
+// and move it, so this work overlaps the transfers; an unpacked entry here); it is moved
 // into place only when its size and digest match what the task expects, so a half or corrupt
 // file is never found under its real name. Packed files (a zip holding one entry) are unpacked and
 // checked first. In the browser the same happens over its fetch, with the body in memory (web/).

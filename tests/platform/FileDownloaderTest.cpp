@@ -93,7 +93,7 @@ TEST_F(FileDownloaderTest, AFileThatDoesNotMatchIsAnErrorAndNeverTakesThePlace) 
         std::string expected;
     } cases[] = {
         {"digest", "hello world", "hello earth"},
-        // Large enough to be hashed on the workers.
+        // Read back by the workers in several pieces.
         {"large digest", std::string(200000, 'y'), std::string(200000, 'z')},
         {"shorter", "hello", "hello world"},
         {"longer", std::string(300000, 'x'), "hello world"},
@@ -159,8 +159,7 @@ TEST_F(FileDownloaderTest, TasksCreatedByACallbackRunAndAllFinish) {
 }
 
 TEST_F(FileDownloaderTest, ADownloadBeingHashedIsAnnouncedBeforeItsResultAndMayStartTheNext) {
-    // Large enough to be hashed on the workers; each file is created only in the transferred
-    // callback of the one before.
+    // Each file is created only in the transferred callback of the one before.
     std::vector<std::string> contents;
     for (int i = 0; i < 4; ++i) {
         contents.push_back(std::string(300000 + i, static_cast<char>('p' + i)));
