@@ -55,11 +55,12 @@ class SdlCanvas final : public Canvas {
     std::string captureBlurred(float radius) override;
 
     static constexpr size_t kKeptCaptures = 4;
-    // The atlas that pictures and texts share: up to four pages of 2048 x 512 pixels, taking
-    // rasters up to 510 pixels a side (512 with their border).
+    // The atlas that pictures and texts share: up to three pages of 2048 x 512 pixels, taking
+    // rasters up to 510 pixels a side (512 with their border). A fourth page kept a day of play
+    // to one start again instead of two, for 4 MB more at its peak (measured).
     static constexpr int kAtlasWidth = 2048;
     static constexpr int kAtlasPageRows = 512;
-    static constexpr int kAtlasPages = 4;
+    static constexpr int kAtlasPages = 3;
 
   private:
     void applyClip();
