@@ -108,7 +108,6 @@ void StreamHasher::hashWritten(Stream& stream, char* buffer, std::unique_lock<st
         stream.ready_.store(true, std::memory_order_release);
     }
     stream.state_ = Stream::State::Idle;
-    if (stream.claimed_) released_.notify_all();
     if (finished) {
         lock.unlock();
         wake_();
@@ -119,8 +118,9 @@ void StreamHasher::hashWritten(Stream& stream, char* buffer, std::unique_lock<st
 void StreamHasher::finishNow(const std::shared_ptr<Stream>& stream) {
     std::unique_lock lock(mutex_);
     stream->claimed_ = true;
-    // A worker on the stream lets go after its piece; a queued stream is taken from the queue.
-    released_.wait(lock, [&] { return stream->state_ != Stream::State::Hashing; });
+    // A worker on the stream lets go of it after its piece, for a later call; the caller does
+    // not wait for a worker that may not be scheduled. A queued stream is taken from the queue.
+    if (stream->state_ == Stream::State::Hashing) return;
     if (stream->state_ == Stream::State::Queued) {
         queue_.erase(std::find(queue_.begin(), queue_.end(), stream));
     }

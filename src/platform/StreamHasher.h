@@ -71,7 +71,8 @@ class StreamHasher {
     void close(const std::shared_ptr<Stream>& stream,
                std::function<void(const std::string& digest)> onDigest = {});
     // Hashes on the calling thread what is still to hash of the closed `stream`, so its digest
-    // never waits for a worker to be scheduled on a busy machine.
+    // never waits for a worker to be scheduled on a busy machine. When a worker is on it, this
+    // returns at once and the worker lets go after its piece: a later call takes over.
     void finishNow(const std::shared_ptr<Stream>& stream);
 
   private:
@@ -85,7 +86,6 @@ class StreamHasher {
 
     std::mutex mutex_;
     std::condition_variable queued_;
-    std::condition_variable released_;  // a worker let go of a claimed stream
     std::deque<std::shared_ptr<Stream>> queue_;
     bool stop_ = false;
     std::function<void()> wake_;
