@@ -1,5 +1,7 @@
 #include "platform/StreamHasher.h"
 
+#include <sched.h>
+
 #include <algorithm>
 
 #include "platform/Log.h"
@@ -14,7 +16,13 @@ constexpr size_t kPiece = 256 * 1024;
 }  // namespace
 
 int StreamHasher::workersForThisMachine() {
-    return std::clamp(static_cast<int>(std::thread::hardware_concurrency()) - 1, 2, 4);
+    // The processors this process may run on: a container or a CPU mask can allow fewer than
+    // the machine has (four workers on two allowed cores were slower than two, measured).
+    cpu_set_t allowed;
+    const int cores = sched_getaffinity(0, sizeof allowed, &allowed) == 0
+                          ? CPU_COUNT(&allowed)
+                          : static_cast<int>(std::thread::hardware_concurrency());
+    return std::clamp(cores - 1, 2, 4);
 }
 
 StreamHasher::StreamHasher(int workers, std::function<void()> wake) : wake_(std::move(wake)) {
