@@ -80,7 +80,7 @@ std::pair<const TextureAtlas::Page*, SDL_Rect> TextureAtlas::onPage(const SDL_Re
 
 std::optional<SDL_Rect> TextureAtlas::add(SDL_Surface* surface) {
     const int w = surface->w, h = surface->h;
-    if (w <= 0 || h <= 0 || w + 2 > width_ || h + 2 > pageRows_ || failed_) return std::nullopt;
+    if (w <= 0 || h <= 0 || w + 2 > width_ || h + 2 > pageRows_) return std::nullopt;
     SurfacePtr framed(
         SDL_CreateRGBSurfaceWithFormat(0, w + 2, h + 2, 32, SDL_PIXELFORMAT_ARGB8888));
     if (!framed) {
