@@ -2,6 +2,9 @@
 // record, with the stored form of the integer-keyed maps, whatever the record holds.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <vector>
+
 #include "model/profile/ProfileGame.h"
 #include "model/profile/RecordWriter.h"
 
@@ -62,6 +65,22 @@ TEST(RecordWriter, WritesTheStoredFormExactly) {
         const std::string text = written(c.record);
         EXPECT_EQ(text, c.text);
         EXPECT_TRUE(json::accept(text));
+    }
+}
+
+// Times and amounts with a few decimals take a shorter way than other reals: the text must be
+// the JSON library's own, digit for digit, on both sides of every decimal and sign.
+TEST(RecordWriter, RealsWithFewDecimalsAreWrittenAsTheLibraryWritesThem) {
+    std::vector<double> values = {
+        0.001,      -0.001,        0.5,          12.125, -12.125, 1e-4, 999999999999.5,
+        1e12 + 0.5, 1767225600.25, 1767225600.0, 0.1,    0.3,     -0.0};
+    for (int64_t step = 0; step < 20000; ++step) {
+        values.push_back(1767225600.0 + double(step * 37) / 1000);
+        values.push_back(double(step) / 100 - 77);
+    }
+    for (const double v : values) {
+        SCOPED_TRACE(v);
+        EXPECT_EQ(written({{"v", v}}), json({{"v", v}}).dump());
     }
 }
 
