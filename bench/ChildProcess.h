@@ -1,5 +1,5 @@
 // Runs a program as a child process and reports its wall time and peak resident memory, for
-// the benchmarks that measure whole starts and runs.
+// the benchmarks that measure whole starts and runs, with what those benchmarks share.
 #pragma once
 
 #include <fcntl.h>
@@ -8,7 +8,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -26,6 +29,17 @@ struct ChildRun {
 
 // `env` is added to this process's environment ("NAME=value"). Without a `marker` the output
 // goes to /dev/null; with one, the output is read for it as it comes.
+// A new, empty folder for a child's data (a new player), or empty when none can be made.
+inline std::string newDataFolder(const std::string& prefix) {
+    std::string folder = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
+    return mkdtemp(folder.data()) ? folder : std::string();
+}
+
+// The "min" statistic of the repetitions.
+inline double minimum(const std::vector<double>& values) {
+    return *std::min_element(values.begin(), values.end());
+}
+
 inline ChildRun runChild(const std::vector<std::string>& argv,
                          const std::vector<std::string>& env = {}, const std::string& marker = {}) {
     std::vector<std::string> environment = env;

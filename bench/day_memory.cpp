@@ -3,8 +3,6 @@
 // in the same run: what any drawn process here holds before it does anything of its own.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -16,16 +14,12 @@ namespace {
 const std::vector<std::string> kOffscreen = {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy",
                                              "TZ=Asia/Shanghai"};
 
-double minimum(const std::vector<double>& v) {
-    return *std::min_element(v.begin(), v.end());
-}
-
 void BM_DrawnDayPeakMemory(benchmark::State& state) {
     double peak = 0, barePeak = 0;
     for (auto _ : state) {
         const bench::ChildRun b = bench::runChild({BARE_SDL_START}, kOffscreen);
-        std::string folder = (std::filesystem::temp_directory_path() / "acre-day-XXXXXX").string();
-        if (!mkdtemp(folder.data())) {
+        const std::string folder = bench::newDataFolder("acre-day");
+        if (folder.empty()) {
             state.SkipWithError("no temporary folder");
             return;
         }
@@ -51,7 +45,7 @@ BENCHMARK(BM_DrawnDayPeakMemory)
     ->Unit(benchmark::kSecond)
     ->Iterations(1)
     ->Repetitions(3)
-    ->ComputeStatistics("min", minimum)
+    ->ComputeStatistics("min", bench::minimum)
     ->ReportAggregatesOnly(true);
 
 }  // namespace

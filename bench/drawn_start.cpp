@@ -6,8 +6,6 @@
 // the end of each process (the game's includes saving and closing the audio device).
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -18,18 +16,13 @@ namespace {
 
 const std::vector<std::string> kOffscreen = {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"};
 
-double minimum(const std::vector<double>& v) {
-    return *std::min_element(v.begin(), v.end());
-}
-
 void BM_DrawnStart(benchmark::State& state) {
     double game = 0, bare = 0, gameExit = 0, bareExit = 0;
     for (auto _ : state) {
         const bench::ChildRun b = bench::runChild({BARE_SDL_START}, kOffscreen, "frame finished");
         // A new player: an empty data folder every time.
-        std::string folder =
-            (std::filesystem::temp_directory_path() / "acre-start-XXXXXX").string();
-        if (!mkdtemp(folder.data())) {
+        const std::string folder = bench::newDataFolder("acre-start");
+        if (folder.empty()) {
             state.SkipWithError("no temporary folder");
             return;
         }
@@ -57,7 +50,7 @@ BENCHMARK(BM_DrawnStart)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3)
     ->Repetitions(7)
-    ->ComputeStatistics("min", minimum)
+    ->ComputeStatistics("min", bench::minimum)
     ->ReportAggregatesOnly(true);
 
 }  // namespace

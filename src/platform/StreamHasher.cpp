@@ -133,8 +133,9 @@ void StreamHasher::finishNow(const std::shared_ptr<Stream>& stream) {
         queue_.erase(std::find(queue_.begin(), queue_.end(), stream));
     }
     stream->state_ = Stream::State::Hashing;
-    auto buffer = std::make_unique_for_overwrite<char[]>(kPiece);
-    hashWritten(*stream, buffer.get(), lock, true);
+    // Kept: a piece is over the mmap threshold, so a buffer a call cost a map and faults.
+    if (!callerBuffer_) callerBuffer_ = std::make_unique_for_overwrite<char[]>(kPiece);
+    hashWritten(*stream, callerBuffer_.get(), lock, true);
     stream->claimed_ = false;
 }
 

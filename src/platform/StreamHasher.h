@@ -72,7 +72,8 @@ class StreamHasher {
                std::function<void(const std::string& digest)> onDigest = {});
     // Hashes on the calling thread what is still to hash of the closed `stream`, so its digest
     // never waits for a worker to be scheduled on a busy machine. When a worker is on it, this
-    // returns at once and the worker lets go after its piece: a later call takes over.
+    // returns at once and the worker lets go after its piece: a later call takes over. Called
+    // from one thread only (the game thread's), whose piece buffer the hasher keeps.
     void finishNow(const std::shared_ptr<Stream>& stream);
 
   private:
@@ -90,6 +91,7 @@ class StreamHasher {
     bool stop_ = false;
     std::function<void()> wake_;
     std::vector<std::thread> workers_;
+    std::unique_ptr<char[]> callerBuffer_;  // finishNow()'s, made at its first call
 };
 
 }  // namespace acre
