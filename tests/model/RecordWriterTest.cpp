@@ -84,6 +84,26 @@ TEST(RecordWriter, RealsWithFewDecimalsAreWrittenAsTheLibraryWritesThem) {
     }
 }
 
+// The buffer starts at 2 KB and grows in the middle of whatever is being written: each kind of
+// value is made to cross that boundary at every offset.
+TEST(RecordWriter, GrowsInTheMiddleOfAnyValue) {
+    for (size_t pad = 1990; pad < 2060; ++pad) {
+        SCOPED_TRACE(pad);
+        const std::string filler(pad, 'p');
+        const json cases[] = {
+            {{"a", filler}, {"b", filler + "\"\n\x01 tail"}},
+            {{"a", filler}, {"b", json::array({1767225600.25, 1e-7, -12, 18446744073709551615ull})}},
+            {{"a", filler}, {"b", "bad \xff utf-8"}},
+            {{std::string(pad, 'k'), true}},
+        };
+        for (const json& record : cases) {
+            std::string out;  // a new buffer each time, so that it grows from its first size
+            writeRecord(record, out);
+            EXPECT_EQ(out, record.dump(-1, ' ', false, json::error_handler_t::replace));
+        }
+    }
+}
+
 TEST(RecordWriter, AFullRecordReadsBackUnchanged) {
     json record = ProfileGame::freshRecord("https://example.invalid/a.png", "小明");
     record["saveTime"] = 1767225600.25;

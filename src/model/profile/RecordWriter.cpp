@@ -47,19 +47,26 @@ class Writer {
     // to its capacity clears only what lies beyond the last record's length.
     explicit Writer(std::string& out) : out_(out) {
         out_.resize(std::max<size_t>(out_.capacity(), 2048));
+        at_ = out_.data();
+        end_ = at_ + out_.size();
     }
-    ~Writer() { out_.resize(used_); }
+    ~Writer() { out_.resize(static_cast<size_t>(at_ - out_.data())); }
 
-    void put(char c) { *room(1) = c, ++used_; }
+    void put(char c) {
+        char* at = room(1);
+        *at = c;
+        at_ = at + 1;
+    }
     void put(std::string_view bytes) {
-        std::memcpy(room(bytes.size()), bytes.data(), bytes.size());
-        used_ += bytes.size();
+        char* at = room(bytes.size());
+        std::memcpy(at, bytes.data(), bytes.size());
+        at_ = at + bytes.size();
     }
     template <class Number>
     void number(Number value) {
         constexpr size_t kMost = 32;  // the longest integer or shortest double is shorter
         char* at = room(kMost);
-        used_ = static_cast<size_t>(std::to_chars(at, at + kMost, value).ptr - out_.data());
+        at_ = std::to_chars(at, at + kMost, value).ptr;
     }
     void real(double value) {
         if (!std::isfinite(value)) return put("null");
@@ -68,8 +75,7 @@ class Writer {
         // number is stored in the very text earlier runs wrote.
         constexpr size_t kMost = 64;
         char* at = room(kMost);
-        used_ =
-            static_cast<size_t>(nlohmann::detail::to_chars(at, at + kMost, value) - out_.data());
+        at_ = nlohmann::detail::to_chars(at, at + kMost, value);
     }
     // `before` and `after` (0 for none) frame the text: a member's comma and colon.
     void text(std::string_view text, char before = 0, char after = 0) {
@@ -86,7 +92,7 @@ class Writer {
         if (plain == text.size()) {
             *at++ = '"';
             if (after) *at++ = after;
-            used_ = static_cast<size_t>(at - out_.data());
+            at_ = at;
             return;
         }
         if (before) put(before);
@@ -123,17 +129,22 @@ class Writer {
             if (decimals == 0) *at++ = '0';  // a whole float keeps its ".0"
             for (long long place = scale / 10; place > 0; place /= 10)
                 *at++ = static_cast<char>('0' + digits % scale / place % 10);
-            used_ = static_cast<size_t>(at - out_.data());
+            at_ = at;
             return true;
         }
         return false;
     }
     char* room(size_t n) {
-        if (out_.size() - used_ < n) [[unlikely]]
+        if (static_cast<size_t>(end_ - at_) < n) [[unlikely]]
             grow(n);
-        return out_.data() + used_;
+        return at_;
     }
-    void grow(size_t n) { out_.resize(std::max(out_.size() * 2, used_ + n)); }
+    void grow(size_t n) {
+        const auto used = static_cast<size_t>(at_ - out_.data());
+        out_.resize(std::max(out_.size() * 2, used + n));
+        at_ = out_.data() + used;
+        end_ = out_.data() + out_.size();
+    }
     void escaped(unsigned char c) {
         if (c >= 0x20 && c != '"' && c != '\\') return put(static_cast<char>(c));
         switch (c) {
@@ -160,7 +171,8 @@ class Writer {
     }
 
     std::string& out_;
-    size_t used_ = 0;
+    char* at_;  // the end of what is written
+    char* end_;
 };
 
 void writeValue(Writer& out, const json& value, Shape shape) {
