@@ -92,7 +92,8 @@ TEST(RecordWriter, GrowsInTheMiddleOfAnyValue) {
         const std::string filler(pad, 'p');
         const json cases[] = {
             {{"a", filler}, {"b", filler + "\"\n\x01 tail"}},
-            {{"a", filler}, {"b", json::array({1767225600.25, 1e-7, -12, 18446744073709551615ull})}},
+            {{"a", filler},
+             {"b", json::array({1767225600.25, 1e-7, -12, 18446744073709551615ull})}},
             {{"a", filler}, {"b", "bad \xff utf-8"}},
             {{std::string(pad, 'k'), true}},
         };
