@@ -46,14 +46,10 @@ function(acre_layer_tests name)
   endif()
   add_executable(${name}_tests ${sources})
   target_compile_options(${name}_tests PRIVATE ${ACRE_WARNINGS})
-  target_link_libraries(${name}_tests PRIVATE acre_${name} ${T_DEPS} GTest::gtest GTest::gmock GTest::gtest_main
+  target_link_libraries(${name}_tests PRIVATE acre_${name} ${T_DEPS} GTest::gtest GTest::gmock
                         acre_test_support)
   target_compile_definitions(${name}_tests PRIVATE
     ACRE_SOURCE_DIR="${PROJECT_SOURCE_DIR}" ACRE_BINARY_DIR="${PROJECT_BINARY_DIR}")
-  # One ENVIRONMENT_MODIFICATION per variable: a semicolon list would be split into separate
-  # property values and only the first variable would reach the test.
-  gtest_discover_tests(${name}_tests DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT_MODIFICATION "TZ=set:Asia/Shanghai"
-               ENVIRONMENT_MODIFICATION "SDL_VIDEODRIVER=set:offscreen"
-               ENVIRONMENT_MODIFICATION "SDL_AUDIODRIVER=set:dummy")
+  # The time zone and the SDL drivers are set by the tests' own main (tests/support).
+  gtest_discover_tests(${name}_tests DISCOVERY_TIMEOUT 60)
 endfunction()

@@ -74,7 +74,7 @@ TEST_F(FormatTimeByTimesOrDayTest, PassesTheFieldsOfTheChosenKey) {
     EXPECT_EQ(StringUtil::FormatTimeByTimesOrDay(500), "JINGQUEFENMIAO|0|0");
 }
 
-// Tests run with TZ=Asia/Shanghai (UTC+8).
+// The tests run in Asia/Shanghai (UTC+8): tests/support/TestMain.cpp.
 TEST(StringUtil, FormatDateTime) {
     struct Case {
         double ms;

@@ -21,7 +21,7 @@ TEST(Clock, ManualClockMovesOnlyWhenTold) {
     EXPECT_GT(Service<Clock>::get().now(), 1.7e9);  // back to the wall clock
 }
 
-// Tests run with TZ=Asia/Shanghai (UTC+8, no daylight saving).
+// The tests run in Asia/Shanghai (UTC+8, no daylight saving): tests/support/TestMain.cpp.
 TEST(Clock, LocalMidnightAndDayNumberFollowTheTimeZone) {
     struct Case {
         double t;
