@@ -87,6 +87,15 @@ int64_t sizeLimit(const DownloadTask& task) {
     return task.size.value_or(static_cast<int64_t>(CurlHttpClient::kMaxBodyBytes));
 }
 
+// The bound on a packed download's own bytes: a single-entry archive of a file is never much
+// larger than the file (deflate adds at most a few bytes a block, the headers at most their
+// 16-bit-sized names and fields), so a server cannot fill the disk through one.
+int64_t packedLimit(const DownloadTask& task) {
+    constexpr int64_t kHeaders = 1 << 20;
+    if (!task.size) return static_cast<int64_t>(CurlHttpClient::kMaxBodyBytes);
+    return *task.size + *task.size / 256 + kHeaders;
+}
+
 // A file of unknown size has no known digest either.
 std::string digestVerdict(const DownloadTask& task, const std::string& actual) {
     if (!task.size || actual == task.md5) return {};
@@ -157,8 +166,8 @@ void FileDownloader::start(DownloadTask task) {
     transfer->task = std::move(task);
     transfer->partPath = transfer->task.storagePath + ".part";
     transfer->writer.file = openForWrite(transfer->partPath);
-    // A packed download's own size is not known; its unpacked entry is bounded instead.
-    transfer->writer.limit = transfer->task.unpack ? INT64_MAX : sizeLimit(transfer->task);
+    transfer->writer.limit =
+        transfer->task.unpack ? packedLimit(transfer->task) : sizeLimit(transfer->task);
     busyPaths_.insert(transfer->task.storagePath);
     if (!transfer->writer.file) {
         // Handed out by the next pump, so results always arrive from pump().

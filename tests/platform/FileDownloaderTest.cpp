@@ -120,7 +120,9 @@ TEST_F(FileDownloaderTest, UnpacksAPackedFileAndChecksWhatItUnpacksTo) {
     std::string content = std::string(50000, 'q') + "end";
     ASSERT_TRUE(ZipArchive::writeSingle((served_ / "good").string(), "good", content));
     ASSERT_TRUE(ZipArchive::writeSingle((served_ / "bad").string(), "bad", content + "!"));
-    for (const char* name : {"good", "bad"}) {
+    // A server that sends far more than any archive of the file can be is cut off early.
+    test::writeFile(served_ / "endless", std::string(4 << 20, 'z'));
+    for (const char* name : {"good", "bad", "endless"}) {
         DownloadTask t = task(name, content);
         t.unpack = true;
         downloader_.createDownloadTask(t);
@@ -130,6 +132,9 @@ TEST_F(FileDownloaderTest, UnpacksAPackedFileAndChecksWhatItUnpacksTo) {
     EXPECT_EQ(test::readFile(target_ / "good"), content);
     ASSERT_EQ(results_["bad"].size(), 1u);
     EXPECT_NE(results_["bad"][0].find("more than"), std::string::npos) << results_["bad"][0];
+    ASSERT_EQ(results_["endless"].size(), 1u);
+    EXPECT_NE(results_["endless"][0].find("more than"), std::string::npos)
+        << results_["endless"][0];
     EXPECT_EQ(targetFiles(), std::vector<std::string>{"good"});
 }
 
