@@ -104,6 +104,13 @@ void FrameLoop::pollEvents() {
             renderer_.updateMapping();
             continue;
         }
+        if (event.type == SDL_RENDER_DEVICE_RESET) {
+            // Every texture went with the device (a browser tab in the background, a driver
+            // reset): the canvas makes them again from their files as it draws.
+            Log::warn("frame: the graphics device was lost; the renderer is made again");
+            if (!canvas_.resetDevice()) Log::error("frame: no renderer after the device was lost");
+            continue;
+        }
         const InputMapper mapper(renderer_.windowMapping(), renderer_.windowSize());
         if (auto input = mapper.map(event)) {
             std::visit([this](const auto& e) { dispatch(e); }, *input);

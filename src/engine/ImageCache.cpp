@@ -63,7 +63,7 @@ constexpr float kMaxRasterSide = 4096;
 
 }  // namespace
 
-ImageCache::ImageCache(SDL_Renderer* renderer, TextureAtlas& atlas)
+ImageCache::ImageCache(const Renderer& renderer, TextureAtlas& atlas)
     : renderer_(renderer), atlas_(atlas) {
     setPathResolver(nullptr);
 }
@@ -81,7 +81,7 @@ std::optional<ImageCache::Raster> ImageCache::makeRaster(SDL_Surface* surface,
         r.generation = atlas_.generation();
         return r;
     }
-    r.own.reset(SDL_CreateTextureFromSurface(renderer_, surface));
+    r.own.reset(SDL_CreateTextureFromSurface(renderer_.sdl(), surface));
     if (!r.own) {
         Log::error("picture {}: cannot make a texture: {}", what, SDL_GetError());
         return std::nullopt;
@@ -249,6 +249,12 @@ void ImageCache::endFrame() {
             return frame_ - r.lastUse > (r.own ? kIdleFramesOwn : kIdleFrames) || !valid(r);
         });
     }
+}
+
+void ImageCache::releaseTextures() {
+    // A picture without a raster is read from its file again when drawn; one made in memory
+    // has none to read and draws nothing.
+    for (auto& [name, e] : entries_) e.rasters.clear();
 }
 
 ImageCache::Stats ImageCache::stats() const {

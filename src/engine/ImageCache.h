@@ -39,7 +39,7 @@ class ImageCache {
     static constexpr uint64_t kSettleFrames = 12;
 
     // The atlas must outlive the cache.
-    ImageCache(SDL_Renderer* renderer, TextureAtlas& atlas);
+    ImageCache(const Renderer& renderer, TextureAtlas& atlas);
 
     // Null puts back the default, plainFileResolver().
     void setPathResolver(PathResolver resolver);
@@ -62,6 +62,9 @@ class ImageCache {
 
     // Ends a frame: drops textures idle for kIdleFrames (kIdleFramesOwn) frames.
     void endFrame();
+    // Drops every texture (the device that held them was lost); pictures are made again as
+    // they are drawn. One made in memory cannot be: its key draws nothing.
+    void releaseTextures();
 
     struct Stats {
         int fileLoads = 0;            // files decoded (an SVG counts once per size rasterised)
@@ -106,7 +109,7 @@ class ImageCache {
     // and kept there.
     SurfacePtr rasteriseSvg(Entry& e, int bucket, int w, int h);
 
-    SDL_Renderer* renderer_;
+    const Renderer& renderer_;
     TextureAtlas& atlas_;
     PathResolver resolver_;
     RasterCache rasterCache_;

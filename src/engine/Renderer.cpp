@@ -71,58 +71,8 @@ std::unique_ptr<Renderer> Renderer::create(const RendererOptions& options) {
     }
     std::unique_ptr<Renderer> r(new Renderer());
     r->headless_ = options.headless;
-    Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
-    flags |= options.headless ? SDL_WINDOW_HIDDEN : SDL_WINDOW_RESIZABLE;
-    r->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                  SDL_WINDOWPOS_CENTERED, width, height, flags);
-    if (!r->window_) {
-        Log::error("renderer: cannot create a {}x{} window: {}", width, height, SDL_GetError());
-        return nullptr;
-    }
-    if (!kSanitizerBuild) {
-        // A window waits for the display's refresh (no tearing); offscreen nothing is shown.
-        const Uint32 vsync = options.headless ? 0 : SDL_RENDERER_PRESENTVSYNC;
-        r->renderer_ = SDL_CreateRenderer(
-            r->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | vsync);
-    }
-    if (!r->renderer_ && !kSanitizerBuild) {
-        Log::warn("renderer: no accelerated renderer ({}), using the software renderer",
-                  SDL_GetError());
-    }
-    if (!r->renderer_) {
-        // SDL may present the software renderer's surface through GL; not in sanitizer builds.
-        if (kSanitizerBuild) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        r->renderer_ = SDL_CreateRenderer(r->window_, -1, SDL_RENDERER_SOFTWARE);
-    }
-    if (!r->renderer_) {
-        Log::error("renderer: cannot create a renderer: {}", SDL_GetError());
-        return nullptr;
-    }
-    SDL_RendererInfo info{};
-    SDL_GetRendererInfo(r->renderer_, &info);
-    r->name_ = info.name ? info.name : "unknown";
-    r->accelerated_ = (info.flags & SDL_RENDERER_ACCELERATED) != 0;
-    SDL_SetRenderDrawBlendMode(r->renderer_, SDL_BLENDMODE_BLEND);
-    // An offscreen surface's swap does nothing, so nothing ever ended a frame's GL work:
-    // llvmpipe then kept every frame's commands and textures (megabytes a frame, measured).
-    // Each present now sends its frame off and waits for the one before, as a display's swap
-    // chain does: memory stays flat and drawing the next frame overlaps rasterising this one.
-    const char* driver = SDL_GetCurrentVideoDriver();
-    if (driver && std::string_view(driver) == "offscreen" && r->name_ == "opengl") {
-        auto pacing = std::make_unique<FramePacing>();
-        pacing->fenceSync =
-            reinterpret_cast<PFNGLFENCESYNCPROC>(SDL_GL_GetProcAddress("glFenceSync"));
-        pacing->clientWaitSync =
-            reinterpret_cast<PFNGLCLIENTWAITSYNCPROC>(SDL_GL_GetProcAddress("glClientWaitSync"));
-        pacing->deleteSync =
-            reinterpret_cast<PFNGLDELETESYNCPROC>(SDL_GL_GetProcAddress("glDeleteSync"));
-        pacing->flush = reinterpret_cast<void(APIENTRY*)()>(SDL_GL_GetProcAddress("glFlush"));
-        if (pacing->fenceSync && pacing->clientWaitSync && pacing->deleteSync && pacing->flush)
-            r->pacing_ = std::move(pacing);
-        else
-            Log::warn("renderer: no GL fences; offscreen frames are not paced");
-    }
-
+    r->title_ = options.title;
+    if (!r->makeWindow(width, height) || !r->makeRenderer()) return nullptr;
     int pw = 0, ph = 0;
     SDL_GetRendererOutputSize(r->renderer_, &pw, &ph);
     r->design_ = fitDesignSize(pw, ph);
@@ -134,10 +84,92 @@ std::unique_ptr<Renderer> Renderer::create(const RendererOptions& options) {
 }
 
 Renderer::~Renderer() {
-    if (pacing_ && pacing_->previous) pacing_->deleteSync(pacing_->previous);
-    if (renderer_) SDL_DestroyRenderer(renderer_);
+    destroyRenderer();
     if (window_) SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool Renderer::makeWindow(int width, int height) {
+    Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
+    flags |= headless_ ? SDL_WINDOW_HIDDEN : SDL_WINDOW_RESIZABLE;
+    window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               width, height, flags);
+    if (!window_) {
+        Log::error("renderer: cannot create a {}x{} window: {}", width, height, SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+bool Renderer::makeRenderer() {
+    if (!kSanitizerBuild) {
+        // A window waits for the display's refresh (no tearing); offscreen nothing is shown.
+        const Uint32 vsync = headless_ ? 0 : SDL_RENDERER_PRESENTVSYNC;
+        renderer_ = SDL_CreateRenderer(
+            window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | vsync);
+    }
+    if (!renderer_ && !kSanitizerBuild) {
+        Log::warn("renderer: no accelerated renderer ({}), using the software renderer",
+                  SDL_GetError());
+    }
+    if (!renderer_) {
+        // SDL may present the software renderer's surface through GL; not in sanitizer builds.
+        if (kSanitizerBuild) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!renderer_) {
+        Log::error("renderer: cannot create a renderer: {}", SDL_GetError());
+        return false;
+    }
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer_, &info);
+    name_ = info.name ? info.name : "unknown";
+    accelerated_ = (info.flags & SDL_RENDERER_ACCELERATED) != 0;
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    // An offscreen surface's swap does nothing, so nothing ever ended a frame's GL work:
+    // llvmpipe then kept every frame's commands and textures (megabytes a frame, measured).
+    // Each present now sends its frame off and waits for the one before, as a display's swap
+    // chain does: memory stays flat and drawing the next frame overlaps rasterising this one.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && std::string_view(driver) == "offscreen" && name_ == "opengl") {
+        auto pacing = std::make_unique<FramePacing>();
+        pacing->fenceSync =
+            reinterpret_cast<PFNGLFENCESYNCPROC>(SDL_GL_GetProcAddress("glFenceSync"));
+        pacing->clientWaitSync =
+            reinterpret_cast<PFNGLCLIENTWAITSYNCPROC>(SDL_GL_GetProcAddress("glClientWaitSync"));
+        pacing->deleteSync =
+            reinterpret_cast<PFNGLDELETESYNCPROC>(SDL_GL_GetProcAddress("glDeleteSync"));
+        pacing->flush = reinterpret_cast<void(APIENTRY*)()>(SDL_GL_GetProcAddress("glFlush"));
+        if (pacing->fenceSync && pacing->clientWaitSync && pacing->deleteSync && pacing->flush)
+            pacing_ = std::move(pacing);
+        else
+            Log::warn("renderer: no GL fences; offscreen frames are not paced");
+    }
+    return true;
+}
+
+void Renderer::destroyRenderer() {
+    if (pacing_ && pacing_->previous) pacing_->deleteSync(pacing_->previous);
+    pacing_.reset();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    renderer_ = nullptr;
+}
+
+bool Renderer::recreate() {
+    destroyRenderer();
+#ifdef __EMSCRIPTEN__
+    // Deleting the old WebGL context took the canvas's input handlers with it; a new window
+    // on the same canvas registers them again.
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    SDL_DestroyWindow(window_);
+    window_ = nullptr;
+    if (!makeWindow(w, h)) return false;
+#endif
+    if (!makeRenderer()) return false;
+    updateMapping();
+    Log::info("renderer: made again after the device was lost: {}", name_);
+    return true;
 }
 
 void Renderer::updateMapping() {

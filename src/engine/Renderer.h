@@ -63,12 +63,22 @@ class Renderer {
     // The design area in output pixels.
     SDL_Rect designRect() const;
 
+    // After the graphics device was lost (a browser's WebGL context, a driver reset): a new
+    // SDL renderer (in the browser on a new window on the same canvas) with the same design
+    // size. Every texture of the old one is gone with it: whoever holds textures drops them
+    // first. False (and logged) when none could be made.
+    bool recreate();
+
   private:
     Renderer() = default;
+    bool makeWindow(int width, int height);
+    bool makeRenderer();
+    void destroyRenderer();
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     bool headless_ = false;
+    std::string title_;
     bool accelerated_ = false;
     std::string name_;
     struct FramePacing;

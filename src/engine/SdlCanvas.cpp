@@ -19,9 +19,16 @@ Uint8 alphaByte(float alpha, Uint8 base = 255) {
 
 SdlCanvas::SdlCanvas(Renderer& renderer, std::string fontFile)
     : renderer_(renderer),
-      atlas_(renderer.sdl(), kAtlasWidth, kAtlasPageRows, kAtlasPages),
-      images_(renderer.sdl(), atlas_),
-      texts_(renderer.sdl(), atlas_, std::move(fontFile)) {}
+      atlas_(renderer, kAtlasWidth, kAtlasPageRows, kAtlasPages),
+      images_(renderer, atlas_),
+      texts_(renderer, atlas_, std::move(fontFile)) {}
+
+bool SdlCanvas::resetDevice() {
+    images_.releaseTextures();
+    texts_.releaseTextures();
+    atlas_.releaseTextures();
+    return renderer_.recreate();
+}
 
 void SdlCanvas::setPathResolver(PathResolver resolver) {
     images_.setPathResolver(std::move(resolver));

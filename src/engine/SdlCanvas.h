@@ -28,6 +28,11 @@ class SdlCanvas final : public Canvas {
     void beginFrame();
     // Lets the caches drop what was not used for a while.
     void endFrame();
+    // After the graphics device was lost: every texture is dropped and the renderer made
+    // again; pictures and texts are made anew as they are drawn, blurred captures are not (a
+    // popup's background is then plain until it is opened again). False when no renderer
+    // could be made.
+    bool resetDevice();
 
     ImageCache& images() { return images_; }
     TextCache& texts() { return texts_; }

@@ -57,7 +57,7 @@ uint32_t packed(Color c) {
 
 }  // namespace
 
-TextCache::TextCache(SDL_Renderer* renderer, TextureAtlas& atlas, std::string fontFile)
+TextCache::TextCache(const Renderer& renderer, TextureAtlas& atlas, std::string fontFile)
     : renderer_(renderer), fontFile_(std::move(fontFile)), atlas_(atlas) {
     if (fontFile_.empty()) {
         if (const char* env = std::getenv("ACRE_FONT"); env && *env) fontFile_ = env;
@@ -216,7 +216,7 @@ void TextCache::rasterise(Entry& e, const TextStyle& style, float scale) {
         e.generation = atlas_.generation();
         return;
     }
-    e.own.reset(SDL_CreateTextureFromSurface(renderer_, canvas.get()));
+    e.own.reset(SDL_CreateTextureFromSurface(renderer_.sdl(), canvas.get()));
     if (!e.own) {
         Log::error("text: cannot make a texture: {}", SDL_GetError());
         return;

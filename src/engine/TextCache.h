@@ -28,7 +28,7 @@ class TextCache {
 
     // `fontFile` empty: the ACRE_FONT variable, else fontconfig's WenQuanYi Micro Hei.
     // The atlas must outlive the cache.
-    TextCache(SDL_Renderer* renderer, TextureAtlas& atlas, std::string fontFile = "");
+    TextCache(const Renderer& renderer, TextureAtlas& atlas, std::string fontFile = "");
     ~TextCache();
     TextCache(const TextCache&) = delete;
     TextCache& operator=(const TextCache&) = delete;
@@ -49,6 +49,9 @@ class TextCache {
     Image measure(const std::string& utf8, const TextStyle& style, float scale, float wrapWidth);
 
     void endFrame();
+    // Drops every raster (the device that held them was lost); texts are made again as they
+    // are drawn.
+    void releaseTextures() { entries_.clear(); }
 
     struct Stats {
         int rasterised = 0;           // rasters made since creation
@@ -83,7 +86,7 @@ class TextCache {
         return e.own || (e.generation == atlas_.generation() && e.slot.w > 0);
     }
 
-    SDL_Renderer* renderer_;
+    const Renderer& renderer_;
     std::string fontFile_;
     TTF_Font* font_ = nullptr;
     std::tuple<int, bool, int> fontState_{0, false, 0};  // size, bold, outline set on font_

@@ -23,7 +23,7 @@ struct TextureAtlas::Packer {
     }
 };
 
-TextureAtlas::TextureAtlas(SDL_Renderer* renderer, int width, int pageRows, int pages)
+TextureAtlas::TextureAtlas(const Renderer& renderer, int width, int pageRows, int pages)
     : renderer_(renderer), width_(width), pageRows_(pageRows), maxPages_(std::max(1, pages)) {}
 
 TextureAtlas::~TextureAtlas() = default;
@@ -40,7 +40,7 @@ std::optional<SDL_Rect> TextureAtlas::place(int w, int h) {
         }
     }
     if (failed_ || int(pages_.size()) >= maxPages_) return std::nullopt;
-    TexturePtr texture(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+    TexturePtr texture(SDL_CreateTexture(renderer_.sdl(), SDL_PIXELFORMAT_ARGB8888,
                                          SDL_TEXTUREACCESS_STATIC, width_, pageRows_));
     if (!texture) {
         Log::error("atlas: cannot make a {}x{} page: {}", width_, pageRows_, SDL_GetError());
@@ -105,7 +105,7 @@ std::optional<SDL_Rect> TextureAtlas::add(SDL_Surface* surface) {
     std::memcpy(pixels + (h + 1) * pitch, pixels + h * pitch, size_t(w + 2) * 4);
     const auto slot = allocate(w + 2, h + 2);
     if (!slot) return std::nullopt;
-    TexturePtr texture(SDL_CreateTextureFromSurface(renderer_, framed.get()));
+    TexturePtr texture(SDL_CreateTextureFromSurface(renderer_.sdl(), framed.get()));
     if (!texture) {
         // Copied in at once instead.
         const auto [page, local] = onPage(*slot);
@@ -127,6 +127,14 @@ TextureAtlas::Source TextureAtlas::locate(const SDL_Rect& place) const {
     }
     const auto [page, at] = onPage(place);
     return {page ? page->texture.get() : nullptr, at};
+}
+
+void TextureAtlas::releaseTextures() {
+    staged_.clear();
+    pages_.clear();
+    failed_ = false;
+    handedOut_ = 0;
+    ++generation_;
 }
 
 void TextureAtlas::beginFrame() {

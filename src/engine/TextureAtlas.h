@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/Renderer.h"
 #include "engine/SdlHandles.h"
 
 namespace acre {
@@ -30,7 +31,7 @@ class TextureAtlas {
 
     // Up to `pages` pages of `width` x `pageRows` pixels, taking rasters that fit a page with
     // their border.
-    TextureAtlas(SDL_Renderer* renderer, int width, int pageRows, int pages);
+    TextureAtlas(const Renderer& renderer, int width, int pageRows, int pages);
     ~TextureAtlas();
     TextureAtlas(const TextureAtlas&) = delete;
     TextureAtlas& operator=(const TextureAtlas&) = delete;
@@ -55,6 +56,9 @@ class TextureAtlas {
     int64_t bytes() const { return int64_t(pages_.size()) * width_ * pageRows_ * 4; }
     void endFrame() { ++frame_; }
     int resets() const { return resets_; }
+    // Drops every page (the device that held them was lost): every place handed out is no
+    // longer valid, and pages are made again as rasters come.
+    void releaseTextures();
     // The share of every page it may make handed out since it last started again, 0 to 1.
     double fill() const;
 
@@ -76,7 +80,7 @@ class TextureAtlas {
     std::pair<const Page*, SDL_Rect> onPage(const SDL_Rect& place) const;
 
     std::vector<Staged> staged_;
-    SDL_Renderer* renderer_;
+    const Renderer& renderer_;
     int width_, pageRows_, maxPages_;
     std::vector<Page> pages_;
     bool failed_ = false;    // a page could not be made: no more are tried

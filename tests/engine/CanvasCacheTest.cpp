@@ -51,8 +51,8 @@ TEST_F(CanvasCacheTest, TextIsRasterisedOnceAndDroppedWhenIdle) {
 }
 
 TEST_F(CanvasCacheTest, TextsShareTheAtlasThatStartsAgainWhenFull) {
-    TextureAtlas atlas(screen.renderer->sdl(), 256, 64, 4);
-    TextCache texts(screen.renderer->sdl(), atlas);
+    TextureAtlas atlas(*screen.renderer, 256, 64, 4);
+    TextCache texts(*screen.renderer, atlas);
     style.size = 20;
     texts.get("种子", style, 1, 0);
     texts.get("果实", style, 1, 0);

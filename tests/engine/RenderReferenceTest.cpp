@@ -4,10 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
 #include "HeadlessScreen.h"
+#include "engine/FrameLoop.h"
+#include "platform/Clock.h"
+#include "platform/Log.h"
+#include "platform/Service.h"
 #include "support/ReferenceImage.h"
 #include "support/TempDir.h"
 
@@ -63,6 +68,46 @@ TEST(RenderReference, HeadlessFrameMatchesTheReferencePicture) {
     ASSERT_TRUE(frame);
 
     test::expectMatchesReference(frame.get(), kData + "render_reference.png");
+}
+
+// A lost device (a browser tab sent to the background) takes every texture with it: the next
+// frame is drawn on a new renderer, its pictures and texts made again, and looks the same.
+TEST(RenderReference, AFrameAfterTheDeviceWasLostIsDrawnTheSame) {
+    // A window (on SDL's offscreen driver): a frame loop draws only into a window.
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    auto renderer = Renderer::create({false, 320, 568, "window"});
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    ASSERT_TRUE(renderer);
+    SdlCanvas canvas(*renderer);
+    Service<Clock>::install(std::make_unique<ManualClock>(1000));
+    LogCapture log;
+    FrameLoop loop(*renderer, canvas);
+    SurfacePtr shot;
+    loop.setDraw([&](Canvas&) {
+        drawScene(canvas);
+        // Large enough for a texture of its own, beside the atlas's places.
+        canvas.drawImage(kData + "star.svg", {0, 0, 1100, 1100}, 0.3f);
+        shot = renderer->readPixels();
+    });
+    loop.step();
+    ASSERT_TRUE(shot);
+    ASSERT_EQ(canvas.images().stats().ownTextures, 2);  // that picture and the capture
+    const SurfacePtr before = std::move(shot);
+    const int loads = canvas.images().stats().fileLoads;
+    const int texts = canvas.texts().stats().rasterised;
+
+    SDL_Event reset{};
+    reset.type = SDL_RENDER_DEVICE_RESET;
+    ASSERT_EQ(SDL_PushEvent(&reset), 1);
+    shot.reset();
+    loop.step();
+    EXPECT_TRUE(log.contains("the graphics device was lost"));
+    EXPECT_GT(canvas.images().stats().fileLoads, loads);  // read from the file again
+    EXPECT_GT(canvas.texts().stats().rasterised, texts);
+    ASSERT_TRUE(shot);
+    ASSERT_EQ(shot->h * shot->pitch, before->h * before->pitch);
+    EXPECT_EQ(std::memcmp(shot->pixels, before->pixels, size_t(shot->h) * shot->pitch), 0);
+    Service<Clock>::reset();
 }
 
 // Spot checks that do not depend on the reference: what each primitive must put where.

@@ -32,7 +32,7 @@ class TextureAtlasTest : public ::testing::Test {
 };
 
 TEST_F(TextureAtlasTest, EachRasterIsFramedByItsOwnEdgePixels) {
-    TextureAtlas atlas(sdl(), 64, 32, 2);
+    TextureAtlas atlas(*screen.renderer, 64, 32, 2);
     const auto red = atlas.add(solid(4, 4, 255, 0, 0).get());
     const auto blue = atlas.add(solid(4, 4, 0, 0, 255).get());
     ASSERT_TRUE(red && blue);
@@ -59,7 +59,7 @@ TEST_F(TextureAtlasTest, EachRasterIsFramedByItsOwnEdgePixels) {
 }
 
 TEST_F(TextureAtlasTest, StartsAgainWhenFullButAtMostOnceASecond) {
-    TextureAtlas atlas(sdl(), 64, 32, 2);
+    TextureAtlas atlas(*screen.renderer, 64, 32, 2);
     const SurfacePtr tile = solid(30, 30, 10, 20, 30);  // 32 x 32 with its frame: four fit
     EXPECT_EQ(atlas.fill(), 0);
     for (int i = 0; i < 4; ++i) ASSERT_TRUE(atlas.add(tile.get()));
@@ -78,7 +78,7 @@ TEST_F(TextureAtlasTest, StartsAgainWhenFullButAtMostOnceASecond) {
 }
 
 TEST_F(TextureAtlasTest, MakesAPageWhenThePagesBeforeAreFull) {
-    TextureAtlas atlas(sdl(), 64, 32, 2);
+    TextureAtlas atlas(*screen.renderer, 64, 32, 2);
     const Uint8 shades[] = {40, 80, 120, 160};
     std::vector<SDL_Rect> places;
     for (const Uint8 shade : shades) {
@@ -108,8 +108,8 @@ TEST_F(TextureAtlasTest, APictureWhoseAtlasPlaceWasGivenUpIsReadAgain) {
         const std::string path = (dir / ("tile" + std::to_string(i) + ".png")).string();
         ASSERT_EQ(IMG_SavePNG(solid(30, 30, Uint8(40 * i), 0, 0).get(), path.c_str()), 0);
     }
-    TextureAtlas atlas(sdl(), 64, 32, 2);
-    ImageCache images(sdl(), atlas);
+    TextureAtlas atlas(*screen.renderer, 64, 32, 2);
+    ImageCache images(*screen.renderer, atlas);
     auto tile = [&](int i) { return (dir / ("tile" + std::to_string(i) + ".png")).string(); };
     images.texture(tile(0), 30, 30);
     atlas.beginFrame();
