@@ -40,6 +40,17 @@ Module.acreStorage = {
   },
 };
 
+// A phone takes the WebGL context of a tab in the background. Unless the loss is prevented the
+// browser never gives it back; once it does, the game makes its renderer again.
+Module.preRun.push(function () {
+  Module.canvas.addEventListener("webglcontextlost", function (event) {
+    event.preventDefault();
+  });
+  Module.canvas.addEventListener("webglcontextrestored", function () {
+    ccall("acre_context_restored", null, [], []);
+  });
+});
+
 // A tab that is hidden may be closed without another word: store what is in memory now.
 document.addEventListener("visibilitychange", function () {
   if (document.visibilityState === "hidden" && Module.calledRun) Module.acreStorage.save();

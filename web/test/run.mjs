@@ -175,6 +175,28 @@ const cases = [
     await waitUntil(page, "the video's reward", async () =>
       await value(page, "record usePlantAdNumTab") !== views);
   }],
+  ["a WebGL context lost in the background comes back drawn and answering touch", async (context) => {
+    const page = await open(context);
+    await page.waitForTimeout(800);  // the loading view fades out first
+    const before = await page.screenshot();
+    check(await page.evaluate(() => {
+      const canvas = document.getElementById("canvas");
+      const gl = canvas.getContext("webgl2") || canvas.getContext("webgl");
+      window.acreContext = gl && gl.getExtension("WEBGL_lose_context");
+      if (window.acreContext) window.acreContext.loseContext();
+      return !!window.acreContext;
+    }), "the browser cannot lose a WebGL context on purpose");
+    await page.waitForTimeout(300);
+    await page.evaluate(() => window.acreContext.restoreContext());
+    await waitUntil(page, "the renderer to be made again", async () =>
+      page.log.some((line) => line.includes("made again after the device was lost")));
+    await page.waitForTimeout(300);
+    // A canvas that stopped drawing is one colour: a PNG of a few KB, not the screen's.
+    const after = await page.screenshot({ path: join(shots, "context-restored.png") });
+    check(after.length > before.length * 0.8,
+          `the screen after the restore is bare: ${after.length} bytes of PNG, ${before.length} before`);
+    await tutorial(page);
+  }],
   ["Back closes a popup: Escape, and the browser's back when embedded", async (context) => {
     const page = await open(context);
     await tutorial(page);

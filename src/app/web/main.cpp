@@ -2,7 +2,8 @@
 // script (web/pre.js) has loaded the writable folder from the browser's storage before main()
 // runs. The page's size, its own server and its host come from the page (and, for tests, a
 // start time and a seed: ?clock=T&seed=N); the frames from its animation frames. Entry points for
-// the page: acre_host_answer, acre_run_script, acre_back.
+// the page: acre_host_answer, acre_run_script, acre_back, acre_context_restored.
+#include <SDL.h>
 #include <emscripten.h>
 
 #include <cmath>
@@ -73,6 +74,14 @@ EMSCRIPTEN_KEEPALIVE char* acre_run_script(const char* lines) {
     runner.run(script);
     app->loop().setDrawing(true);
     return copyOut(out.str());
+}
+
+// The canvas has its WebGL context back after losing it (a phone's background tab): the next
+// frame makes the renderer and its textures again.
+EMSCRIPTEN_KEEPALIVE void acre_context_restored() {
+    SDL_Event event{};
+    event.type = SDL_RENDER_DEVICE_RESET;
+    SDL_PushEvent(&event);
 }
 
 // The browser's own back, as the platform's back key.
