@@ -51,9 +51,22 @@ Module.preRun.push(function () {
   });
 });
 
-// A tab that is hidden may be closed without another word: store what is in memory now.
+// A tab that is hidden may be closed without another word: store what is in memory now. Its
+// frames stop, and so does its sound (on a phone the player has gone to another app): the
+// audio waits until the page shows again.
+let suspendedAudio = null;
 document.addEventListener("visibilitychange", function () {
-  if (document.visibilityState === "hidden" && Module.calledRun) Module.acreStorage.save();
+  const audio = Module.SDL2 && Module.SDL2.audioContext;
+  if (document.visibilityState === "hidden") {
+    if (Module.calledRun) Module.acreStorage.save();
+    if (audio && audio.state === "running") {
+      suspendedAudio = audio;
+      audio.suspend();
+    }
+  } else if (suspendedAudio) {
+    suspendedAudio.resume();
+    suspendedAudio = null;
+  }
 });
 
 window.acre = {

@@ -197,6 +197,21 @@ const cases = [
           `the screen after the restore is bare: ${after.length} bytes of PNG, ${before.length} before`);
     await tutorial(page);
   }],
+  ["a hidden page plays no sound, and plays again when it shows", async (context) => {
+    const page = await open(context);
+    await tutorial(page);  // touches: the browser lets the page's sound start
+    const audio = () => page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext &&
+      Module.SDL2.audioContext.state);
+    await waitUntil(page, "the sound to run", async () => await audio() === "running");
+    const show = (state) => page.evaluate((s) => {
+      Object.defineProperty(document, "visibilityState", { value: s, configurable: true });
+      document.dispatchEvent(new Event("visibilitychange"));
+    }, state);
+    await show("hidden");
+    await waitUntil(page, "the sound to stop", async () => await audio() === "suspended");
+    await show("visible");
+    await waitUntil(page, "the sound to run again", async () => await audio() === "running");
+  }],
   ["Back closes a popup: Escape, and the browser's back when embedded", async (context) => {
     const page = await open(context);
     await tutorial(page);
