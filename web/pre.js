@@ -51,6 +51,11 @@ Module.preRun.push(function () {
   });
 });
 
+// A turned phone or a resized window: the game's frame follows the page.
+window.addEventListener("resize", function () {
+  if (Module.calledRun) ccall("acre_page_resized", null, [], []);
+});
+
 // A tab that is hidden may be closed without another word: store what is in memory now. Its
 // frames stop, and so does its sound (on a phone the player has gone to another app): the
 // audio waits until the page shows again.

@@ -37,6 +37,7 @@ class Application {
     int run();
 
     FrameLoop& loop() { return *loop_; }
+    Renderer& renderer() { return *renderer_; }
     GRoot& root() { return *root_; }
     Launcher* launcher() { return launcher_.get(); }
     const AppOptions& options() const { return options_; }

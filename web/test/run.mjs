@@ -197,6 +197,27 @@ const cases = [
           `the screen after the restore is bare: ${after.length} bytes of PNG, ${before.length} before`);
     await tutorial(page);
   }],
+  ["a turned phone: the canvas follows the page, a pixel for each of the screen's", async (context) => {
+    const page = await open(context);
+    const pixels = () => page.evaluate(() => {
+      const canvas = document.getElementById("canvas");
+      return [canvas.width, canvas.height, canvas.getBoundingClientRect().width];
+    });
+    const fits = async (what) => {
+      const [w, h, css] = await pixels();
+      // Three device pixels a CSS pixel, as the phone's screen has (the CSS box is rounded).
+      check(Math.abs(w - css * 3) <= 3 && h > 0, `${what}: ${w}x${h} pixels on ${css} CSS pixels`);
+    };
+    await fits("upright");
+    await page.setViewportSize({ width: 640, height: 360 });
+    await waitUntil(page, "the canvas to follow the turn", async () => (await pixels())[0] < 700);
+    await fits("turned");
+    await page.screenshot({ path: join(shots, "turned.png") });
+    await page.setViewportSize(PHONE.viewport);
+    await waitUntil(page, "the canvas to follow the turn back", async () => (await pixels())[0] > 1000);
+    await fits("upright again");
+    await tutorial(page);  // touches still land where they are aimed
+  }],
   ["a hidden page plays no sound, and plays again when it shows", async (context) => {
     const page = await open(context);
     await tutorial(page);  // touches: the browser lets the page's sound start

@@ -2,7 +2,8 @@
 // script (web/pre.js) has loaded the writable folder from the browser's storage before main()
 // runs. The page's size, its own server and its host come from the page (and, for tests, a
 // start time and a seed: ?clock=T&seed=N); the frames from its animation frames. Entry points for
-// the page: acre_host_answer, acre_run_script, acre_back, acre_context_restored.
+// the page: acre_host_answer, acre_run_script, acre_back, acre_context_restored,
+// acre_page_resized.
 #include <SDL.h>
 #include <emscripten.h>
 
@@ -82,6 +83,18 @@ EMSCRIPTEN_KEEPALIVE void acre_context_restored() {
     SDL_Event event{};
     event.type = SDL_RENDER_DEVICE_RESET;
     SDL_PushEvent(&event);
+}
+
+// The page changed size (a turned phone, a resized window): the frame follows it, so that the
+// canvas keeps a pixel for each of the screen's. The design size stays; the view is fitted to
+// the new frame.
+EMSCRIPTEN_KEEPALIVE void acre_page_resized() {
+    if (!app) return;
+    SDL_Window* window = app->renderer().window();
+    const int width = acrePageWidth(), height = acrePageHeight();
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    if (w != width || h != height) SDL_SetWindowSize(window, width, height);
 }
 
 // The browser's own back, as the platform's back key.
