@@ -69,7 +69,8 @@ document.addEventListener("visibilitychange", function () {
       audio.suspend();
     }
   } else if (suspendedAudio) {
-    suspendedAudio.resume();
+    // Unless the game closed its sound meanwhile.
+    if (suspendedAudio.state === "suspended") suspendedAudio.resume();
     suspendedAudio = null;
   }
 });
