@@ -1,5 +1,6 @@
 // Runs before the game's main(): the writable folder /data on the browser's IndexedDB
-// storage, loaded first; the write-back the game asks for after each database commit; and
+// storage, loaded first; the write-back the game asks for after each database commit; what
+// the page tells the game (a WebGL context given back, a new page size, a hidden tab); and
 // the page's entry points under window.acre.
 /* global Module, FS, IDBFS, addRunDependency, removeRunDependency, ccall, UTF8ToString */
 Module.preRun = Module.preRun || [];
