@@ -27,8 +27,6 @@ struct ChildRun {
     double markSeconds = 0;
 };
 
-// `env` is added to this process's environment ("NAME=value"). Without a `marker` the output
-// goes to /dev/null; with one, the output is read for it as it comes.
 // A new, empty folder for a child's data (a new player), or empty when none can be made.
 inline std::string newDataFolder(const std::string& prefix) {
     std::string folder = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
@@ -40,6 +38,8 @@ inline double minimum(const std::vector<double>& values) {
     return *std::min_element(values.begin(), values.end());
 }
 
+// `env` is added to this process's environment ("NAME=value"). Without a `marker` the output
+// goes to /dev/null; with one, the output is read for it as it comes.
 inline ChildRun runChild(const std::vector<std::string>& argv,
                          const std::vector<std::string>& env = {}, const std::string& marker = {}) {
     std::vector<std::string> environment = env;

@@ -33,26 +33,34 @@ double TextureAtlas::fill() const {
 }
 
 std::optional<SDL_Rect> TextureAtlas::place(int w, int h) {
-    for (size_t i = 0; i < pages_.size(); ++i) {
+    for (size_t i = 0; i < pages_.size() || addPage(); ++i) {
         if (auto at = pages_[i].packer->place(w, h)) {
             at->y += int(i) * pageRows_;
             return at;
         }
     }
-    if (failed_ || int(pages_.size()) >= maxPages_) return std::nullopt;
+    return std::nullopt;
+}
+
+bool TextureAtlas::addPage() {
+    if (failed_ || int(pages_.size()) >= maxPages_) return false;
     TexturePtr texture(SDL_CreateTexture(renderer_.sdl(), SDL_PIXELFORMAT_ARGB8888,
                                          SDL_TEXTUREACCESS_STATIC, width_, pageRows_));
     if (!texture) {
         Log::error("atlas: cannot make a {}x{} page: {}", width_, pageRows_, SDL_GetError());
         failed_ = true;
-        return std::nullopt;
+        return false;
     }
     SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
     pages_.push_back({std::move(texture), std::make_unique<Packer>(width_, pageRows_)});
-    auto at = pages_.back().packer->place(w, h);
-    if (at) at->y += int(pages_.size() - 1) * pageRows_;
-    return at;
+    return true;
+}
+
+void TextureAtlas::forgetPlaces() {
+    handedOut_ = 0;
+    staged_.clear();
+    ++generation_;
 }
 
 std::optional<SDL_Rect> TextureAtlas::allocate(int w, int h) {
@@ -61,9 +69,7 @@ std::optional<SDL_Rect> TextureAtlas::allocate(int w, int h) {
         if (resets_ > 0 && frame_ - lastReset_ < kFramesBetweenResets) return std::nullopt;
         // Full: start empty. What was drawn from it earlier this frame is already on its way.
         for (Page& page : pages_) page.packer = std::make_unique<Packer>(width_, pageRows_);
-        handedOut_ = 0;
-        staged_.clear();
-        ++generation_;
+        forgetPlaces();
         ++resets_;
         lastReset_ = frame_;
         slot = place(w, h);
@@ -130,11 +136,9 @@ TextureAtlas::Source TextureAtlas::locate(const SDL_Rect& place) const {
 }
 
 void TextureAtlas::releaseTextures() {
-    staged_.clear();
+    forgetPlaces();
     pages_.clear();
     failed_ = false;
-    handedOut_ = 0;
-    ++generation_;
 }
 
 void TextureAtlas::beginFrame() {

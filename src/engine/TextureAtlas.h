@@ -74,8 +74,12 @@ class TextureAtlas {
         TexturePtr texture;
     };
     std::optional<SDL_Rect> allocate(int w, int h);
-    // A place on the pages made so far, else on a new page; false when none is left.
+    // A place on the pages made so far, else on a new page; nothing when none is left.
     std::optional<SDL_Rect> place(int w, int h);
+    // A new empty page; false when no more may or can be made.
+    bool addPage();
+    // Every place handed out is given up (a new generation).
+    void forgetPlaces();
     // A place's page, and where it is on that page.
     std::pair<const Page*, SDL_Rect> onPage(const SDL_Rect& place) const;
 

@@ -92,8 +92,8 @@ int64_t sizeLimit(const DownloadTask& task) {
 // 16-bit-sized names and fields), so a server cannot fill the disk through one.
 int64_t packedLimit(const DownloadTask& task) {
     constexpr int64_t kHeaders = 1 << 20;
-    if (!task.size) return static_cast<int64_t>(CurlHttpClient::kMaxBodyBytes);
-    return *task.size + *task.size / 256 + kHeaders;
+    const int64_t limit = sizeLimit(task);
+    return task.size ? limit + limit / 256 + kHeaders : limit;
 }
 
 // A file of unknown size has no known digest either.
