@@ -135,8 +135,9 @@ int SdlAudioPlayer::channelOf(int id) const {
     return -1;
 }
 
+// Nothing plays before the device is opened by a sound: stopping and volumes leave it closed.
 void SdlAudioPlayer::stop(int id) {
-    if (!open() || id <= 0) return;
+    if (!device_ || id <= 0) return;
     if (id == musicId_) {
         mix_->Mix_HaltMusic();
         musicId_ = 0;
@@ -146,14 +147,14 @@ void SdlAudioPlayer::stop(int id) {
 }
 
 void SdlAudioPlayer::stopAll() {
-    if (!open()) return;
+    if (!device_) return;
     mix_->Mix_HaltMusic();
     mix_->Mix_HaltChannel(-1);
     musicId_ = 0;
 }
 
 void SdlAudioPlayer::setVolume(int id, float volume) {
-    if (!open() || id <= 0) return;
+    if (!device_ || id <= 0) return;
     if (id == musicId_) {
         mix_->Mix_VolumeMusic(mixVolume(volume));
     } else if (const int ch = channelOf(id); ch >= 0) {
