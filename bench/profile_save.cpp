@@ -1,6 +1,7 @@
-// One save of a full nine-plot player record: encode the whole record and store it in the
-// preferences database (WAL) in a temporary folder, measured against a bare SQLite upsert of
-// the same bytes.
+// One save of a full nine-plot player record, as a frame of the game makes it: the record's
+// stored text (the changed field's text made again, the others joined as kept) stored in the
+// preferences database (WAL) in a temporary folder, and the frame's end settling the record;
+// measured against a bare SQLite upsert of the same bytes.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -63,6 +64,17 @@ struct FullRecordWorld {
         game->setSendMessage([this](const std::string&) { ++uploads; });
         game->InitGameData("{\"saveTime\":1}");
         fillNinePlots(*game);
+        game->settle();  // the end of the frame that loaded it
+    }
+    // What a frame changes before it saves: one plot's growth (untimed; not the save's work).
+    void growPlot() {
+        IntKeyMap::set(game->lazyField("placeDataList"), 1 + int(++frames % 9),
+                       {{"state", 2}, {"endTime", 1767225600.5 + double(frames)}});
+    }
+    // The save and the end of its frame.
+    void saveFrame() {
+        game->UpdateGameData();
+        game->settle();
     }
     ~FullRecordWorld() {
         Profile::reset();
@@ -75,14 +87,18 @@ struct FullRecordWorld {
     Preferences* prefs;
     ProfileGame* game;
     size_t uploads = 0;
+    size_t frames = 0;
 };
 
 void BM_UpdateGameData(benchmark::State& state) {
     FullRecordWorld world;
     state.counters["record_bytes"] = static_cast<double>(world.game->encodeRecord().size());
     for (auto _ : state) {
+        state.PauseTiming();
         world.clock->advance(0.001);
-        world.game->UpdateGameData();
+        world.growPlot();
+        state.ResumeTiming();
+        world.saveFrame();
     }
     state.counters["uploads"] = static_cast<double>(world.uploads);
 }
@@ -131,19 +147,21 @@ double secondsOf(const std::function<void()>& work) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// One save (UpdateGameData), then the bare upsert of exactly the bytes it stored, in every
-// iteration, so that both meet the same load and each database takes one commit of a changed
-// value an iteration (and so checkpoints as often). The upsert runs second, with SQLite's code
-// warm from the save: if anything, that favours the reference. The ratio is the figure; read
-// its min and median.
+// One frame's save (a plot changed, UpdateGameData, the frame's settle), then the bare upsert of
+// exactly the bytes it stored, in every iteration, so that both meet the same load and each
+// database takes one commit of a changed value an iteration (and so checkpoints as often). The
+// upsert runs second, with SQLite's code and pages warm from the save and from reading the
+// stored bytes back: if anything, that favours the reference. The ratio is the figure; read its
+// min and median.
 void BM_SaveAgainstBareUpsert(benchmark::State& state) {
     FullRecordWorld world;
     BareUpsert bare(world.dir + "/bare.db");
     double save = 0, reference = 0;
     for (auto _ : state) {
         world.clock->advance(0.001);
-        const double one = secondsOf([&] { world.game->UpdateGameData(); });
-        const std::string text = world.game->encodeRecord();  // the bytes just saved
+        world.growPlot();
+        const double one = secondsOf([&] { world.saveFrame(); });
+        const std::string text = world.prefs->getString(ProfileGame::kGameDataKey, "");
         reference += secondsOf([&] { bare.put(text); });
         save += one;
         state.SetIterationTime(one);

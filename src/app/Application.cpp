@@ -141,6 +141,8 @@ bool Application::init() {
         if (launcher_) launcher_->pump(launcher_->started() ? 0.002 : 0.012);
         Service<Scheduler>::get().update(dt);
         root_->update(dt);
+        // Nothing holds a reference into the player record past the frame's update.
+        Profile::Game().settle();
         lastFrameSeconds_ = dt;
     });
     loop_->setDraw([this](Canvas& canvas) {

@@ -211,6 +211,7 @@ json ProfileGame::freshRecord(std::optional<std::string> headUrl,
 }
 
 json& ProfileGame::lazyField(const std::string& name) {
+    if (!allTouched_ && !touched(name)) touched_.push_back(name);
     auto it = record_.find(name);
     if (it == record_.end()) it = record_.emplace(name, freshFields().value(name, json())).first;
     return *it;
@@ -259,6 +260,56 @@ void ProfileGame::sanitize(json& record, const std::string& source) {
     }
 }
 
+bool ProfileGame::touched(const std::string& field) const {
+    return allTouched_ || std::find(touched_.begin(), touched_.end(), field) != touched_.end();
+}
+
+void ProfileGame::replaceRecord(json record) {
+    record_ = std::move(record);
+    allTouched_ = true;
+}
+
+void ProfileGame::updateFieldTexts() {
+    size_t i = 0;
+    bool sameFields = true;  // as the kept texts, up to here
+    for (const auto& [key, value] : record_.get_ref<const json::object_t&>()) {
+        sameFields = sameFields && i < fieldTexts_.size() && fieldTexts_[i].key == key;
+        if (!sameFields) {
+            // A field came or went: the texts from here on are made again.
+            fieldTexts_.resize(i);
+            fieldTexts_.push_back({key, {}});
+        }
+        if (!sameFields || touched(key)) writeRecordField(key, value, fieldTexts_[i].text);
+        ++i;
+    }
+    fieldTexts_.resize(i);
+}
+
+void ProfileGame::settle() {
+    if (!allTouched_ && touched_.empty()) return;
+    updateFieldTexts();
+    touched_.clear();
+    allTouched_ = false;
+}
+
+std::optional<std::string> ProfileGame::staleField() const {
+    if (allTouched_) return std::nullopt;
+    size_t i = 0;
+    std::string text;
+    for (const auto& [key, value] : record_.get_ref<const json::object_t&>()) {
+        if (i >= fieldTexts_.size() || fieldTexts_[i].key != key) {
+            // A field that came without lazyField() has no text yet; one that went still has.
+            if (!touched(key)) return key;
+            continue;
+        }
+        writeRecordField(key, value, text);
+        if (!touched(key) && text != fieldTexts_[i].text) return key;
+        ++i;
+    }
+    if (i < fieldTexts_.size()) return fieldTexts_[i].key;
+    return std::nullopt;
+}
+
 std::string ProfileGame::encodeRecord() const {
     std::string text;
     writeRecord(record_, text);
@@ -304,10 +355,10 @@ void ProfileGame::InitGameData(const std::string& hostText) {
         // With no host copy at all the local one wins even when it carries no "saveTime":
         // an empty host record must never replace the player's progress.
         if (!host || saveTime(*local) > saveTime(*host)) {
-            record_ = std::move(*local);
+            replaceRecord(std::move(*local));
             Log::info("player record: the local copy wins");
         } else {
-            record_ = std::move(*host);
+            replaceRecord(std::move(*host));
             Log::info("player record: the host copy wins");
         }
         return;
@@ -320,7 +371,7 @@ void ProfileGame::InitGameData(const std::string& hostText) {
             Log::info("player record: new player from the host's profile");
             UpdateGameData(true);
         } else {
-            record_ = std::move(*host);
+            replaceRecord(std::move(*host));
             Log::info("player record: the host copy is used");
         }
         return;
@@ -331,7 +382,7 @@ void ProfileGame::InitGameData(const std::string& hostText) {
 
 void ProfileGame::createRaw(std::optional<std::string> headUrl,
                             std::optional<std::string> nickName) {
-    record_ = freshRecord(std::move(headUrl), std::move(nickName));
+    replaceRecord(freshRecord(std::move(headUrl), std::move(nickName)));
 }
 
 void ProfileGame::upload(const std::string& text, double saveTime) {
@@ -367,8 +418,14 @@ void ProfileGame::UpdateGameData(bool force) {
     // the next start would go to the host's copy, which may be older.
     const double saveTime = std::max(now(), std::nextafter(lastSave_, HUGE_VAL));
     lastSave_ = saveTime;
-    record_["saveTime"] = saveTime;
-    writeRecord(record_, saveText_);
+    lazyField("saveTime") = saveTime;
+    updateFieldTexts();
+    saveText_ = '{';
+    for (const FieldText& field : fieldTexts_) {
+        if (&field != &fieldTexts_.front()) saveText_ += ',';
+        saveText_ += field.text;
+    }
+    saveText_ += '}';
     if (force || saveTime - lastUpload_ > kUploadInterval) upload(saveText_, saveTime);
     Service<Preferences>::get().setString(kGameDataKey, saveText_);
 }
@@ -378,7 +435,7 @@ int64_t ProfileGame::GetGoldCoinNum() {
 }
 
 void ProfileGame::UpdateGoldCoinNum(int64_t change) {
-    record_["goldCoinNum"] = addCount(GetGoldCoinNum(), change);
+    lazyField("goldCoinNum") = addCount(GetGoldCoinNum(), change);
     announce(SignalGamePlay::get().RefreshGoldCoinNum);
     UpdateGameData(true);
 }
@@ -388,7 +445,7 @@ int64_t ProfileGame::GetRedEnvelopesNum() {
 }
 
 void ProfileGame::addToRedEnvelopes(int64_t change) {
-    record_["redEnvelopes"] = addCount(GetRedEnvelopesNum(), change);
+    lazyField("redEnvelopes") = addCount(GetRedEnvelopesNum(), change);
     announce(SignalGamePlay::get().RefreshRedEnvelopesNum);
 }
 
@@ -454,12 +511,12 @@ int64_t ProfileGame::GetCurGuide() {
 }
 
 void ProfileGame::UpdateCurGuide() {
-    record_["guide"] = addCount(GetCurGuide(), 1);
+    lazyField("guide") = addCount(GetCurGuide(), 1);
     UpdateGameData();
 }
 
 std::string ProfileGame::GetHeadUrl() {
-    json& head = record_["headUrl"];
+    json& head = lazyField("headUrl");
     if (!head.is_string() || head.get_ref<const std::string&>().empty())
         head = configString("DefaultHeadUrl");
     return head.get<std::string>();

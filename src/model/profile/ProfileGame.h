@@ -323,7 +323,21 @@ class ProfileGame final : public ProfileBase {
     static bool CheckTwoTimeIsInDay(double a, double b);
 
     // ---- Record access for the rules of plots, counters, quests and orders -----------------
-    nlohmann::json& record() { return record_; }
+    // A save reuses the stored text of every field not reached for change since the last
+    // settle(): the record is changed only through lazyField() (one field) and record()
+    // (every field), and no reference into it is kept past settle().
+    nlohmann::json& record() {
+        allTouched_ = true;
+        return record_;
+    }
+    // Where no reference into the record is held any more (the app calls it after each frame's
+    // update): the texts of the fields reached since are made again from their values, and
+    // later saves reuse them until a field is reached again. Saves are right without it; they
+    // only write every field reached since the start again.
+    void settle();
+    // The first field whose kept text is no longer that of its value, or nothing: play scripts
+    // and tests check with it that nothing changed the record behind lazyField()'s back.
+    std::optional<std::string> staleField() const;
     // The field `name`, first given its fresh value when absent. Fields with a fresh value:
     // dutyID, goldCoinNum, guide, redEnvelopes, saveTime, unlockPlaceTab, placeDataList,
     // usePlantAdNumTab, warehouseList, rotateTurntableCountData, questData.
@@ -366,7 +380,23 @@ class ProfileGame final : public ProfileBase {
     // RefreshQuest, then a throttled save.
     void finishQuestChange(int64_t questId);
 
+    // Replaces the whole record (loaded, made new or put back): every field's text is made again.
+    void replaceRecord(nlohmann::json record);
+    bool touched(const std::string& field) const;
+    // Makes the kept text of each field reached since settle() (all when the record's fields
+    // changed) again.
+    void updateFieldTexts();
+
     nlohmann::json record_;
+    // The stored text of each field of record_, in its order, as the last save or settle()
+    // made it; the save joins them.
+    struct FieldText {
+        std::string key;
+        std::string text;
+    };
+    std::vector<FieldText> fieldTexts_;
+    std::vector<std::string> touched_;  // fields reached since the last settle(), once each
+    bool allTouched_ = true;
     // What the open Change holds back: whether to save (and upload), and the announcements.
     struct Pending {
         bool save = false;

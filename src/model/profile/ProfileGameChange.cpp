@@ -16,7 +16,7 @@ ProfileGame::Change::Change(ProfileGame& game) : game_(game), outer_(!game.pendi
 
 ProfileGame::Change::~Change() {
     if (!outer_ || committed_) return;
-    game_.record_ = std::move(before_);
+    game_.replaceRecord(std::move(before_));
     game_.pending_.reset();
 }
 

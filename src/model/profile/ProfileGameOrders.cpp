@@ -49,7 +49,7 @@ int64_t ProfileGame::GetDutyID() {
 }
 
 void ProfileGame::UpdateDutyID(int64_t dutyId) {
-    record_["dutyID"] = dutyId;
+    lazyField("dutyID") = dutyId;
     announce(SignalGamePlay::get().RefreshDuty);
     UpdateGameData(true);
 }

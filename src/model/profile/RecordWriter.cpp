@@ -44,9 +44,9 @@ constexpr std::array<bool, 256> kPlainByte = [] {
 class Writer {
   public:
     // The whole capacity is taken at once (and handed back at the end): growing the string
-    // to its capacity clears only what lies beyond the last record's length.
-    explicit Writer(std::string& out) : out_(out) {
-        out_.resize(std::max<size_t>(out_.capacity(), 2048));
+    // to its capacity clears only what lies beyond the last text's length.
+    Writer(std::string& out, size_t least) : out_(out) {
+        out_.resize(std::max(out_.capacity(), least));
         at_ = out_.data();
         end_ = at_ + out_.size();
     }
@@ -219,8 +219,14 @@ void writeValue(Writer& out, const json& value, Shape shape) {
 }  // namespace
 
 void writeRecord(const json& record, std::string& out) {
-    Writer writer(out);
+    Writer writer(out, 2048);
     writeValue(writer, record, Shape::Record);
+}
+
+void writeRecordField(const std::string& key, const json& value, std::string& out) {
+    Writer writer(out, 64);
+    writer.text(key, 0, ':');
+    writeValue(writer, value, fieldShape(key));
 }
 
 }  // namespace acre

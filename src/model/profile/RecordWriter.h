@@ -16,5 +16,8 @@ namespace acre {
 // Replaces the contents of `out` with the stored text of `record` (capacity is kept, so a
 // buffer reused from save to save stops allocating).
 void writeRecord(const nlohmann::json& record, std::string& out);
+// The same for one field of the record: its part of the record's text, "key":value, without
+// the comma between fields.
+void writeRecordField(const std::string& key, const nlohmann::json& value, std::string& out);
 
 }  // namespace acre
