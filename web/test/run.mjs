@@ -56,11 +56,13 @@ function check(ok, what) {
 }
 
 // A page of its own browser context (its own storage), with the console kept for a failure.
-async function open(context, query = "") {
+// `before` readies the page before it loads (an emulated screen).
+async function open(context, query = "", before = async () => {}) {
   const page = await context.newPage();
   page.log = [];
   page.on("console", (m) => page.log.push(m.text()));
   page.on("pageerror", (e) => page.log.push("page error: " + e.message));
+  await before(page);
   await load(page, () => page.goto(server.url + query));
   loads.push(page.loadSeconds);
   return page;
@@ -217,6 +219,19 @@ const cases = [
     await waitUntil(page, "the canvas to follow the turn back", async () => (await pixels())[0] > 1000);
     await fits("upright again");
     await tutorial(page);  // touches still land where they are aimed
+  }],
+  ["a notched phone: the main screen starts below the notch, and touch lands", async (context) => {
+    const top = 47;  // CSS pixels of the screen's top that the phone keeps, as a notched one does
+    const page = await open(context, "", async (p) => {
+      const cdp = await context.newCDPSession(p);
+      await cdp.send("Emulation.setSafeAreaInsetsOverride", { insets: { top, bottom: 34 } });
+    });
+    const main = await screenBox(page, "MainGame");
+    const canvas = await page.locator("canvas").boundingBox();
+    check(Math.abs(main.y - main.h / 2 - canvas.y - top) < 1.5,
+          `the main screen starts ${main.y - main.h / 2 - canvas.y} CSS pixels down, not ${top}`);
+    await page.screenshot({ path: join(shots, "notch.png") });
+    await tutorial(page);
   }],
   ["a hidden page plays no sound, and plays again when it shows", async (context) => {
     const page = await open(context);

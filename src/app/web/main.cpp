@@ -1,8 +1,8 @@
 // The acre page: the same Application as the desktop's, set up for the browser. The page's
 // script (web/pre.js) has loaded the writable folder from the browser's storage before main()
-// runs. The page's size, its own server and its host come from the page (and, for tests, a
-// start time and a seed: ?clock=T&seed=N); the frames from its animation frames. Entry points for
-// the page: acre_host_answer, acre_run_script, acre_back, acre_context_restored,
+// runs. The page's size and notch, its own server and its host come from the page (and, for
+// tests, a start time and a seed: ?clock=T&seed=N); the frames from its animation frames. Entry
+// points for the page: acre_host_answer, acre_run_script, acre_back, acre_context_restored,
 // acre_page_resized.
 #include <SDL.h>
 #include <emscripten.h>
@@ -12,9 +12,11 @@
 #include <cstring>
 #include <memory>
 #include <sstream>
+#include <string>
 
 #include "app/Application.h"
 #include "app/ScriptRunner.h"
+#include "engine/DesignFit.h"
 #include "engine/FrameLoop.h"
 #include "engine/InputEvent.h"
 #include "platform/HostTransport.h"
@@ -33,6 +35,17 @@ EM_JS(int, acrePageWidth, (), {
     return Math.floor(Math.min(window.innerWidth, window.innerHeight * 640 / 1136));
 });
 EM_JS(int, acrePageHeight, (), { return Math.floor(window.innerHeight); });
+// The band at the top of the page that the phone keeps for itself (a notch, its status bar),
+// in CSS pixels: the page covers the whole screen (viewport-fit=cover), so CSS's safe-area
+// inset says how much of it the game should leave free; 0 elsewhere.
+EM_JS(double, acreSafeTop, (), {
+    const probe = document.createElement("div");
+    probe.style.cssText = "position:fixed;visibility:hidden;padding-top:env(safe-area-inset-top)";
+    document.body.appendChild(probe);
+    const top = parseFloat(getComputedStyle(probe).paddingTop) || 0;
+    probe.remove();
+    return top;
+});
 // The page's own server: the folder server/ beside the page.
 EM_JS(char*, acreServerUrl, (), {
     const text = new URL("server", document.baseURI).href;
@@ -110,6 +123,13 @@ int main() {
     options.frameWidth = acrePageWidth();
     options.frameHeight = acrePageHeight();
     options.frameGiven = true;
+    // The page's notch is the game's notch height, in design units, as a host app reports it
+    // (the desktop takes it from ACRE_NOTCH_HEIGHT, which the game reads at its start).
+    if (const double top = acreSafeTop(); top > 0) {
+        const acre::SizeF design = acre::fitDesignSize(options.frameWidth, options.frameHeight);
+        const std::string notch = std::to_string(top * design.w / options.frameWidth);
+        setenv("ACRE_NOTCH_HEIGHT", notch.c_str(), 1);
+    }
     std::unique_ptr<char, void (*)(void*)> server(acreServerUrl(), std::free);
     options.hosts = {server.get()};
     options.resources = server.get();
