@@ -150,9 +150,9 @@ double secondsOf(const std::function<void()>& work) {
 // One frame's save (a plot changed, UpdateGameData, the frame's settle), then the bare upsert of
 // exactly the bytes it stored, in every iteration, so that both meet the same load and each
 // database takes one commit of a changed value an iteration (and so checkpoints as often). The
-// upsert runs second, with SQLite's code and pages warm from the save and from reading the
-// stored bytes back: if anything, that favours the reference. The ratio is the figure; read its
-// min and median.
+// upsert runs second, with SQLite's code warm from the save and from reading the saved bytes
+// back: if anything, that favours the reference (by about 0.05 of the ratio, measured with the
+// order turned). The ratio is the figure; read its min and median.
 void BM_SaveAgainstBareUpsert(benchmark::State& state) {
     FullRecordWorld world;
     BareUpsert bare(world.dir + "/bare.db");
