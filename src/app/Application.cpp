@@ -101,6 +101,13 @@ bool Application::init() {
     ro.height = options_.frameHeight;
     ro.fitToDisplay = !options_.frameGiven;
     ro.title = lang().getString("GAME_NAME");
+    // SVG rasters: made by the build for the shipped pictures, and kept from earlier runs. The
+    // shipped ones are read while the renderer is made.
+    std::vector<std::string> rasterFolders;
+    for (const std::string& folder : resourceFolders())
+        rasterFolders.push_back(folder + "/rasters");
+    RasterCache rasters(rasterFolders, Service<FileSystem>::get().getWritablePath() + "rasters");
+    rasters.prefetch();
     renderer_ = Renderer::create(ro);
     if (!renderer_) return false;
     canvas_ = std::make_unique<SdlCanvas>(*renderer_);
@@ -112,12 +119,7 @@ bool Application::init() {
         return Service<FileSystem>::get().fullPathForFilename(name);
     };
     canvas_->setPathResolver(resolve);
-    // SVG rasters: made by the build for the shipped pictures, and kept from earlier runs.
-    std::vector<std::string> rasterFolders;
-    for (const std::string& folder : resourceFolders())
-        rasterFolders.push_back(folder + "/rasters");
-    canvas_->images().setRasterCache(
-        RasterCache(rasterFolders, Service<FileSystem>::get().getWritablePath() + "rasters"));
+    canvas_->images().setRasterCache(std::move(rasters));
     if (auto* audio = dynamic_cast<SdlAudioPlayer*>(&Service<AudioPlayer>::get()))
         audio->setPathResolver(resolve);
     loop_ = std::make_unique<FrameLoop>(*renderer_, *canvas_);
@@ -251,6 +253,7 @@ void Application::startGame(std::function<void()> hideLoading) {
             const std::chrono::duration<double, std::milli> took =
                 std::chrono::steady_clock::now() - started_;
             Log::info("start: the main screen was shown {:.0f} ms after the start", took.count());
+            canvas_->images().rasterCache().endPrefetch();
         });
         if (options_.quitWhenShown) loop_->quit();
     };

@@ -45,6 +45,7 @@ class ImageCache {
     void setPathResolver(PathResolver resolver);
     // Where SVG rasters are kept between runs; by default nowhere.
     void setRasterCache(RasterCache cache) { rasterCache_ = std::move(cache); }
+    RasterCache& rasterCache() { return rasterCache_; }
 
     struct Picture {
         SDL_Texture* texture = nullptr;

@@ -9,6 +9,7 @@
 
 #include <SDL.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,15 @@ class RasterCache {
     RasterCache() = default;
     RasterCache(std::vector<std::string> readFolders, std::string writeFolder);
 
+    // Starts reading every entry of the read-only folders on two threads of its own. The build
+    // records there what a first start draws, nearly all of it in its first frame, where
+    // reading them one by one took 10 ms of the start (measured). load() then takes an entry
+    // from what was read (waiting for it if it is still being read); endPrefetch() lets go of
+    // what was not taken, once the start is over. In the browser, which has no threads, it
+    // does nothing.
+    void prefetch();
+    void endPrefetch();
+
     // The raster of `digest` at `bucket`, or null when none is kept (or it is unreadable).
     SurfacePtr load(const std::string& digest, int bucket) const;
     // Keeps `raster` in the writable folder; a failure is logged and only costs the next start.
@@ -30,8 +40,11 @@ class RasterCache {
     static std::string fileName(const std::string& digest, int bucket);
 
   private:
+    struct Prefetched;
+
     std::vector<std::string> readFolders_;
     std::string writeFolder_;
+    std::shared_ptr<Prefetched> prefetched_;
 };
 
 }  // namespace acre
