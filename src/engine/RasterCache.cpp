@@ -11,6 +11,14 @@
 namespace acre {
 namespace fs = std::filesystem;
 
+namespace {
+
+bool usable(const SurfacePtr& raster) {
+    return raster && raster->w > 0 && raster->h > 0;
+}
+
+}  // namespace
+
 // The entries being read, by file name, each taken at most once. A reader makes a large entry
 // into its picture (the time is in making it: allocating, faulting in and copying its pixels;
 // the game keeps malloc's mmap threshold at 128 KB, so those pixels are mapped on their own and
@@ -100,7 +108,7 @@ SurfacePtr RasterCache::load(const std::string& digest, int bucket) const {
                 raster.reset(
                     SDL_LoadBMP_RW(SDL_RWFromConstMem(entry.bytes.get(), int(entry.size)), 1));
             entry.bytes.reset();
-            if (raster && raster->w > 0 && raster->h > 0) return raster;
+            if (usable(raster)) return raster;
             // Not readable: the folders below say why, and a later entry may stand in.
         }
     }
@@ -111,7 +119,7 @@ SurfacePtr RasterCache::load(const std::string& digest, int bucket) const {
         std::error_code ec;
         if (!fs::is_regular_file(path, ec)) continue;
         SurfacePtr raster(SDL_LoadBMP(path.c_str()));
-        if (raster && raster->w > 0 && raster->h > 0) return raster;
+        if (usable(raster)) return raster;
         Log::warn("raster cache: cannot read {}: {}; the picture is rasterised again",
                   path.string(), SDL_GetError());
         if (folder == writeFolder_) fs::remove(path, ec);

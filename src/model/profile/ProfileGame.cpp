@@ -211,7 +211,7 @@ json ProfileGame::freshRecord(std::optional<std::string> headUrl,
 }
 
 json& ProfileGame::lazyField(const std::string& name) {
-    if (!allTouched_ && !touched(name)) touched_.push_back(name);
+    if (!touched(name)) touched_.push_back(name);
     auto it = record_.find(name);
     if (it == record_.end()) it = record_.emplace(name, freshFields().value(name, json())).first;
     return *it;

@@ -175,15 +175,23 @@ class Writer {
     char* end_;
 };
 
+void writeValue(Writer& out, const json& value, Shape shape);
+
+// "key":value, after `comma` (0 for none), as a member of an object of `shape`.
+void writeMember(Writer& out, const std::string& key, const json& member, Shape object,
+                 char comma) {
+    out.text(key, comma, ':');
+    writeValue(out, member, memberShape(object, key));
+}
+
 void writeValue(Writer& out, const json& value, Shape shape) {
     switch (value.type()) {
         case json::value_t::object: {
             out.put('{');
             char comma = 0;  // none before the first member
             for (const auto& [key, member] : value.get_ref<const json::object_t&>()) {
-                out.text(key, comma, ':');
+                writeMember(out, key, member, shape, comma);
                 comma = ',';
-                writeValue(out, member, memberShape(shape, key));
             }
             return out.put('}');
         }
@@ -225,8 +233,7 @@ void writeRecord(const json& record, std::string& out) {
 
 void writeRecordField(const std::string& key, const json& value, std::string& out) {
     Writer writer(out, 64);
-    writer.text(key, 0, ':');
-    writeValue(writer, value, fieldShape(key));
+    writeMember(writer, key, value, Shape::Record, 0);
 }
 
 }  // namespace acre
