@@ -83,6 +83,9 @@ void SdlCanvas::drawImage(const std::string& image, const DrawBox& mirrored, flo
     }
     const ViewMapping& m = renderer_.pixelMapping();
     const SDL_FRect dst{m.toSurfaceX(box.x), m.toSurfaceY(box.y), box.w * m.scale, box.h * m.scale};
+    const SDL_FPoint pivot{box.cx * m.scale, box.cy * m.scale};
+    // A picture nobody can see gets no raster: a panel parked off-screen held megabytes.
+    if (!visible(dst, box.angle, pivot)) return;
     const ImageCache::Picture picture = images_.texture(image, dst.w, dst.h);
     if (!picture.texture) return;
     const Uint8 a = alphaByte(alpha);
@@ -90,8 +93,30 @@ void SdlCanvas::drawImage(const std::string& image, const DrawBox& mirrored, flo
     SDL_SetTextureBlendMode(picture.texture,
                             picture.opaque && a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetTextureAlphaMod(picture.texture, a);
-    copy(picture.texture, &picture.source, dst, box.angle, {box.cx * m.scale, box.cy * m.scale},
-         SDL_RendererFlip(flip));
+    copy(picture.texture, &picture.source, dst, box.angle, pivot, SDL_RendererFlip(flip));
+}
+
+bool SdlCanvas::visible(const SDL_FRect& dst, float angle, SDL_FPoint pivot) const {
+    const SDL_Rect clip = clips_.empty() ? renderer_.designRect() : clips_.back();
+    float x0 = dst.x, y0 = dst.y, x1 = dst.x + dst.w, y1 = dst.y + dst.h;
+    if (angle != 0) {
+        // The bounds of the box turned about its pivot.
+        const float rad = angle * kPi / 180.0f;
+        const float cs = std::cos(rad), sn = std::sin(rad);
+        const float px = dst.x + pivot.x, py = dst.y + pivot.y;
+        x0 = y0 = INFINITY;
+        x1 = y1 = -INFINITY;
+        for (const float cx : {dst.x, dst.x + dst.w}) {
+            for (const float cy : {dst.y, dst.y + dst.h}) {
+                const float x = px + (cx - px) * cs - (cy - py) * sn;
+                const float y = py + (cx - px) * sn + (cy - py) * cs;
+                x0 = std::min(x0, x), x1 = std::max(x1, x);
+                y0 = std::min(y0, y), y1 = std::max(y1, y);
+            }
+        }
+    }
+    return clip.w > 0 && clip.h > 0 && x1 > float(clip.x) && y1 > float(clip.y) &&
+           x0 < float(clip.x + clip.w) && y0 < float(clip.y + clip.h);
 }
 
 void SdlCanvas::copy(SDL_Texture* texture, const SDL_Rect* source, const SDL_FRect& dst,
@@ -133,8 +158,8 @@ void SdlCanvas::drawText(const std::string& utf8, const TextStyle& style, const 
                          float alpha) {
     if (alpha <= 0 || utf8.empty()) return;
     const ViewMapping& m = renderer_.pixelMapping();
-    const TextCache::Image text = texts_.get(utf8, style, m.scale, box.w * m.scale);
-    if (!text.texture) return;
+    // Laid out first: a text nobody can see is not rasterised.
+    TextCache::Image text = texts_.measure(utf8, style, m.scale, box.w * m.scale);
     const float bx = m.toSurfaceX(box.x), by = m.toSurfaceY(box.y);
     const float bw = box.w * m.scale, bh = box.h * m.scale;
     float x = bx, y = by;
@@ -145,10 +170,13 @@ void SdlCanvas::drawText(const std::string& utf8, const TextStyle& style, const 
     // Whole pixels keep glyphs crisp; the outline margin sits outside the text's own box.
     const SDL_FRect dst{std::round(x) - text.margin, std::round(y) - text.margin,
                         float(text.width + 2 * text.margin), float(text.height + 2 * text.margin)};
+    const SDL_FPoint pivot{bx + box.cx * m.scale - dst.x, by + box.cy * m.scale - dst.y};
+    if (!visible(dst, box.angle, pivot)) return;
+    text = texts_.get(utf8, style, m.scale, box.w * m.scale);
+    if (!text.texture) return;
     SDL_SetTextureBlendMode(text.texture, SDL_BLENDMODE_BLEND);  // the atlas is shared
     SDL_SetTextureAlphaMod(text.texture, alphaByte(alpha));
-    copy(text.texture, &text.source, dst, box.angle,
-         {bx + box.cx * m.scale - dst.x, by + box.cy * m.scale - dst.y});
+    copy(text.texture, &text.source, dst, box.angle, pivot);
 }
 
 SizeF SdlCanvas::measureText(const std::string& utf8, const TextStyle& style, float maxWidth) {

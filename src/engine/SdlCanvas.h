@@ -1,7 +1,8 @@
 // The Canvas on an SDL renderer: maps design units to the renderer's pixels, draws pictures
-// and text from their caches (which share one texture atlas), fills (rotated) rectangles, keeps the
-// clip stack and makes blurred captures of the frame. beginFrame/endFrame bracket every drawn
-// frame. The canvas holds the renderer's textures: it must go before the renderer does.
+// and text from their caches (which share one texture atlas), fills (rotated) rectangles, keeps
+// the clip stack (what lies wholly outside it is not drawn) and makes blurred captures of the
+// frame. beginFrame/endFrame bracket every drawn frame. The canvas holds the renderer's
+// textures: it must go before the renderer does.
 #pragma once
 
 #include <deque>
@@ -69,6 +70,9 @@ class SdlCanvas final : public Canvas {
 
   private:
     void applyClip();
+    // Whether any of `dst`, turned by `angle` about `pivot` (relative to its corner), lies
+    // inside the clip.
+    bool visible(const SDL_FRect& dst, float angle, SDL_FPoint pivot) const;
     void copy(SDL_Texture* texture, const SDL_Rect* source, const SDL_FRect& dst, float angle,
               SDL_FPoint pivot, SDL_RendererFlip flip = SDL_FLIP_NONE);
 

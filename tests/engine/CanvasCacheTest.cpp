@@ -3,7 +3,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <tuple>
+#include <utility>
 
 #include "HeadlessScreen.h"
 #include "engine/RasterCache.h"
@@ -224,6 +226,54 @@ TEST_F(CanvasCacheTest, BlurredCapturesStayValidForTheLastFew) {
     LogCapture log;
     EXPECT_FALSE(screen.canvas->imageSize(keys.front()));  // released
     EXPECT_TRUE(screen.canvas->imageSize(keys[1]));
+}
+
+// A panel parked below the screen held a megabyte-sized raster and its texts every frame.
+TEST_F(CanvasCacheTest, WhatLiesOutsideTheClipGetsNoRaster) {
+    test::TempDir dir;
+    const std::string green = (dir / "green.svg").string();
+    std::ofstream(green) << R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64">)"
+                         << R"(<rect width="64" height="64" fill="#00ff00"/></svg>)";
+    struct Case {
+        const char* what;
+        DrawBox box;
+        bool clipped;  // drawn inside a clip of the top-left quarter
+        std::optional<std::pair<float, float>> seenAt;  // where the picture shows, when it does
+        bool textSeen;  // the text, at the box's top left, on screen
+    };
+    const Case cases[] = {
+        {"inside", {100, 100, 200, 160}, false, std::pair(200.f, 180.f), true},
+        {"below the screen", {20, 1700, 600, 800}, false, std::nullopt, false},
+        {"right of it", {700, 0, 100, 80}, false, std::nullopt, false},
+        // The picture reaches into the screen; the text, as wide as it is laid out, does not.
+        {"partly in", {-150, -100, 200, 160}, false, std::pair(20.f, 20.f), false},
+        // Off the left edge, turned a quarter back about a pivot far to its right: on screen.
+        {"turned into view",
+         {-300, 100, 200, 160, -90, 400, 80},
+         false,
+         std::pair(100.f, 480.f),
+         true},
+        {"turned out of view", {-300, 100, 200, 160, 90, 400, 80}, false, std::nullopt, false},
+        {"on screen, outside the clip", {400, 700, 100, 80}, true, std::nullopt, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::HeadlessScreen fresh;
+        ASSERT_TRUE(fresh.renderer);
+        SdlCanvas& canvas = *fresh.canvas;
+        canvas.beginFrame();
+        if (c.clipped) canvas.pushClip({0, 0, 320, 568});
+        canvas.drawImage(green, c.box, 1);
+        canvas.drawText("收获果实", style, c.box, 1);
+        if (c.clipped) canvas.popClip();
+        const bool seen = c.seenAt.has_value();
+        EXPECT_EQ(canvas.images().stats().textures, seen ? 1 : 0);
+        EXPECT_EQ(canvas.texts().stats().rasterised, c.textSeen ? 1 : 0);
+        if (seen) {
+            EXPECT_EQ(fresh.pixelAt(c.seenAt->first, c.seenAt->second).g, 255);
+        }
+        canvas.endFrame();
+    }
 }
 
 TEST_F(CanvasCacheTest, ClipsNestAndAnEmptyClipHidesEverything) {
