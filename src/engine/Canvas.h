@@ -57,6 +57,9 @@ class Canvas {
     // Natural size of a picture (an SVG's own width and height), or nothing when it cannot
     // be loaded.
     virtual std::optional<SizeF> imageSize(const std::string& image) = 0;
+    // Whether the picture is known to have no see-through pixel, so that drawn solid it hides
+    // what lies under it. False when unknown (not loaded yet); never loads it.
+    virtual bool knownOpaque(const std::string& /*image*/) const { return false; }
 
     virtual void fillRect(const DrawBox& box, Color color, float alpha) = 0;
 

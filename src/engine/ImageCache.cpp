@@ -99,6 +99,11 @@ ImageCache::Picture ImageCache::picture(Raster& r, const Entry& e) {
     return {s.texture, s.rect, e.opaque};
 }
 
+bool ImageCache::knownOpaque(const std::string& name) const {
+    const auto found = entries_.find(name);
+    return found != entries_.end() && !found->second.failed && found->second.opaque;
+}
+
 ImageCache::Entry& ImageCache::entry(const std::string& name) {
     auto found = entries_.find(name);
     if (found != entries_.end()) return found->second;
@@ -241,12 +246,14 @@ void ImageCache::endFrame() {
     for (Entry* e : decoded_) e->decoded.reset();
     decoded_.clear();
     ++frame_;
-    if (frame_ % 60 != 0) return;  // a sweep a second is plenty
+    // Atlas places are swept once a second; textures of their own, megabytes each, every frame.
+    const bool everything = frame_ % 60 == 0;
     for (auto& [name, e] : entries_) {
         if (e.pinned) continue;
-        std::erase_if(e.rasters, [this](const auto& item) {
+        std::erase_if(e.rasters, [&](const auto& item) {
             const Raster& r = item.second;
-            return frame_ - r.lastUse > (r.own ? kIdleFramesOwn : kIdleFrames) || !valid(r);
+            if (r.own) return frame_ - r.lastUse > kIdleFramesOwn;
+            return everything && (frame_ - r.lastUse > kIdleFrames || !valid(r));
         });
     }
 }

@@ -30,9 +30,10 @@ class ImageCache {
   public:
     // Frames a texture may go undrawn before it is dropped.
     static constexpr uint64_t kIdleFrames = 600;
-    // A texture of its own (a large picture: megabytes) goes sooner; the raster cache makes it
+    // A texture of its own (a large picture: megabytes) goes soon, swept every frame, so a
+    // closed screen's background does not lie under the next one's; the raster cache makes it
     // again in a few milliseconds.
-    static constexpr uint64_t kIdleFramesOwn = 120;
+    static constexpr uint64_t kIdleFramesOwn = 10;
     // An SVG whose size moves into the next bucket up or down is drawn from the raster it has
     // until it stays there this long: a popup's opening no longer rasterises each bucket it
     // passes (megabytes for a few frames of overshoot, measured).
@@ -56,6 +57,8 @@ class ImageCache {
     Picture texture(const std::string& name, float pixelW, float pixelH);
     // The picture's own size (an SVG's width and height), or nothing.
     std::optional<SizeF> naturalSize(const std::string& name);
+    // Loaded, and no pixel of it is see-through.
+    bool knownOpaque(const std::string& name) const;
 
     // A picture made in memory (a blurred capture) under `key`; kept until removed.
     void put(const std::string& key, TexturePtr texture, SizeF naturalSize);

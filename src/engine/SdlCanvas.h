@@ -51,6 +51,7 @@ class SdlCanvas final : public Canvas {
     SizeF designSize() const override;
     void drawImage(const std::string& image, const DrawBox& box, float alpha) override;
     std::optional<SizeF> imageSize(const std::string& image) override;
+    bool knownOpaque(const std::string& image) const override { return images_.knownOpaque(image); }
     void fillRect(const DrawBox& box, Color color, float alpha) override;
     void drawText(const std::string& utf8, const TextStyle& style, const DrawBox& box,
                   float alpha) override;

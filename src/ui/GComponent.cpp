@@ -216,7 +216,23 @@ void GComponent::onSizeChanged() {
 }
 
 void GComponent::drawChildren(Canvas& canvas, const Affine& world, float alpha) {
-    for (const auto& c : children_) c->render(canvas, world, alpha);
+    auto first = children_.begin();
+    if (alpha >= 1) {
+        for (auto it = children_.end(); it != children_.begin();) {
+            if ((*--it)->coversStage(canvas, world)) {
+                first = it;
+                break;
+            }
+        }
+    }
+    for (auto it = first; it != children_.end(); ++it) (*it)->render(canvas, world, alpha);
+}
+
+bool GComponent::coversStage(const Canvas& canvas, const Affine& parent) const {
+    if (!shown() || alpha() < 1) return false;
+    const Affine world = parent * localTransform();
+    return std::any_of(children_.begin(), children_.end(),
+                       [&](const auto& c) { return c->coversStage(canvas, world); });
 }
 
 void GComponent::draw(Canvas& canvas, const Affine& world, float alpha) {

@@ -99,6 +99,8 @@ class GComponent : public GObject {
 
   protected:
     void draw(Canvas& canvas, const Affine& world, float alpha) override;
+    // One of its children covers it.
+    bool coversStage(const Canvas& canvas, const Affine& parent) const override;
     GObject* hitTest(PointF p) override;
     void enterStage() override;
     void leaveStage() override;
@@ -106,6 +108,8 @@ class GComponent : public GObject {
     virtual void onChildAdded(GObject&) {}
     // Moves the children tied to the bottom edge by the change of height.
     void onSizeChanged() override;
+    // From the topmost child that covers the stage, when drawn solid: what lies under a
+    // full-screen window's opaque background is not drawn (nor rastered).
     void drawChildren(Canvas& canvas, const Affine& world, float alpha);
 
   private:

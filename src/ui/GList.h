@@ -57,6 +57,8 @@ class GList : public GComponent {
 
   protected:
     void draw(Canvas& canvas, const Affine& world, float alpha) override;
+    // Its clip keeps its items from covering anything beyond its box.
+    bool coversStage(const Canvas&, const Affine&) const override { return false; }
     GObject* hitTest(PointF p) override;
     void onSizeChanged() override {
         GComponent::onSizeChanged();

@@ -123,6 +123,10 @@ GObject* GObject::pick(PointF p) {
 
 void GObject::draw(Canvas&, const Affine&, float) {}
 
+bool GObject::coversStage(const Canvas&, const Affine&) const {
+    return false;
+}
+
 GObject* GObject::hitTest(PointF p) {
     return contains(p) ? this : nullptr;
 }

@@ -134,6 +134,9 @@ class GObject {
 
     // Draws this object and what it holds; `parent` maps the parent's coordinates to the stage.
     void render(Canvas& canvas, const Affine& parent, float parentAlpha);
+    // Whether rendering it at full alpha surely paints the whole stage solid (a full-screen
+    // window's opaque background), so that nothing drawn before it can be seen.
+    virtual bool coversStage(const Canvas& canvas, const Affine& parent) const;
     // The topmost touchable, shown object at `p` (in the parent's coordinates), or null.
     GObject* pick(PointF p);
 

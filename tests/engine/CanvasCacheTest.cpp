@@ -139,6 +139,42 @@ TEST_F(CanvasCacheTest, AnSvgOfOneColourIsScaledNotRasterisedAgain) {
     EXPECT_EQ(std::tuple(p[0], p[1], p[2]), std::tuple(0x20, 0x40, 0x60));
 }
 
+// A full-screen picture kept for two seconds after its screen closed lay under the next one's.
+TEST_F(CanvasCacheTest, APictureOfItsOwnGoesSoonAfterItIsLastDrawnOneInTheAtlasLater) {
+    ImageCache& images = screen.canvas->images();
+    const std::string star = kData + "star.svg";
+    // 600 x 480 pixels: too large for the atlas. Its own size goes into the atlas.
+    frame([&](Canvas& c) {
+        c.drawImage(star, {0, 0, 1200, 960}, 1);
+        c.drawImage(star, {0, 0, 200, 160}, 1);
+    });
+    ASSERT_EQ(images.stats().ownTextures, 1);
+    for (uint64_t i = 1; i < ImageCache::kIdleFramesOwn; ++i) frame([](Canvas&) {});
+    EXPECT_EQ(images.stats().ownTextures, 1);
+    frame([](Canvas&) {});
+    EXPECT_EQ(images.stats().ownTextures, 0);
+    EXPECT_EQ(images.stats().textures, 1);
+    for (uint64_t i = 0; i <= ImageCache::kIdleFrames + 60; ++i) frame([](Canvas&) {});
+    EXPECT_EQ(images.stats().textures, 0);
+}
+
+TEST_F(CanvasCacheTest, APictureIsKnownSolidOnceLoadedAndOnlyWhenNoPixelIsSeeThrough) {
+    test::TempDir dir;
+    const std::string green = (dir / "green.svg").string();
+    std::ofstream(green) << R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64">)"
+                         << R"(<rect width="64" height="64" fill="#00ff00"/></svg>)";
+    const std::string star = kData + "star.svg";
+    EXPECT_FALSE(screen.canvas->knownOpaque(green));  // not loaded: unknown, and not loaded now
+    EXPECT_EQ(screen.canvas->images().stats().fileLoads, 0);
+    frame([&](Canvas& c) {
+        c.drawImage(green, {0, 0, 64, 64}, 1);
+        c.drawImage(star, {0, 0, 64, 64}, 1);
+    });
+    EXPECT_TRUE(screen.canvas->knownOpaque(green));
+    EXPECT_FALSE(screen.canvas->knownOpaque(star));
+    EXPECT_FALSE(screen.canvas->knownOpaque(kData + "missing.svg"));
+}
+
 // A second canvas on the same raster cache reads what the first rasterised; an entry that is
 // not a picture, or not of its bucket's size, is logged, made again and written anew.
 TEST_F(CanvasCacheTest, SvgRastersAreKeptOnDiskAndBadEntriesMadeAgain) {

@@ -1,7 +1,9 @@
 // A Canvas test double that records every call. Text measures 0.5 x size per byte wide and
-// size tall; a picture's natural size is 64 x 64 when its file exists.
+// size tall; a picture's natural size is 64 x 64 when its file exists; pictures named in
+// `opaque` are known to be solid.
 #pragma once
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -28,6 +30,9 @@ class RecordingCanvas : public Canvas {
     void pushClip(const DrawBox& box) override;
     void popClip() override;
     std::string captureBlurred(float) override { return "blurred"; }
+    bool knownOpaque(const std::string& image) const override { return opaque.contains(image); }
+
+    std::set<std::string> opaque;
 
     const std::vector<Call>& calls() const { return calls_; }
     // The first call drawing this image or text, or null.

@@ -5,6 +5,8 @@
 #include "support/RecordingCanvas.h"
 #include "ui/GButton.h"
 #include "ui/GGraph.h"
+#include "ui/GImage.h"
+#include "ui/GList.h"
 #include "ui/GTextField.h"
 
 namespace acre::test {
@@ -337,6 +339,87 @@ TEST_F(ObjectTreeTest, DrawingComposesPositionScaleAndAlphaDownTheTree) {
     EXPECT_FLOAT_EQ(call.box.w, 40);
     EXPECT_FLOAT_EQ(call.box.h, 60);
     EXPECT_FLOAT_EQ(call.alpha, 0.25f);
+}
+
+// A full-screen window's solid background hid the main screen, which was drawn (and its
+// pictures kept) under it every frame.
+TEST_F(ObjectTreeTest, WhatAFullScreenSolidPictureHidesIsNotDrawn) {
+    struct Case {
+        const char* what;
+        std::function<void(GImage& cover, GComponent& window, GComponent& layer)> change;
+        bool hides;
+    };
+    const Case cases[] = {
+        {"solid and covering", [](GImage&, GComponent&, GComponent&) {}, true},
+        {"not known to be solid",
+         [](GImage& cover, GComponent&, GComponent&) { cover.setImage("see-through.png"); }, false},
+        {"translucent", [](GImage& cover, GComponent&, GComponent&) { cover.setAlpha(0.99f); },
+         false},
+        {"in a translucent window",
+         [](GImage&, GComponent& window, GComponent&) { window.setAlpha(0.5f); }, false},
+        {"in a fading layer", [](GImage&, GComponent&, GComponent& layer) { layer.setAlpha(0.5f); },
+         false},
+        {"below a notch",
+         [](GImage&, GComponent& window, GComponent&) { window.setPosition(0, 40); }, false},
+        {"larger than the stage, offset",
+         [](GImage& cover, GComponent& window, GComponent&) {
+             window.setPosition(-10, -10);
+             cover.setSize(700, 1200);
+         },
+         true},
+        {"hidden", [](GImage& cover, GComponent&, GComponent&) { cover.setVisible(false); }, false},
+        // Its corners reach the stage's, but it is a thin band along the diagonal.
+        {"turned",
+         [](GImage& cover, GComponent&, GComponent&) {
+             cover.setSize(1400, 10);
+             cover.setRotation(60.6f);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        root->removeChildren();
+        auto& under = root->addChild<GImage>();  // the main screen
+        under.setImage("main.png");
+        under.setSize(640, 1136);
+        auto& layer = root->addChild<GComponent>();
+        auto& inLayerBelow = layer.addChild<GImage>();  // a window under the full-screen one
+        inLayerBelow.setImage("popup.png");
+        inLayerBelow.setSize(300, 300);
+        auto& window = layer.addChild<GComponent>();
+        window.setSize(640, 1136);
+        auto& cover = window.addChild<GImage>();
+        cover.setImage("solid.png");
+        cover.setSize(640, 1136);
+        auto& above = window.addChild<GImage>();  // the full-screen window's own content
+        above.setImage("wheel.png");
+        above.setSize(100, 100);
+        c.change(cover, window, layer);
+
+        RecordingCanvas canvas;
+        canvas.opaque = {"solid.png"};
+        root->draw(canvas);
+        EXPECT_EQ(canvas.find("main.png") == nullptr, c.hides);
+        EXPECT_EQ(canvas.find("popup.png") == nullptr, c.hides);
+        EXPECT_NE(canvas.find("wheel.png"), nullptr);
+        EXPECT_EQ(canvas.find(cover.image()) != nullptr, cover.visible());
+    }
+}
+
+// Its clip keeps a list's item from hiding what lies outside the list.
+TEST_F(ObjectTreeTest, AListItemHidesNothing) {
+    auto& under = root->addChild<GImage>();
+    under.setImage("main.png");
+    under.setSize(640, 1136);
+    auto& list = root->addChild<GList>();
+    list.setSize(640, 200);
+    auto& item = list.addChild<GImage>();
+    item.setImage("solid.png");
+    item.setSize(640, 1136);
+    RecordingCanvas canvas;
+    canvas.opaque = {"solid.png"};
+    root->draw(canvas);
+    EXPECT_NE(canvas.find("main.png"), nullptr);
 }
 
 }  // namespace
