@@ -217,9 +217,12 @@ void GComponent::onSizeChanged() {
 
 void GComponent::drawChildren(Canvas& canvas, const Affine& world, float alpha) {
     auto first = children_.begin();
-    if (alpha >= 1) {
+    // A child covering the stage is only looked for in a component that does (see coversStage).
+    const SizeF stage = canvas.designSize();
+    if (alpha >= 1 && boxCoversStageAt(stage, world)) {
         for (auto it = children_.end(); it != children_.begin();) {
-            if ((*--it)->coversStage(canvas, world)) {
+            --it;
+            if ((*it)->mayCoverStage(stage, world) && (*it)->coversStage(canvas, world)) {
                 first = it;
                 break;
             }
@@ -229,7 +232,9 @@ void GComponent::drawChildren(Canvas& canvas, const Affine& world, float alpha) 
 }
 
 bool GComponent::coversStage(const Canvas& canvas, const Affine& parent) const {
-    if (!shown() || alpha() < 1) return false;
+    // Children may reach beyond their component's box; one that covers the stage from inside a
+    // smaller component is not looked for, which keeps the walk to full-screen ones.
+    if (!boxCoversStage(canvas, parent)) return false;
     const Affine world = parent * localTransform();
     return std::any_of(children_.begin(), children_.end(),
                        [&](const auto& c) { return c->coversStage(canvas, world); });

@@ -99,7 +99,7 @@ class GComponent : public GObject {
 
   protected:
     void draw(Canvas& canvas, const Affine& world, float alpha) override;
-    // One of its children covers it.
+    // It covers the stage itself and one of its children does.
     bool coversStage(const Canvas& canvas, const Affine& parent) const override;
     GObject* hitTest(PointF p) override;
     void enterStage() override;

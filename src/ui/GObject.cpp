@@ -1,6 +1,7 @@
 #include "ui/GObject.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "platform/Log.h"
@@ -125,6 +126,20 @@ void GObject::draw(Canvas&, const Affine&, float) {}
 
 bool GObject::coversStage(const Canvas&, const Affine&) const {
     return false;
+}
+
+bool GObject::boxCoversStage(const Canvas& canvas, const Affine& parent) const {
+    // Turned boxes are not worth the geometry.
+    const SizeF stage = canvas.designSize();
+    if (parent.b != 0 || parent.c != 0 || !mayCoverStage(stage, parent)) return false;
+    return boxCoversStageAt(stage, parent * localTransform());
+}
+
+bool GObject::boxCoversStageAt(SizeF stage, const Affine& world) const {
+    if (world.b != 0 || world.c != 0) return false;
+    const PointF p = world.apply({0, 0}), q = world.apply({width_, height_});
+    return std::min(p.x, q.x) <= 0 && std::min(p.y, q.y) <= 0 && std::max(p.x, q.x) >= stage.w &&
+           std::max(p.y, q.y) >= stage.h;
 }
 
 GObject* GObject::hitTest(PointF p) {

@@ -7,6 +7,7 @@
 // destroyRemoved()), never in the middle of a walk, an emit or its own click handler.
 #pragma once
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -137,6 +138,17 @@ class GObject {
     // Whether rendering it at full alpha surely paints the whole stage solid (a full-screen
     // window's opaque background), so that nothing drawn before it can be seen.
     virtual bool coversStage(const Canvas& canvas, const Affine& parent) const;
+    // Shown, at full alpha, unturned, and its box covers the whole stage.
+    bool boxCoversStage(const Canvas& canvas, const Affine& parent) const;
+    // Its box, mapped by its own `world` transform, covers the stage.
+    bool boxCoversStageAt(SizeF stage, const Affine& world) const;
+    // The cheap half of boxCoversStage, under an unturned `parent`: shown, solid, unturned and
+    // at least as large as the stage (most objects are not).
+    bool mayCoverStage(SizeF stage, const Affine& parent) const {
+        return shown() && alpha_ >= 1 && rotation_ == 0 &&
+               std::fabs(width_ * scaleX_ * parent.a) >= stage.w &&
+               std::fabs(height_ * scaleY_ * parent.d) >= stage.h;
+    }
     // The topmost touchable, shown object at `p` (in the parent's coordinates), or null.
     GObject* pick(PointF p);
 

@@ -364,6 +364,7 @@ TEST_F(ObjectTreeTest, WhatAFullScreenSolidPictureHidesIsNotDrawn) {
         {"larger than the stage, offset",
          [](GImage& cover, GComponent& window, GComponent&) {
              window.setPosition(-10, -10);
+             window.setSize(700, 1200);
              cover.setSize(700, 1200);
          },
          true},
@@ -382,7 +383,8 @@ TEST_F(ObjectTreeTest, WhatAFullScreenSolidPictureHidesIsNotDrawn) {
         auto& under = root->addChild<GImage>();  // the main screen
         under.setImage("main.png");
         under.setSize(640, 1136);
-        auto& layer = root->addChild<GComponent>();
+        auto& layer = root->addChild<GComponent>();  // the scene's layers are stage-sized
+        layer.setSize(640, 1136);
         auto& inLayerBelow = layer.addChild<GImage>();  // a window under the full-screen one
         inLayerBelow.setImage("popup.png");
         inLayerBelow.setSize(300, 300);
