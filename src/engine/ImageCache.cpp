@@ -1,4 +1,5 @@
 #include "engine/ImageCache.h"
+#include <cstdio>
 
 #include <SDL_image.h>
 
@@ -253,7 +254,9 @@ void ImageCache::endFrame() {
         std::erase_if(e.rasters, [&](const auto& item) {
             const Raster& r = item.second;
             if (r.own) return frame_ - r.lastUse > kIdleFramesOwn;
-            return everything && (frame_ - r.lastUse > kIdleFrames || !valid(r));
+            if (!everything || (frame_ - r.lastUse <= kIdleFrames && valid(r))) return false;
+            atlas_.release(r.slot, r.generation);
+            return true;
         });
     }
 }
@@ -273,6 +276,8 @@ ImageCache::Stats ImageCache::stats() const {
         for (const auto& [bucket, r] : e.rasters) {
             if (!r.own) continue;
             ++s.ownTextures;
+            if (getenv("ACRE_PROBE2"))
+                fprintf(stderr, "  OWN %s b%d %dx%d\n", name.c_str(), bucket, r.slot.w, r.slot.h);
             s.ownTextureBytes += int64_t(r.slot.w) * r.slot.h * 4;
         }
     }

@@ -63,8 +63,8 @@ class SdlCanvas final : public Canvas {
 
     static constexpr size_t kKeptCaptures = 4;
     // The atlas that pictures and texts share: up to three pages of 2048 x 512 pixels, taking
-    // rasters up to 510 pixels a side (512 with their border). A fourth page kept a day of play
-    // to one start again instead of two, for 4 MB more at its peak (measured).
+    // rasters up to 510 pixels a side (512 with their border). A day of play starts them again
+    // once; two pages, 4 MB less, four times (measured).
     static constexpr int kAtlasWidth = 2048;
     static constexpr int kAtlasPageRows = 512;
     static constexpr int kAtlasPages = 3;

@@ -245,8 +245,12 @@ TextCache::Image TextCache::measure(const std::string& utf8, const TextStyle& st
 void TextCache::endFrame() {
     ++frame_;
     if (frame_ % 60 != 0) return;
-    std::erase_if(entries_,
-                  [this](const auto& item) { return frame_ - item.second.lastUse > kIdleFrames; });
+    std::erase_if(entries_, [this](const auto& item) {
+        const Entry& e = item.second;
+        if (frame_ - e.lastUse <= kIdleFrames) return false;
+        if (!e.own) atlas_.release(e.slot, e.generation);
+        return true;
+    });
 }
 
 TextCache::Stats TextCache::stats() const {

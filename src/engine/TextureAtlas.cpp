@@ -60,10 +60,35 @@ bool TextureAtlas::addPage() {
 void TextureAtlas::forgetPlaces() {
     handedOut_ = 0;
     staged_.clear();
+    free_.clear();
     ++generation_;
 }
 
+std::optional<SDL_Rect> TextureAtlas::reuse(int w, int h) {
+    auto best = free_.end();
+    for (auto it = free_.begin(); it != free_.end(); ++it) {
+        if (it->w >= w && it->h >= h && (best == free_.end() || it->w * it->h < best->w * best->h))
+            best = it;
+    }
+    if (best == free_.end()) return std::nullopt;
+    const SDL_Rect taken{best->x, best->y, w, h};
+    // The rest: a strip to the right as tall as the raster, and the full width below it.
+    const SDL_Rect right{best->x + w, best->y, best->w - w, h};
+    const SDL_Rect below{best->x, best->y + h, best->w, best->h - h};
+    free_.erase(best);
+    for (const SDL_Rect& rest : {right, below}) {
+        if (rest.w >= kMinFreeSide && rest.h >= kMinFreeSide) free_.push_back(rest);
+    }
+    return taken;
+}
+
+void TextureAtlas::release(const SDL_Rect& place, uint64_t generation) {
+    if (generation != generation_ || place.w <= 0 || place.h <= 0) return;
+    free_.push_back({place.x - 1, place.y - 1, place.w + 2, place.h + 2});
+}
+
 std::optional<SDL_Rect> TextureAtlas::allocate(int w, int h) {
+    if (auto again = reuse(w, h)) return again;
     std::optional<SDL_Rect> slot = place(w, h);
     if (!slot && !pages_.empty()) {
         if (resets_ > 0 && frame_ - lastReset_ < kFramesBetweenResets) return std::nullopt;

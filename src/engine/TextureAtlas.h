@@ -6,7 +6,9 @@
 // grow. When every page is full the atlas starts empty again and bumps its generation: holders
 // of an older place make their raster again. It starts again at most once a second; when it
 // fills faster, rasters are refused instead (their holders keep a texture of their own) so a
-// working set larger than the atlas does not make everything again every frame. A raster added
+// working set larger than the atlas does not make everything again every frame. A place its
+// holder gives back (a text not drawn for a while: a timer makes a new one every second) is
+// taken again by a later raster that fits in it. A raster added
 // during a frame is drawn from a texture of its own until the next frame begins, and copied in
 // then: changing the atlas while the frame draws from it made llvmpipe finish everything drawn
 // so far, at every new raster (25 ms a frame for 50 new rasters, measured).
@@ -28,6 +30,8 @@ namespace acre {
 class TextureAtlas {
   public:
     static constexpr uint64_t kFramesBetweenResets = 60;
+    // Rests of a place taken again narrower than this are not worth keeping.
+    static constexpr int kMinFreeSide = 8;
 
     // Up to `pages` pages of `width` x `pageRows` pixels, taking rasters that fit a page with
     // their border.
@@ -47,6 +51,9 @@ class TextureAtlas {
         SDL_Rect rect{0, 0, 0, 0};
     };
     Source locate(const SDL_Rect& place) const;
+    // Gives back `place` (from add(), handed out in `generation`), whose holder no longer draws
+    // it: a later raster that fits takes it. A place of an older generation is already free.
+    void release(const SDL_Rect& place, uint64_t generation);
     // Before a frame's first draw: copies the rasters added since into their pages.
     void beginFrame();
     // A place handed out in `generation` is valid while this is the generation.
@@ -76,6 +83,8 @@ class TextureAtlas {
     std::optional<SDL_Rect> allocate(int w, int h);
     // A place on the pages made so far, else on a new page; nothing when none is left.
     std::optional<SDL_Rect> place(int w, int h);
+    // The tightest place given back that `w` x `h` fits in; what it leaves is given back.
+    std::optional<SDL_Rect> reuse(int w, int h);
     // A new empty page; false when no more may or can be made.
     bool addPage();
     // Every place handed out is given up (a new generation).
@@ -84,6 +93,7 @@ class TextureAtlas {
     std::pair<const Page*, SDL_Rect> onPage(const SDL_Rect& place) const;
 
     std::vector<Staged> staged_;
+    std::vector<SDL_Rect> free_;  // framed places given back, in atlas coordinates
     const Renderer& renderer_;
     int width_, pageRows_, maxPages_;
     std::vector<Page> pages_;

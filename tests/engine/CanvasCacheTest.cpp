@@ -85,6 +85,24 @@ TEST_F(CanvasCacheTest, TextsShareTheAtlasThatStartsAgainWhenFull) {
     EXPECT_EQ(texts.stats().rasterised, made + 1);
 }
 
+TEST_F(CanvasCacheTest, ATextDroppedWhenIdleGivesItsAtlasPlaceBack) {
+    TextureAtlas atlas(*screen.renderer, 256, 64, 1);
+    TextCache texts(*screen.renderer, atlas);
+    const TextCache::Image timer = texts.get("00:04:59", style, 1, 0);
+    atlas.beginFrame();
+    const SDL_Rect place = texts.get("00:04:59", style, 1, 0).source;
+    for (uint64_t i = 0; i <= TextCache::kIdleFrames + 60; ++i) texts.endFrame();
+    ASSERT_EQ(texts.stats().entries, 0);
+    const double fill = atlas.fill();
+    texts.get("00:04:58", style, 1, 0);  // as wide: takes the place given back
+    atlas.beginFrame();
+    const TextCache::Image next = texts.get("00:04:58", style, 1, 0);
+    EXPECT_EQ(next.width, timer.width);
+    EXPECT_EQ(next.source.x, place.x);
+    EXPECT_EQ(next.source.y, place.y);
+    EXPECT_EQ(atlas.fill(), fill);
+}
+
 TEST_F(CanvasCacheTest, MeasuresWrapsAndBreaksLines) {
     style.size = 30;
     const SizeF one = screen.canvas->measureText("种", style);

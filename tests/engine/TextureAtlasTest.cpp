@@ -77,6 +77,38 @@ TEST_F(TextureAtlasTest, StartsAgainWhenFullButAtMostOnceASecond) {
     EXPECT_EQ(atlas.resets(), 2);
 }
 
+// A timer's text makes a new raster every second: the places of those no longer drawn are taken
+// again instead of filling the atlas until it starts again.
+TEST_F(TextureAtlasTest, APlaceGivenBackIsTakenAgainByARasterThatFits) {
+    TextureAtlas atlas(*screen.renderer, 64, 32, 1);
+    const SurfacePtr tile = solid(30, 30, 10, 20, 30);  // 32 x 32 framed: two fit
+    const auto first = atlas.add(tile.get());
+    const auto second = atlas.add(tile.get());
+    ASSERT_TRUE(first && second);
+    atlas.release(*first, atlas.generation());
+    // A smaller raster takes the place given back; the rest of it takes another.
+    const auto small = atlas.add(solid(14, 30, 0, 0, 0).get());
+    ASSERT_TRUE(small);
+    EXPECT_EQ(small->x, first->x);
+    EXPECT_EQ(small->y, first->y);
+    const auto rest = atlas.add(solid(14, 30, 0, 0, 0).get());
+    ASSERT_TRUE(rest);
+    EXPECT_FALSE(SDL_HasIntersection(&*small, &*rest));
+    EXPECT_FALSE(SDL_HasIntersection(&*rest, &*second));
+    EXPECT_EQ(atlas.resets(), 0);
+    EXPECT_DOUBLE_EQ(atlas.fill(), 1);
+    // A place of a generation gone is not given back twice: the new raster is drawn from it.
+    atlas.release(*second, atlas.generation());
+    for (uint64_t i = 0; i < TextureAtlas::kFramesBetweenResets; ++i) atlas.endFrame();
+    EXPECT_TRUE(atlas.add(tile.get()));  // takes the second's place
+    EXPECT_TRUE(atlas.add(tile.get()));  // full: starts again
+    EXPECT_EQ(atlas.resets(), 1);
+    atlas.release(*first, atlas.generation() - 1);
+    const auto afterReset = atlas.add(tile.get());
+    ASSERT_TRUE(afterReset);
+    EXPECT_EQ(atlas.fill(), 1);  // packed, not put over a place of the old generation
+}
+
 TEST_F(TextureAtlasTest, MakesAPageWhenThePagesBeforeAreFull) {
     TextureAtlas atlas(*screen.renderer, 64, 32, 2);
     const Uint8 shades[] = {40, 80, 120, 160};
