@@ -62,12 +62,13 @@ class SdlCanvas final : public Canvas {
     std::string captureBlurred(float radius) override;
 
     static constexpr size_t kKeptCaptures = 4;
-    // The atlas that pictures and texts share: up to three pages of 2048 x 512 pixels, taking
+    // The atlas that pictures and texts share: up to two pages of 2048 x 512 pixels, taking
     // rasters up to 510 pixels a side (512 with their border). A day of play starts them again
-    // once; two pages, 4 MB less, four times (measured).
+    // three or four times, at popups that take 20 to 80 ms to open anyway (10 to 20 ms more);
+    // a third page, 4 MB more at the day's peak, kept it to once (measured).
     static constexpr int kAtlasWidth = 2048;
     static constexpr int kAtlasPageRows = 512;
-    static constexpr int kAtlasPages = 3;
+    static constexpr int kAtlasPages = 2;
 
   private:
     void applyClip();
