@@ -1,5 +1,4 @@
 #include "engine/ImageCache.h"
-#include <cstdio>
 
 #include <SDL_image.h>
 
@@ -276,8 +275,6 @@ ImageCache::Stats ImageCache::stats() const {
         for (const auto& [bucket, r] : e.rasters) {
             if (!r.own) continue;
             ++s.ownTextures;
-            if (getenv("ACRE_PROBE2"))
-                fprintf(stderr, "  OWN %s b%d %dx%d\n", name.c_str(), bucket, r.slot.w, r.slot.h);
             s.ownTextureBytes += int64_t(r.slot.w) * r.slot.h * 4;
         }
     }
