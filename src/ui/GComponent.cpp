@@ -221,8 +221,7 @@ void GComponent::drawChildren(Canvas& canvas, const Affine& world, float alpha) 
     const SizeF stage = canvas.designSize();
     if (alpha >= 1 && boxCoversStageAt(stage, world)) {
         for (auto it = children_.end(); it != children_.begin();) {
-            --it;
-            if ((*it)->mayCoverStage(stage, world) && (*it)->coversStage(canvas, world)) {
+            if ((*--it)->coversStage(canvas, world)) {
                 first = it;
                 break;
             }

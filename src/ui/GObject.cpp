@@ -129,9 +129,12 @@ bool GObject::coversStage(const Canvas&, const Affine&) const {
 }
 
 bool GObject::boxCoversStage(const Canvas& canvas, const Affine& parent) const {
-    // Turned boxes are not worth the geometry.
+    // Turned boxes are not worth the geometry; most boxes are smaller than the stage.
+    if (!shown() || alpha_ < 1 || rotation_ != 0 || parent.b != 0 || parent.c != 0) return false;
     const SizeF stage = canvas.designSize();
-    if (parent.b != 0 || parent.c != 0 || !mayCoverStage(stage, parent)) return false;
+    if (std::fabs(width_ * scaleX_ * parent.a) < stage.w ||
+        std::fabs(height_ * scaleY_ * parent.d) < stage.h)
+        return false;
     return boxCoversStageAt(stage, parent * localTransform());
 }
 

@@ -7,7 +7,6 @@
 // destroyRemoved()), never in the middle of a walk, an emit or its own click handler.
 #pragma once
 
-#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -138,17 +137,6 @@ class GObject {
     // Whether rendering it at full alpha surely paints the whole stage solid (a full-screen
     // window's opaque background), so that nothing drawn before it can be seen.
     virtual bool coversStage(const Canvas& canvas, const Affine& parent) const;
-    // Shown, at full alpha, unturned, and its box covers the whole stage.
-    bool boxCoversStage(const Canvas& canvas, const Affine& parent) const;
-    // Its box, mapped by its own `world` transform, covers the stage.
-    bool boxCoversStageAt(SizeF stage, const Affine& world) const;
-    // The cheap half of boxCoversStage, under an unturned `parent`: shown, solid, unturned and
-    // at least as large as the stage (most objects are not).
-    bool mayCoverStage(SizeF stage, const Affine& parent) const {
-        return shown() && alpha_ >= 1 && rotation_ == 0 &&
-               std::fabs(width_ * scaleX_ * parent.a) >= stage.w &&
-               std::fabs(height_ * scaleY_ * parent.d) >= stage.h;
-    }
     // The topmost touchable, shown object at `p` (in the parent's coordinates), or null.
     GObject* pick(PointF p);
 
@@ -162,6 +150,10 @@ class GObject {
     virtual GObject* hitTest(PointF p);
     bool contains(PointF p) const { return p.x >= 0 && p.y >= 0 && p.x < width_ && p.y < height_; }
     virtual void onSizeChanged() {}
+    // Shown, at full alpha, unturned, and its box covers the whole stage.
+    bool boxCoversStage(const Canvas& canvas, const Affine& parent) const;
+    // Its box, mapped by its own `world` transform, covers the stage.
+    bool boxCoversStageAt(SizeF stage, const Affine& world) const;
 
     virtual void enterStage();
     virtual void leaveStage();
