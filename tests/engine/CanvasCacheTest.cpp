@@ -18,6 +18,14 @@ namespace {
 
 const std::string kData = std::string(ACRE_SOURCE_DIR) + "/tests/engine/data/";
 
+// A 64 x 64 SVG of one colour in `dir`; its path.
+std::string oneColourSvg(const test::TempDir& dir, const std::string& name, const char* fill) {
+    const std::string path = (dir / name).string();
+    std::ofstream(path) << R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64">)"
+                        << R"(<rect width="64" height="64" fill=")" << fill << R"("/></svg>)";
+    return path;
+}
+
 class CanvasCacheTest : public ::testing::Test {
   protected:
     void SetUp() override { ASSERT_TRUE(screen.renderer); }
@@ -142,9 +150,7 @@ TEST_F(CanvasCacheTest, SvgIsRasterisedPerSizeBucketOnceTheSizeSettles) {
 // A mask of one colour is drawn far larger than its file says (8 MB rasters, measured).
 TEST_F(CanvasCacheTest, AnSvgOfOneColourIsScaledNotRasterisedAgain) {
     test::TempDir dir;
-    const std::string square = (dir / "square.svg").string();
-    std::ofstream(square) << R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64">)"
-                          << R"(<rect width="64" height="64" fill="#204060"/></svg>)";
+    const std::string square = oneColourSvg(dir, "square.svg", "#204060");
     ImageCache& images = screen.canvas->images();
     for (const float side : {64.0f, 300.0f, 1449.0f, 2900.0f}) {
         frame([&](Canvas& c) { c.drawImage(square, {0, 0, side, side}, 1); });
@@ -178,9 +184,7 @@ TEST_F(CanvasCacheTest, APictureOfItsOwnGoesSoonAfterItIsLastDrawnOneInTheAtlasL
 
 TEST_F(CanvasCacheTest, APictureIsKnownSolidOnceLoadedAndOnlyWhenNoPixelIsSeeThrough) {
     test::TempDir dir;
-    const std::string green = (dir / "green.svg").string();
-    std::ofstream(green) << R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64">)"
-                         << R"(<rect width="64" height="64" fill="#00ff00"/></svg>)";
+    const std::string green = oneColourSvg(dir, "green.svg", "#00ff00");
     const std::string star = kData + "star.svg";
     EXPECT_FALSE(screen.canvas->knownOpaque(green));  // not loaded: unknown, and not loaded now
     EXPECT_EQ(screen.canvas->images().stats().fileLoads, 0);
@@ -285,9 +289,7 @@ TEST_F(CanvasCacheTest, BlurredCapturesStayValidForTheLastFew) {
 // A panel parked below the screen held a megabyte-sized raster and its texts every frame.
 TEST_F(CanvasCacheTest, WhatLiesOutsideTheClipGetsNoRaster) {
     test::TempDir dir;
-    const std::string green = (dir / "green.svg").string();
-    std::ofstream(green) << R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64">)"
-                         << R"(<rect width="64" height="64" fill="#00ff00"/></svg>)";
+    const std::string green = oneColourSvg(dir, "green.svg", "#00ff00");
     struct Case {
         const char* what;
         DrawBox box;
