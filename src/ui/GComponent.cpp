@@ -215,13 +215,49 @@ void GComponent::onSizeChanged() {
         if (child->tiedToBottom()) child->setY(child->y() + moved);
 }
 
+namespace {
+
+// Bands of the stage covered so far, merged where they touch.
+class CoveredBands {
+  public:
+    void add(StageBand b) {
+        std::erase_if(bands_, [&](const StageBand& o) {
+            if (o.top > b.bottom || o.bottom < b.top) return false;
+            b = {std::min(b.top, o.top), std::max(b.bottom, o.bottom)};
+            return true;
+        });
+        bands_.push_back(b);
+    }
+    bool cover(float height) const {
+        return std::any_of(bands_.begin(), bands_.end(),
+                           [&](const StageBand& b) { return b.top <= 0 && b.bottom >= height; });
+    }
+    std::optional<StageBand> largest() const {
+        const auto it = std::max_element(bands_.begin(), bands_.end(), [](auto& a, auto& b) {
+            return a.bottom - a.top < b.bottom - b.top;
+        });
+        return it == bands_.end() ? std::nullopt : std::optional(*it);
+    }
+
+  private:
+    std::vector<StageBand> bands_;
+};
+
+}  // namespace
+
 void GComponent::drawChildren(Canvas& canvas, const Affine& world, float alpha) {
     auto first = children_.begin();
-    // A child covering the stage is only looked for in a component that does (see coversStage).
+    // Children covering the stage are only looked for in a component that covers it (the
+    // scene and its layers): in a window nothing is drawn under its background.
     const SizeF stage = canvas.designSize();
-    if (alpha >= 1 && boxCoversStageAt(stage, world)) {
+    const std::optional<StageBand> own = alpha >= 1 ? boxBandAt(stage, world) : std::nullopt;
+    if (own && own->top <= 0 && own->bottom >= stage.h) {
+        CoveredBands covered;
         for (auto it = children_.end(); it != children_.begin();) {
-            if ((*--it)->coversStage(canvas, world)) {
+            const std::optional<StageBand> band = (*--it)->solidBand(canvas, world);
+            if (!band) continue;
+            covered.add(*band);
+            if (covered.cover(stage.h)) {
                 first = it;
                 break;
             }
@@ -230,13 +266,16 @@ void GComponent::drawChildren(Canvas& canvas, const Affine& world, float alpha) 
     for (auto it = first; it != children_.end(); ++it) (*it)->render(canvas, world, alpha);
 }
 
-bool GComponent::coversStage(const Canvas& canvas, const Affine& parent) const {
-    // Children may reach beyond their component's box; one that covers the stage from inside a
-    // smaller component is not looked for, which keeps the walk to full-screen ones.
-    if (!boxCoversStage(canvas, parent)) return false;
+std::optional<StageBand> GComponent::solidBand(const Canvas& canvas, const Affine& parent) const {
+    // Children may reach beyond their component's box; those of one narrower than the stage
+    // are not looked at, which keeps the walk to full-screen ones.
+    if (!boxBand(canvas, parent)) return std::nullopt;
     const Affine world = parent * localTransform();
-    return std::any_of(children_.begin(), children_.end(),
-                       [&](const auto& c) { return c->coversStage(canvas, world); });
+    CoveredBands covered;
+    for (const auto& c : children_) {
+        if (const std::optional<StageBand> band = c->solidBand(canvas, world)) covered.add(*band);
+    }
+    return covered.largest();
 }
 
 void GComponent::draw(Canvas& canvas, const Affine& world, float alpha) {

@@ -99,8 +99,8 @@ class GComponent : public GObject {
 
   protected:
     void draw(Canvas& canvas, const Affine& world, float alpha) override;
-    // It covers the stage itself and one of its children does.
-    bool coversStage(const Canvas& canvas, const Affine& parent) const override;
+    // The largest band its children cover together, when it spans the stage's width itself.
+    std::optional<StageBand> solidBand(const Canvas& canvas, const Affine& parent) const override;
     GObject* hitTest(PointF p) override;
     void enterStage() override;
     void leaveStage() override;
@@ -108,8 +108,9 @@ class GComponent : public GObject {
     virtual void onChildAdded(GObject&) {}
     // Moves the children tied to the bottom edge by the change of height.
     void onSizeChanged() override;
-    // From the topmost child that covers the stage, when drawn solid: what lies under a
-    // full-screen window's opaque background is not drawn (nor rastered).
+    // From the topmost child that, with those above it, covers the stage, when drawn solid:
+    // what lies under a full-screen window's opaque background (and the notch strip above
+    // it) is not drawn, nor rastered.
     void drawChildren(Canvas& canvas, const Affine& world, float alpha);
 
   private:

@@ -10,8 +10,10 @@ void GImage::draw(Canvas& canvas, const Affine& world, float alpha) {
     canvas.drawImage(image_, world.box(width(), height()), alpha);
 }
 
-bool GImage::coversStage(const Canvas& canvas, const Affine& parent) const {
-    return !image_.empty() && boxCoversStage(canvas, parent) && canvas.knownOpaque(image_);
+std::optional<StageBand> GImage::solidBand(const Canvas& canvas, const Affine& parent) const {
+    if (image_.empty()) return std::nullopt;
+    const std::optional<StageBand> band = boxBand(canvas, parent);
+    return band && canvas.knownOpaque(image_) ? band : std::nullopt;
 }
 
 }  // namespace acre

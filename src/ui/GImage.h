@@ -15,7 +15,7 @@ class GImage : public GObject {
 
     const std::string& image() const { return image_; }
     void setImage(std::string path) { image_ = std::move(path); }
-    bool coversStage(const Canvas& canvas, const Affine& parent) const override;
+    std::optional<StageBand> solidBand(const Canvas& canvas, const Affine& parent) const override;
 
   protected:
     void draw(Canvas& canvas, const Affine& world, float alpha) override;

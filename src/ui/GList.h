@@ -58,7 +58,9 @@ class GList : public GComponent {
   protected:
     void draw(Canvas& canvas, const Affine& world, float alpha) override;
     // Its clip keeps its items from covering anything beyond its box.
-    bool coversStage(const Canvas&, const Affine&) const override { return false; }
+    std::optional<StageBand> solidBand(const Canvas&, const Affine&) const override {
+        return std::nullopt;
+    }
     GObject* hitTest(PointF p) override;
     void onSizeChanged() override {
         GComponent::onSizeChanged();

@@ -124,25 +124,26 @@ GObject* GObject::pick(PointF p) {
 
 void GObject::draw(Canvas&, const Affine&, float) {}
 
-bool GObject::coversStage(const Canvas&, const Affine&) const {
-    return false;
+std::optional<StageBand> GObject::solidBand(const Canvas&, const Affine&) const {
+    return std::nullopt;
 }
 
-bool GObject::boxCoversStage(const Canvas& canvas, const Affine& parent) const {
-    // Turned boxes are not worth the geometry; most boxes are smaller than the stage.
-    if (!shown() || alpha_ < 1 || rotation_ != 0 || parent.b != 0 || parent.c != 0) return false;
+std::optional<StageBand> GObject::boxBand(const Canvas& canvas, const Affine& parent) const {
+    // Turned boxes are not worth the geometry; most boxes are narrower than the stage.
+    if (!shown() || alpha_ < 1 || rotation_ != 0 || parent.b != 0 || parent.c != 0)
+        return std::nullopt;
     const SizeF stage = canvas.designSize();
-    if (std::fabs(width_ * scaleX_ * parent.a) < stage.w ||
-        std::fabs(height_ * scaleY_ * parent.d) < stage.h)
-        return false;
-    return boxCoversStageAt(stage, parent * localTransform());
+    if (std::fabs(width_ * scaleX_ * parent.a) < stage.w) return std::nullopt;
+    return boxBandAt(stage, parent * localTransform());
 }
 
-bool GObject::boxCoversStageAt(SizeF stage, const Affine& world) const {
-    if (world.b != 0 || world.c != 0) return false;
+std::optional<StageBand> GObject::boxBandAt(SizeF stage, const Affine& world) const {
+    if (world.b != 0 || world.c != 0) return std::nullopt;
     const PointF p = world.apply({0, 0}), q = world.apply({width_, height_});
-    return std::min(p.x, q.x) <= 0 && std::min(p.y, q.y) <= 0 && std::max(p.x, q.x) >= stage.w &&
-           std::max(p.y, q.y) >= stage.h;
+    if (std::min(p.x, q.x) > 0 || std::max(p.x, q.x) < stage.w) return std::nullopt;
+    const StageBand band{std::max(0.f, std::min(p.y, q.y)), std::min(stage.h, std::max(p.y, q.y))};
+    if (band.bottom <= band.top) return std::nullopt;
+    return band;
 }
 
 GObject* GObject::hitTest(PointF p) {

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/Canvas.h"
@@ -36,6 +37,11 @@ enum class ObjectKind {
     ProgressBar,
     List,
     Root
+};
+
+// A band across the whole stage, from `top` to `bottom` in design units.
+struct StageBand {
+    float top = 0, bottom = 0;
 };
 
 class GObject {
@@ -134,9 +140,10 @@ class GObject {
 
     // Draws this object and what it holds; `parent` maps the parent's coordinates to the stage.
     void render(Canvas& canvas, const Affine& parent, float parentAlpha);
-    // Whether rendering it at full alpha surely paints the whole stage solid (a full-screen
-    // window's opaque background), so that nothing drawn before it can be seen.
-    virtual bool coversStage(const Canvas& canvas, const Affine& parent) const;
+    // The band of the stage, its whole width, that rendering it at full alpha surely paints
+    // solid (a full-screen window's opaque background, the notch strip), so that nothing drawn
+    // before it there can be seen; nothing when unsure.
+    virtual std::optional<StageBand> solidBand(const Canvas& canvas, const Affine& parent) const;
     // The topmost touchable, shown object at `p` (in the parent's coordinates), or null.
     GObject* pick(PointF p);
 
@@ -150,10 +157,11 @@ class GObject {
     virtual GObject* hitTest(PointF p);
     bool contains(PointF p) const { return p.x >= 0 && p.y >= 0 && p.x < width_ && p.y < height_; }
     virtual void onSizeChanged() {}
-    // Shown, at full alpha, unturned, and its box covers the whole stage.
-    bool boxCoversStage(const Canvas& canvas, const Affine& parent) const;
-    // Its box, mapped by its own `world` transform, covers the stage.
-    bool boxCoversStageAt(SizeF stage, const Affine& world) const;
+    // Where its box lies on the stage when it is shown, at full alpha, unturned and as wide as
+    // the stage; else nothing.
+    std::optional<StageBand> boxBand(const Canvas& canvas, const Affine& parent) const;
+    // Where its box, mapped by its own `world` transform, lies when it spans the stage's width.
+    std::optional<StageBand> boxBandAt(SizeF stage, const Affine& world) const;
 
     virtual void enterStage();
     virtual void leaveStage();

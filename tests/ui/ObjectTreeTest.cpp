@@ -343,11 +343,22 @@ TEST_F(ObjectTreeTest, DrawingComposesPositionScaleAndAlphaDownTheTree) {
 
 // A full-screen window's solid background hid the main screen, which was drawn (and its
 // pictures kept) under it every frame.
-TEST_F(ObjectTreeTest, WhatAFullScreenSolidPictureHidesIsNotDrawn) {
+// The band above full-screen windows on a phone with a notch, drawn over everything.
+class CoveringTest : public ObjectTreeTest {
+  protected:
+    void notchStrip(const std::string& image) {
+        auto& strip = root->addChild<GImage>();
+        strip.setImage(image);
+        strip.setSize(640, 40);
+    }
+};
+
+TEST_F(CoveringTest, WhatAFullScreenSolidPictureHidesIsNotDrawn) {
     struct Case {
         const char* what;
         std::function<void(GImage& cover, GComponent& window, GComponent& layer)> change;
-        bool hides;
+        bool hides;                 // the main screen under the window's layer
+        bool hidesInLayer = hides;  // the popup under the window in its layer
     };
     const Case cases[] = {
         {"solid and covering", [](GImage&, GComponent&, GComponent&) {}, true},
@@ -361,6 +372,26 @@ TEST_F(ObjectTreeTest, WhatAFullScreenSolidPictureHidesIsNotDrawn) {
          false},
         {"below a notch",
          [](GImage&, GComponent& window, GComponent&) { window.setPosition(0, 40); }, false},
+        // The strip is above the layer, not in it: within the layer the window covers no more
+        // than its own band.
+        {"below a notch, under a solid notch strip",
+         [this](GImage&, GComponent& window, GComponent&) {
+             window.setPosition(0, 40);
+             notchStrip("solid.png");
+         },
+         true, false},
+        {"below a notch, under a see-through notch strip",
+         [this](GImage&, GComponent& window, GComponent&) {
+             window.setPosition(0, 40);
+             notchStrip("see-through.png");
+         },
+         false},
+        {"below a gap under a solid notch strip",
+         [this](GImage&, GComponent& window, GComponent&) {
+             window.setPosition(0, 41);
+             notchStrip("solid.png");
+         },
+         false},
         {"larger than the stage, offset",
          [](GImage& cover, GComponent& window, GComponent&) {
              window.setPosition(-10, -10);
@@ -402,14 +433,14 @@ TEST_F(ObjectTreeTest, WhatAFullScreenSolidPictureHidesIsNotDrawn) {
         canvas.opaque = {"solid.png"};
         root->draw(canvas);
         EXPECT_EQ(canvas.find("main.png") == nullptr, c.hides);
-        EXPECT_EQ(canvas.find("popup.png") == nullptr, c.hides);
+        EXPECT_EQ(canvas.find("popup.png") == nullptr, c.hidesInLayer);
         EXPECT_NE(canvas.find("wheel.png"), nullptr);
         EXPECT_EQ(canvas.find(cover.image()) != nullptr, cover.visible());
     }
 }
 
 // Its clip keeps a list's item from hiding what lies outside the list.
-TEST_F(ObjectTreeTest, AListItemHidesNothing) {
+TEST_F(CoveringTest, AListItemHidesNothing) {
     auto& under = root->addChild<GImage>();
     under.setImage("main.png");
     under.setSize(640, 1136);

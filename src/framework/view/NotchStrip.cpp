@@ -17,4 +17,9 @@ void NotchStrip::draw(Canvas& canvas, const Affine& world, float alpha) {
     canvas.popClip();
 }
 
+std::optional<StageBand> NotchStrip::solidBand(const Canvas& canvas, const Affine& parent) const {
+    const std::optional<StageBand> band = boxBand(canvas, parent);
+    return band && canvas.knownOpaque(image_) ? band : std::nullopt;
+}
+
 }  // namespace acre

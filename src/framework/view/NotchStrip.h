@@ -15,6 +15,7 @@ class NotchStrip : public GObject {
 
   protected:
     void draw(Canvas& canvas, const Affine& world, float alpha) override;
+    std::optional<StageBand> solidBand(const Canvas& canvas, const Affine& parent) const override;
     GObject* hitTest(PointF) override { return nullptr; }
 
   private:
