@@ -1,6 +1,9 @@
+#include <set>
+
 #include "FrameworkTest.h"
 #include "engine/HeadlessScreen.h"
 #include "framework/view/ModalBlurBg.h"
+#include "ui/GImage.h"
 
 namespace acre::test {
 namespace {
@@ -26,9 +29,11 @@ class CaptureCanvas : public Canvas {
         ++captures;
         return key;
     }
+    bool knownOpaque(const std::string& image) const override { return opaque.contains(image); }
     std::string key = "@blur/test";  // empty: the capture fails
     int captures = 0;
     std::vector<std::string> images;
+    std::set<std::string> opaque;
 };
 
 class GameSceneTest : public FrameworkTest {
@@ -215,6 +220,32 @@ TEST_F(NotchSceneTest, NotchStripAndFullScreenPlacementBelowIt) {
     root->draw(canvas);
     // 640 x 40 tiled with 64 x 64 pictures: ten across, one down.
     EXPECT_EQ(std::count(canvas.images.begin(), canvas.images.end(), GameScene::kNotchImage), 10);
+}
+
+// On a phone with a notch a full-screen window leaves the band above it to the notch strip:
+// together they hide the main screen, when both are solid.
+TEST_F(NotchSceneTest, AFullScreenWindowAndASolidNotchStripHideTheMainScreen) {
+    setDisplayMetrics(DisplayMetrics::fromDesignSize({}, 40));
+    makeScene();
+    frame();
+    BaseWindow* main = UIManager::get().getWinView(mainGame);
+    ASSERT_NE(main, nullptr);
+    auto& field = main->addChild<GImage>();
+    field.setImage("field.png");
+    field.setSize(100, 100);
+    auto& cover = layer(UIVIEWTYPE::POPUPLAYER).addChild<GImage>();
+    cover.setImage("solid.png");
+    cover.setPosition(0, 40);
+    cover.setSize(640, 1096);
+    for (const bool solidStrip : {true, false}) {
+        SCOPED_TRACE(solidStrip ? "solid strip" : "see-through strip");
+        CaptureCanvas canvas;
+        canvas.opaque = {"solid.png"};
+        if (solidStrip) canvas.opaque.insert(GameScene::kNotchImage);
+        root->draw(canvas);
+        const bool drawn = std::count(canvas.images.begin(), canvas.images.end(), "field.png");
+        EXPECT_EQ(drawn, !solidStrip);
+    }
 }
 
 }  // namespace
