@@ -220,16 +220,20 @@ const cases = [
     await fits("upright again");
     await tutorial(page);  // touches still land where they are aimed
   }],
-  ["a notched phone: the main screen starts below the notch, and touch lands", async (context) => {
-    const top = 47;  // CSS pixels of the screen's top that the phone keeps, as a notched one does
+  ["a notched phone: the game lies between the notch and the home bar, and touch lands", async (context) => {
+    // CSS pixels of the screen's top and bottom that the phone keeps, as a notched one does
+    const top = 47, bottom = 34;
     const page = await open(context, "", async (p) => {
       const cdp = await context.newCDPSession(p);
-      await cdp.send("Emulation.setSafeAreaInsetsOverride", { insets: { top, bottom: 34 } });
+      await cdp.send("Emulation.setSafeAreaInsetsOverride", { insets: { top, bottom } });
     });
     const main = await screenBox(page, "MainGame");
     const canvas = await page.locator("canvas").boundingBox();
     check(Math.abs(main.y - main.h / 2 - canvas.y - top) < 1.5,
           `the main screen starts ${main.y - main.h / 2 - canvas.y} CSS pixels down, not ${top}`);
+    const free = page.viewportSize().height - (canvas.y + canvas.height);
+    check(Math.abs(free - bottom) < 1.5 && canvas.y < 0.5,
+          `the game lies from ${canvas.y} to ${free} CSS pixels above the bottom, not 0 to ${bottom}`);
     await page.screenshot({ path: join(shots, "notch.png") });
     await tutorial(page);
   }],

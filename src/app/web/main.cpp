@@ -7,6 +7,7 @@
 #include <SDL.h>
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -29,23 +30,21 @@ namespace {
 std::unique_ptr<acre::Application> app;
 
 // clang-format off
-// The game's frame in CSS pixels: the page's size, narrowed to a portrait phone's shape on a
-// wider screen (the page centres it).
-EM_JS(int, acrePageWidth, (), {
-    return Math.floor(Math.min(window.innerWidth, window.innerHeight * 640 / 1136));
-});
-EM_JS(int, acrePageHeight, (), { return Math.floor(window.innerHeight); });
-// The band at the top of the page that the phone keeps for itself (a notch, its status bar),
-// in CSS pixels: the page covers the whole screen (viewport-fit=cover), so CSS's safe-area
-// inset says how much of it the game should leave free; 0 elsewhere.
-EM_JS(double, acreSafeTop, (), {
+// The bands at the top and the bottom of the page that the phone keeps for itself (a notch and
+// its status bar; the home bar), in CSS pixels: the page covers the whole screen
+// (viewport-fit=cover), so CSS's safe-area insets say how much of it the game should leave
+// free; 0 elsewhere.
+EM_JS(double, acreSafeInset, (const char* side), {
     const probe = document.createElement("div");
-    probe.style.cssText = "position:fixed;visibility:hidden;padding-top:env(safe-area-inset-top)";
+    probe.style.cssText = "position:fixed;visibility:hidden;padding-top:env(safe-area-inset-" +
+                          UTF8ToString(side) + ")";
     document.body.appendChild(probe);
-    const top = parseFloat(getComputedStyle(probe).paddingTop) || 0;
+    const inset = parseFloat(getComputedStyle(probe).paddingTop) || 0;
     probe.remove();
-    return top;
+    return inset;
 });
+EM_JS(double, acreInnerWidth, (), { return window.innerWidth; });
+EM_JS(double, acreInnerHeight, (), { return window.innerHeight; });
 // The page's own server: the folder server/ beside the page.
 EM_JS(char*, acreServerUrl, (), {
     const text = new URL("server", document.baseURI).href;
@@ -60,6 +59,17 @@ EM_JS(double, acrePageNumber, (const char* name), {
     return value === null || value === "" ? NaN : Number(value);
 });
 // clang-format on
+
+// The game's frame in CSS pixels: the page's size above the home bar (the page puts it at the
+// top), narrowed to a portrait phone's shape on a wider screen (the page centres it).
+struct PageFrame {
+    int width, height;
+};
+PageFrame pageFrame() {
+    const double height = acreInnerHeight() - acreSafeInset("bottom");
+    return {static_cast<int>(std::floor(std::min(acreInnerWidth(), height * 640 / 1136))),
+            static_cast<int>(std::floor(height))};
+}
 
 char* copyOut(const std::string& text) {
     char* out = static_cast<char*>(std::malloc(text.size() + 1));
@@ -104,10 +114,10 @@ EMSCRIPTEN_KEEPALIVE void acre_context_restored() {
 EMSCRIPTEN_KEEPALIVE void acre_page_resized() {
     if (!app) return;
     SDL_Window* window = app->renderer().window();
-    const int width = acrePageWidth(), height = acrePageHeight();
+    const PageFrame frame = pageFrame();
     int w = 0, h = 0;
     SDL_GetWindowSize(window, &w, &h);
-    if (w != width || h != height) SDL_SetWindowSize(window, width, height);
+    if (w != frame.width || h != frame.height) SDL_SetWindowSize(window, frame.width, frame.height);
 }
 
 // The browser's own back, as the platform's back key.
@@ -120,12 +130,13 @@ EMSCRIPTEN_KEEPALIVE void acre_back() {
 int main() {
     acre::AppOptions options;
     options.dataDir = "/data";
-    options.frameWidth = acrePageWidth();
-    options.frameHeight = acrePageHeight();
+    const PageFrame frame = pageFrame();
+    options.frameWidth = frame.width;
+    options.frameHeight = frame.height;
     options.frameGiven = true;
     // The page's notch is the game's notch height, in design units, as a host app reports it
     // (the desktop takes it from ACRE_NOTCH_HEIGHT, which the game reads at its start).
-    if (const double top = acreSafeTop(); top > 0) {
+    if (const double top = acreSafeInset("top"); top > 0) {
         const acre::SizeF design = acre::fitDesignSize(options.frameWidth, options.frameHeight);
         const std::string notch = std::to_string(top * design.w / options.frameWidth);
         setenv("ACRE_NOTCH_HEIGHT", notch.c_str(), 1);
