@@ -254,7 +254,8 @@ void GComponent::drawChildren(Canvas& canvas, const Affine& world, float alpha) 
     if (own && own->top <= 0 && own->bottom >= stage.h) {
         CoveredBands covered;
         for (auto it = children_.end(); it != children_.begin();) {
-            const std::optional<StageBand> band = (*--it)->solidBand(canvas, world);
+            if (!(*--it)->mayPaintABand(stage.w, world)) continue;
+            const std::optional<StageBand> band = (*it)->solidBand(canvas, world);
             if (!band) continue;
             covered.add(*band);
             if (covered.cover(stage.h)) {
@@ -271,8 +272,10 @@ std::optional<StageBand> GComponent::solidBand(const Canvas& canvas, const Affin
     // are not looked at, which keeps the walk to full-screen ones.
     if (!boxBand(canvas, parent)) return std::nullopt;
     const Affine world = parent * localTransform();
+    const float stageWidth = canvas.designSize().w;
     CoveredBands covered;
     for (const auto& c : children_) {
+        if (!c->mayPaintABand(stageWidth, world)) continue;
         if (const std::optional<StageBand> band = c->solidBand(canvas, world)) covered.add(*band);
     }
     return covered.largest();

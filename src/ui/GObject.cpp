@@ -129,11 +129,9 @@ std::optional<StageBand> GObject::solidBand(const Canvas&, const Affine&) const 
 }
 
 std::optional<StageBand> GObject::boxBand(const Canvas& canvas, const Affine& parent) const {
-    // Turned boxes are not worth the geometry; most boxes are narrower than the stage.
-    if (!shown() || alpha_ < 1 || rotation_ != 0 || parent.b != 0 || parent.c != 0)
-        return std::nullopt;
+    // Turned boxes are not worth the geometry.
     const SizeF stage = canvas.designSize();
-    if (std::fabs(width_ * scaleX_ * parent.a) < stage.w) return std::nullopt;
+    if (parent.b != 0 || parent.c != 0 || !mayPaintABand(stage.w, parent)) return std::nullopt;
     return boxBandAt(stage, parent * localTransform());
 }
 

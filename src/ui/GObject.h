@@ -7,6 +7,7 @@
 // destroyRemoved()), never in the middle of a walk, an emit or its own click handler.
 #pragma once
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -144,6 +145,12 @@ class GObject {
     // solid (a full-screen window's opaque background, the notch strip), so that nothing drawn
     // before it there can be seen; nothing when unsure.
     virtual std::optional<StageBand> solidBand(const Canvas& canvas, const Affine& parent) const;
+    // Shown, at full alpha and as wide as the stage under an unturned `parent`: what any solid
+    // band needs first (boxBand), and what most objects are not.
+    bool mayPaintABand(float stageWidth, const Affine& parent) const {
+        return visible_ && gearVisible_ && alpha_ >= 1 && rotation_ == 0 &&
+               std::fabs(width_ * scaleX_ * parent.a) >= stageWidth;
+    }
     // The topmost touchable, shown object at `p` (in the parent's coordinates), or null.
     GObject* pick(PointF p);
 
