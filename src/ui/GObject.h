@@ -145,12 +145,6 @@ class GObject {
     // solid (a full-screen window's opaque background, the notch strip), so that nothing drawn
     // before it there can be seen; nothing when unsure.
     virtual std::optional<StageBand> solidBand(const Canvas& canvas, const Affine& parent) const;
-    // Shown, at full alpha and as wide as the stage under an unturned `parent`: what any solid
-    // band needs first (boxBand), and what most objects are not.
-    bool mayPaintABand(float stageWidth, const Affine& parent) const {
-        return visible_ && gearVisible_ && alpha_ >= 1 && rotation_ == 0 &&
-               std::fabs(width_ * scaleX_ * parent.a) >= stageWidth;
-    }
     // The topmost touchable, shown object at `p` (in the parent's coordinates), or null.
     GObject* pick(PointF p);
 
@@ -164,6 +158,12 @@ class GObject {
     virtual GObject* hitTest(PointF p);
     bool contains(PointF p) const { return p.x >= 0 && p.y >= 0 && p.x < width_ && p.y < height_; }
     virtual void onSizeChanged() {}
+    // Shown, at full alpha and as wide as the stage under an unturned `parent`: what any solid
+    // band needs first (boxBand), and what most objects are not.
+    bool mayPaintABand(float stageWidth, const Affine& parent) const {
+        return visible_ && gearVisible_ && alpha_ >= 1 && rotation_ == 0 &&
+               std::fabs(width_ * scaleX_ * parent.a) >= stageWidth;
+    }
     // Where its box lies on the stage when it is shown, at full alpha, unturned and as wide as
     // the stage; else nothing.
     std::optional<StageBand> boxBand(const Canvas& canvas, const Affine& parent) const;
