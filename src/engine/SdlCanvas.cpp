@@ -158,21 +158,24 @@ void SdlCanvas::drawText(const std::string& utf8, const TextStyle& style, const 
                          float alpha) {
     if (alpha <= 0 || utf8.empty()) return;
     const ViewMapping& m = renderer_.pixelMapping();
-    // Laid out first: a text nobody can see is not rasterised.
-    TextCache::Image text = texts_.measure(utf8, style, m.scale, box.w * m.scale);
     const float bx = m.toSurfaceX(box.x), by = m.toSurfaceY(box.y);
     const float bw = box.w * m.scale, bh = box.h * m.scale;
-    float x = bx, y = by;
-    if (style.align == HAlign::Center) x += (bw - text.width) / 2;
-    if (style.align == HAlign::Right) x += bw - text.width;
-    if (style.valign == VAlign::Middle) y += (bh - text.height) / 2;
-    if (style.valign == VAlign::Bottom) y += bh - text.height;
-    // Whole pixels keep glyphs crisp; the outline margin sits outside the text's own box.
-    const SDL_FRect dst{std::round(x) - text.margin, std::round(y) - text.margin,
-                        float(text.width + 2 * text.margin), float(text.height + 2 * text.margin)};
-    const SDL_FPoint pivot{bx + box.cx * m.scale - dst.x, by + box.cy * m.scale - dst.y};
-    if (!visible(dst, box.angle, pivot)) return;
-    text = texts_.get(utf8, style, m.scale, box.w * m.scale);
+    SDL_FRect dst{};
+    SDL_FPoint pivot{};
+    // Placed once laid out: a text nobody can see is not rasterised.
+    const auto place = [&](const TextCache::Image& laid) {
+        float x = bx, y = by;
+        if (style.align == HAlign::Center) x += (bw - laid.width) / 2;
+        if (style.align == HAlign::Right) x += bw - laid.width;
+        if (style.valign == VAlign::Middle) y += (bh - laid.height) / 2;
+        if (style.valign == VAlign::Bottom) y += bh - laid.height;
+        // Whole pixels keep glyphs crisp; the outline margin sits outside the text's own box.
+        dst = {std::round(x) - laid.margin, std::round(y) - laid.margin,
+               float(laid.width + 2 * laid.margin), float(laid.height + 2 * laid.margin)};
+        pivot = {bx + box.cx * m.scale - dst.x, by + box.cy * m.scale - dst.y};
+        return visible(dst, box.angle, pivot);
+    };
+    const TextCache::Image text = texts_.get(utf8, style, m.scale, bw, place);
     if (!text.texture) return;
     SDL_SetTextureBlendMode(text.texture, SDL_BLENDMODE_BLEND);  // the atlas is shared
     SDL_SetTextureAlphaMod(text.texture, alphaByte(alpha));

@@ -227,8 +227,11 @@ void TextCache::rasterise(Entry& e, const TextStyle& style, float scale) {
 }
 
 TextCache::Image TextCache::get(const std::string& utf8, const TextStyle& style, float scale,
-                                float wrapWidth) {
+                                float wrapWidth,
+                                const std::function<bool(const Image& laidOut)>& shown) {
     Entry& e = layout(utf8, style, scale, wrapWidth);
+    if (shown && !shown({nullptr, {}, e.width, e.height, e.margin}))
+        return {nullptr, {}, e.width, e.height, e.margin};
     if (!rasterised(e) && e.width > 0) rasterise(e, style, scale);
     if (!rasterised(e)) return {nullptr, {}, e.width, e.height, e.margin};
     if (e.own) return {e.own.get(), e.slot, e.width, e.height, e.margin};

@@ -11,6 +11,7 @@
 #include <SDL_ttf.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <tuple>
 #include <unordered_map>
@@ -44,7 +45,10 @@ class TextCache {
         int width = 0, height = 0, margin = 0;
     };
     // `wrapWidth` in pixels (used when style.wrap); `scale` turns design units into pixels.
-    Image get(const std::string& utf8, const TextStyle& style, float scale, float wrapWidth);
+    // `shown`, when given, is asked with the laid-out size first: a text it says nobody sees is
+    // not rasterised (its texture stays null).
+    Image get(const std::string& utf8, const TextStyle& style, float scale, float wrapWidth,
+              const std::function<bool(const Image& laidOut)>& shown = {});
     // Only the size, without rasterising.
     Image measure(const std::string& utf8, const TextStyle& style, float scale, float wrapWidth);
 

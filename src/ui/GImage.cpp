@@ -11,9 +11,7 @@ void GImage::draw(Canvas& canvas, const Affine& world, float alpha) {
 }
 
 std::optional<StageBand> GImage::solidBand(const Canvas& canvas, const Affine& parent) const {
-    if (image_.empty()) return std::nullopt;
-    const std::optional<StageBand> band = boxBand(canvas, parent);
-    return band && canvas.knownOpaque(image_) ? band : std::nullopt;
+    return pictureBand(canvas, parent, image_);
 }
 
 }  // namespace acre

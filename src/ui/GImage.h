@@ -15,9 +15,9 @@ class GImage : public GObject {
 
     const std::string& image() const { return image_; }
     void setImage(std::string path) { image_ = std::move(path); }
-    std::optional<StageBand> solidBand(const Canvas& canvas, const Affine& parent) const override;
 
   protected:
+    std::optional<StageBand> solidBand(const Canvas& canvas, const Affine& parent) const override;
     void draw(Canvas& canvas, const Affine& world, float alpha) override;
 
   private:

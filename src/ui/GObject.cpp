@@ -144,6 +144,13 @@ std::optional<StageBand> GObject::boxBandAt(SizeF stage, const Affine& world) co
     return band;
 }
 
+std::optional<StageBand> GObject::pictureBand(const Canvas& canvas, const Affine& parent,
+                                              const std::string& image) const {
+    if (image.empty()) return std::nullopt;
+    const std::optional<StageBand> band = boxBand(canvas, parent);
+    return band && canvas.knownOpaque(image) ? band : std::nullopt;
+}
+
 GObject* GObject::hitTest(PointF p) {
     return contains(p) ? this : nullptr;
 }

@@ -169,6 +169,9 @@ class GObject {
     std::optional<StageBand> boxBand(const Canvas& canvas, const Affine& parent) const;
     // Where its box, mapped by its own `world` transform, lies when it spans the stage's width.
     std::optional<StageBand> boxBandAt(SizeF stage, const Affine& world) const;
+    // Its box's band when it draws `image` over it and the canvas knows the picture is solid.
+    std::optional<StageBand> pictureBand(const Canvas& canvas, const Affine& parent,
+                                         const std::string& image) const;
 
     virtual void enterStage();
     virtual void leaveStage();

@@ -18,8 +18,7 @@ void NotchStrip::draw(Canvas& canvas, const Affine& world, float alpha) {
 }
 
 std::optional<StageBand> NotchStrip::solidBand(const Canvas& canvas, const Affine& parent) const {
-    const std::optional<StageBand> band = boxBand(canvas, parent);
-    return band && canvas.knownOpaque(image_) ? band : std::nullopt;
+    return pictureBand(canvas, parent, image_);  // tiled, it covers its box as one picture would
 }
 
 }  // namespace acre
