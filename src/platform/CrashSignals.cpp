@@ -3,9 +3,11 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "platform/CrashReporter.h"
 
@@ -50,7 +52,18 @@ void CrashReporter::installSignals(const std::string& file) {
     // backtrace() loads its unwinder on first use; do that now, not inside a handler.
     void* warm[1];
     backtrace(warm, 1);
-    for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) std::signal(sig, onFatalSignal);
+    // A stack overflow faults with no stack left to run the handler on, so the handler has
+    // its own: large enough for backtrace() and its symbol lookup.
+    static std::vector<char> altStack(std::max<size_t>(size_t(1) << 16, SIGSTKSZ));
+    stack_t stack{};
+    stack.ss_sp = altStack.data();
+    stack.ss_size = altStack.size();
+    sigaltstack(&stack, nullptr);
+    struct sigaction action {};
+    action.sa_handler = onFatalSignal;
+    action.sa_flags = SA_ONSTACK;
+    sigemptyset(&action.sa_mask);
+    for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) sigaction(sig, &action, nullptr);
 }
 
 std::string CrashReporter::stackTrace(int skip) {

@@ -6,6 +6,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include "platform/CrashReporter.h"
@@ -37,23 +38,38 @@ TEST(CrashReporter, AReportedErrorIsWrittenWithItsStackTrace) {
     std::signal(SIGABRT, SIG_DFL);
 }
 
+// Each step keeps a frame of its own, so the recursion cannot be folded; it ends only at
+// a limit no stack reaches.
+[[gnu::noinline]] int overflowStack(int depth) {
+    volatile char frame[1024];
+    frame[0] = static_cast<char>(depth);
+    if (depth == std::numeric_limits<int>::max()) return frame[0];
+    return overflowStack(depth + 1) + frame[0];
+}
+
 TEST(CrashReporter, AFatalSignalLeavesTheStackTraceInTheCrashFolder) {
-    test::TempDir dir;
-    const std::string folder = (dir / "crash").string();
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        CrashReporter::install(folder);
-        std::raise(SIGSEGV);
-        _exit(0);
+    // A raised signal, and a stack overflow, whose handler has no stack left but its own.
+    for (bool overflow : {false, true}) {
+        SCOPED_TRACE(overflow ? "stack overflow" : "raised SIGSEGV");
+        test::TempDir dir;
+        const std::string folder = (dir / "crash").string();
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            CrashReporter::install(folder);
+            ::close(STDERR_FILENO);  // the trace goes to the file; keep the test's output short
+            if (overflow) overflowStack(0);
+            std::raise(SIGSEGV);
+            _exit(0);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFSIGNALED(status));
+        EXPECT_EQ(WTERMSIG(status), SIGSEGV);
+        const std::string text = readAll(std::filesystem::path(folder) / "fatal.log");
+        EXPECT_NE(text.find("FATAL signal"), std::string::npos) << text;
+        EXPECT_GT(std::count(text.begin(), text.end(), '\n'), 2);
     }
-    int status = 0;
-    waitpid(child, &status, 0);
-    EXPECT_TRUE(WIFSIGNALED(status));
-    EXPECT_EQ(WTERMSIG(status), SIGSEGV);
-    const std::string text = readAll(std::filesystem::path(folder) / "fatal.log");
-    EXPECT_NE(text.find("FATAL signal"), std::string::npos) << text;
-    EXPECT_GT(std::count(text.begin(), text.end(), '\n'), 2);
 }
 
 }  // namespace
