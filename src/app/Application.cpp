@@ -145,6 +145,7 @@ bool Application::init() {
         root_->update(dt);
         // Nothing holds a reference into the player record past the frame's update.
         Profile::Game().settle();
+        Profile::Game().retryFailedSave();
         lastFrameSeconds_ = dt;
     });
     loop_->setDraw([this](Canvas& canvas) {

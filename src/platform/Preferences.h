@@ -25,6 +25,8 @@ class Preferences {
     virtual bool setInt(const std::string& key, int64_t value) = 0;
     virtual bool setBool(const std::string& key, bool value) = 0;
     virtual bool remove(const std::string& key) = 0;
+    // False when the values last only as long as the run (no file could be used).
+    virtual bool persistent() const { return true; }
 
     static std::unique_ptr<Preferences> makeDefault();
 };

@@ -207,7 +207,34 @@ bool SqlitePreferences::write(const std::string& key, Kind kind, const std::stri
     const int rc = sqlite3_step(upsert_);
     sqlite3_reset(upsert_);
     sqlite3_clear_bindings(upsert_);
-    return rc == SQLITE_DONE || fail(rc, "write", key);
+    return (rc == SQLITE_DONE || fail(rc, "write", key)) && fileInPlace();
+}
+
+bool SqlitePreferences::fileInPlace() {
+    int moved = 0;
+    if (path_ == ":memory:" || !persistent_ ||
+        sqlite3_file_control(db_, "main", SQLITE_FCNTL_HAS_MOVED, &moved) != SQLITE_OK || !moved)
+        return true;
+    // The writes went to a file no longer reachable by its name, which a restart would not
+    // find. The open handle still reads it: its values are copied to a new file at the path.
+    Log::error("preferences {}: the file was removed or moved; making it again", path_);
+    std::error_code ec;
+    fs::create_directories(fs::path(path_).parent_path(), ec);
+    sqlite3_stmt* copy = nullptr;
+    int rc = sqlite3_prepare_v2(db_, "VACUUM INTO ?1", -1, &copy, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_bind_text(copy, 1, path_.data(), static_cast<int>(path_.size()), SQLITE_STATIC);
+        rc = sqlite3_step(copy);
+    }
+    sqlite3_finalize(copy);
+    if (rc != SQLITE_DONE && rc != SQLITE_OK) {
+        Log::error("preferences {}: cannot be made again: {}", path_, sqlite3_errmsg(db_));
+        return false;
+    }
+    if (openFile(path_)) return true;
+    // The copy cannot be used after all: the values stay in memory for the rest of the run.
+    useMemory();
+    return false;
 }
 
 bool SqlitePreferences::setString(const std::string& key, const std::string& value) {
@@ -228,7 +255,7 @@ bool SqlitePreferences::remove(const std::string& key) {
     sqlite3_bind_text(delete_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
     int rc = sqlite3_step(delete_);
     sqlite3_reset(delete_);
-    return rc == SQLITE_DONE || fail(rc, "delete", key);
+    return (rc == SQLITE_DONE || fail(rc, "delete", key)) && fileInPlace();
 }
 
 }  // namespace acre

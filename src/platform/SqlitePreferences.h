@@ -2,7 +2,8 @@
 // write is a single statement in its own transaction. A database that cannot be opened or fails its
 // integrity check is moved aside as "<file>.broken-<time>" (never deleted), reported in the log,
 // and replaced by an empty one; when even that fails, or another process holds the store locked,
-// the values live in memory for this run only.
+// the values live in memory for this run only. A file removed or moved while the game holds it
+// (its folder deleted mid-play) is made again at its path, with every value, at the next write.
 #pragma once
 
 #include <sqlite3.h>
@@ -38,7 +39,7 @@ class SqlitePreferences final : public Preferences {
     // Where the last broken store was moved; empty when none was found.
     const std::string& backupPath() const { return backupPath_; }
     // False when the values are held in memory only because no file could be used.
-    bool persistent() const { return persistent_; }
+    bool persistent() const override { return persistent_; }
 
   private:
     enum class Kind { Text = 0, Int = 1, Bool = 2 };
@@ -51,6 +52,9 @@ class SqlitePreferences final : public Preferences {
     std::optional<int64_t> readNumber(const std::string& key, Kind kind);
     bool write(const std::string& key, Kind kind, const std::string* text, int64_t number);
     bool fail(int rc, const char* what, const std::string& key);
+    // True when the file the store holds is still the one at its path, or was made there
+    // again from it (every value copied); false (logged) when it could not be.
+    bool fileInPlace();
 
     std::string path_;
     std::string backupPath_;

@@ -37,4 +37,12 @@ std::size_t validUtf8Prefix(std::string_view text) {
     return n;
 }
 
+std::size_t utf8PrefixOfChars(std::string_view text, std::size_t chars) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const bool starts = (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80;
+        if (starts && chars-- == 0) return i;
+    }
+    return text.size();
+}
+
 }  // namespace acre

@@ -12,5 +12,8 @@ std::size_t validUtf8Prefix(std::string_view text);
 inline bool isValidUtf8(std::string_view text) {
     return validUtf8Prefix(text) == text.size();
 }
+// Length in bytes of the first `chars` characters of valid UTF-8 `text` (all of it when it
+// has no more), so that a cut never splits a character.
+std::size_t utf8PrefixOfChars(std::string_view text, std::size_t chars);
 
 }  // namespace acre

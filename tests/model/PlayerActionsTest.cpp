@@ -263,6 +263,35 @@ TEST_F(PlayerActionsTest, ARefusedActionChangesSavesAndEmitsNothing) {
              return PlayerActions::hostExchange({{"coinCount", "7"}});
          },
          Refusal::BadReport},
+        {"a negative red-envelope spend",
+         {},
+         [] {
+             return PlayerActions::hostExchange({{"exchangeCount", -1e300}});
+         },
+         Refusal::BadReport},
+        {"a negative accelerator count",
+         {},
+         [] {
+             return PlayerActions::hostExchange({{"quickCount", -1e300}});
+         },
+         Refusal::BadReport},
+        {"a negative coin count",
+         {},
+         [] {
+             return PlayerActions::hostExchange({{"coinCount", -7}});
+         },
+         Refusal::BadReport},
+        {"a fractional coin count",
+         {},
+         [] {
+             return PlayerActions::hostExchange({{"coinCount", 2.5}});
+         },
+         Refusal::BadReport},
+        {"a spend of more red envelopes than held", [this] { game().UpdateRedEnvelopesNum(4); },
+         [] {
+             return PlayerActions::hostExchange({{"exchangeCount", 5}});
+         },
+         Refusal::BadReport},
         {"an exchange report without a known field",
          {},
          [] {

@@ -177,6 +177,81 @@ TEST_F(ProfileGameTest, CopiesBeyondTheLimitsAreKeptAsideAndTheOtherWins) {
     }
 }
 
+// Outside texts go into the record bounded, so that every record the game saves and uploads
+// is read back at the next start.
+TEST_F(ProfileGameTest, HostProfileTextsAreBoundedSoTheSavedRecordReadsBack) {
+    const std::string longName(1048500, 'n');
+    const std::string longUrl = "https://example.invalid/" + std::string(1000000, 'a') + ".png";
+    std::string cjk;
+    for (int i = 0; i < 100; ++i) cjk += "农";
+    struct Case {
+        const char* name;
+        json host;
+        std::string nickName;  // as it is kept
+        std::string headUrl;   // GetHeadUrl after the start
+        const char* logged;
+    };
+    const std::string avatar = "https://example.invalid/a.png";
+    const std::string fallback = defaultGameConfig()["DefaultHeadUrl"].get<std::string>();
+    const Case cases[] = {
+        {"a 1,048,500-character name",
+         {{"nickName", longName}, {"headUrl", avatar}},
+         longName.substr(0, ProfileGame::kMaxNickNameChars),
+         avatar,
+         "\"nickName\" of 1048500 bytes cut"},
+        {"a name cut between characters",
+         {{"nickName", cjk}},
+         cjk.substr(0, 3 * 64),
+         fallback,
+         "\"nickName\" of 300 bytes cut"},
+        {"an address of a megabyte",
+         {{"nickName", "小明"}, {"headUrl", longUrl}},
+         "小明",
+         fallback,
+         "\"headUrl\" of 1000028 bytes"},
+        {"a host copy with a saveTime",
+         {{"saveTime", 5}, {"nickName", longName}},
+         longName.substr(0, ProfileGame::kMaxNickNameChars),
+         fallback,
+         "cut"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        LogCapture log;
+        game().InitGameData(c.host.dump());
+        EXPECT_TRUE(log.contains(c.logged));
+        game().UpdateGoldCoinNum(1);
+        ASSERT_FALSE(uploads.empty());
+        // The next start reads the local copy and the uploaded one alike.
+        for (const std::string& host : {std::string(), uploads.back()}) {
+            Profile::reset();
+            game().InitGameData(host);
+            EXPECT_EQ(game().GetGoldCoinNum(), 51);
+            EXPECT_EQ(game().record().value("nickName", ""), c.nickName);
+            EXPECT_EQ(game().GetHeadUrl(), c.headUrl);
+        }
+        EXPECT_FALSE(prefs->has(std::string(ProfileGame::kBackupKeyPrefix) + "1767225600"));
+    }
+}
+
+// A loaded copy just within the size limit that grows when saved is not stored: the copy
+// that the next start can read stays.
+TEST_F(ProfileGameTest, ASaveBeyondTheReadingLimitKeepsTheStoredRecord) {
+    std::string text = R"({"saveTime":5,"goldCoinNum":7,"pad":")";
+    text += std::string(ProfileGame::kRecordLimits.maxBytes - text.size() - 2, 'x') + "\"}";
+    ASSERT_EQ(text.size(), ProfileGame::kRecordLimits.maxBytes);
+    prefs->setString(ProfileGame::kGameDataKey, text);
+    game().InitGameData("");
+    EXPECT_EQ(game().GetGoldCoinNum(), 7);
+    LogCapture log;
+    game().UpdateGoldCoinNum(1);
+    EXPECT_TRUE(log.contains("save refused"));
+    EXPECT_EQ(prefs->getString(ProfileGame::kGameDataKey), text);
+    EXPECT_TRUE(uploads.empty());
+}
+
 TEST_F(ProfileGameTest, FieldsOfTheWrongTypeReadAsAbsent) {
     const json local = {
         {"saveTime", 5},
@@ -445,6 +520,66 @@ TEST_F(ProfileGameTest, SaveTimeGrowsWithEverySaveOfARun) {
     Profile::reset();
     game().InitGameData(uploads[0]);
     EXPECT_EQ(game().GetPlaceDataById(80001).state, Enum::PlaceType::Mature);
+}
+
+// A run with the clock eight minutes ahead left its copies stamped in the future; now the
+// clock is right again. Saves go on after the loaded stamp, so the progress of this run (not
+// uploaded: the throttle) still beats the host's copy at the next start.
+TEST_F(ProfileGameTest, AClockSetBackKeepsTheOrderOfSavesAcrossRuns) {
+    const json uploaded = {{"saveTime", kStart + 400}, {"goldCoinNum", 10}};
+    for (const bool localWins : {true, false}) {
+        SCOPED_TRACE(localWins ? "the local copy loaded" : "the host copy loaded");
+        TearDown();
+        SetUp();
+        uploads.clear();
+        const json local = {{"saveTime", localWins ? kStart + 500 : kStart + 300},
+                            {"goldCoinNum", 20}};
+        prefs->setString(ProfileGame::kGameDataKey, local.dump());
+        game().InitGameData(uploaded.dump());
+        const double loaded = game().record()["saveTime"];
+        clock->advance(5);
+        game().UpdatePlaceDataById(80001, Enum::PlaceType::Mature, kStart);  // throttled
+        EXPECT_TRUE(uploads.empty());
+        EXPECT_GT(stored()["saveTime"].get<double>(), loaded);
+        Profile::reset();
+        game().InitGameData(uploaded.dump());
+        EXPECT_EQ(game().GetPlaceDataById(80001).state, Enum::PlaceType::Mature);
+    }
+}
+
+// A stamp far ahead (a hostile copy, or a clock years off) is not followed: saves take the
+// clock's stamps, and the first one uploads so that the host's copy loses the stamp too.
+TEST_F(ProfileGameTest, AFarFutureStampDoesNotPinLaterSaves) {
+    for (const double ahead : {1e12, kStart + ProfileGame::kStampLead + 1}) {
+        SCOPED_TRACE(ahead);
+        TearDown();
+        SetUp();
+        uploads.clear();
+        const json far = {{"saveTime", ahead}, {"goldCoinNum", 20}};
+        prefs->setString(ProfileGame::kGameDataKey, far.dump());
+        LogCapture log;
+        game().InitGameData(json{{"saveTime", kStart - 10}}.dump());
+        EXPECT_TRUE(log.contains("ahead of the clock"));
+        game().UpdatePlaceDataById(80001, Enum::PlaceType::Mature, kStart);  // throttled
+        ASSERT_EQ(uploads.size(), 1u);
+        EXPECT_EQ(json::parse(uploads[0])["saveTime"], kStart);
+        EXPECT_EQ(stored()["saveTime"], kStart);
+        clock->advance(1);
+        game().UpdateCurGuide();
+        EXPECT_EQ(stored()["saveTime"], kStart + 1);
+        EXPECT_EQ(uploads.size(), 1u);
+        Profile::reset();
+        game().InitGameData(uploads[0]);
+        EXPECT_EQ(game().GetCurGuide(), 1);
+    }
+    // At the bound the stamp is still followed.
+    TearDown();
+    SetUp();
+    const double edge = kStart + ProfileGame::kStampLead;
+    prefs->setString(ProfileGame::kGameDataKey, json{{"saveTime", edge}}.dump());
+    game().InitGameData("");
+    game().UpdateCurGuide();
+    EXPECT_GT(stored()["saveTime"].get<double>(), edge);
 }
 
 TEST_F(ProfileGameTest, MissingBalancesAndGuideGetTheirFreshValues) {

@@ -127,6 +127,33 @@ TEST_F(PreferencesTest, UnusableFolderFallsBackToMemoryAndSaysSo) {
     EXPECT_EQ(slurp(dir / "not-a-folder"), "x");
 }
 
+// The data folder deleted while the game runs: the store's writes would go to a file that no
+// start finds again. The next write makes the file again at its path, with every value.
+TEST_F(PreferencesTest, AStoreWhoseFolderIsRemovedIsMadeAgainWithEveryValue) {
+    const fs::path folder = dir / "data";
+    fs::create_directories(folder);
+    const std::string path = (folder / "preferences.db").string();
+    {
+        SqlitePreferences prefs(path);
+        ASSERT_TRUE(prefs.setBool("SoundSwitch", false));
+        ASSERT_TRUE(prefs.setString("GameData", "before"));
+        fs::remove_all(folder);
+        LogCapture log;
+        ASSERT_TRUE(prefs.setString("GameData", "after"));
+        EXPECT_TRUE(log.contains("removed or moved"));
+        EXPECT_TRUE(fs::exists(path));
+        ASSERT_TRUE(prefs.setInt("Diamonds", 3));  // the new file is the one written now
+        fs::rename(path, path + ".moved");
+        ASSERT_TRUE(prefs.remove("Diamonds"));
+        EXPECT_TRUE(fs::exists(path));
+    }
+    SqlitePreferences prefs(path);
+    EXPECT_TRUE(prefs.persistent());
+    EXPECT_EQ(prefs.getString("GameData"), "after");
+    EXPECT_FALSE(prefs.getBool("SoundSwitch", true));
+    EXPECT_FALSE(prefs.has("Diamonds"));
+}
+
 // The game holds its store exclusively while it runs; a second opener keeps to memory.
 TEST_F(PreferencesTest, StoreHeldByAnotherOpenerIsNotTakenForDamage) {
     SqlitePreferences game(dbPath());

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <functional>
 #include <string_view>
 
@@ -392,7 +393,24 @@ ActionResult PlayerActions::hostExchange(const json& report) {
                            field->dump());
                 return Refusal::BadReport;
             }
+            // An amount is whole and from 0 up; a spend is at most what the player holds
+            // (a negative spend would credit the balance).
+            const double value = field->get<double>();
+            if (!(value >= 0) || value != std::floor(value)) {
+                Log::error(
+                    "host exchange report: {} {} is not a whole amount from 0; nothing "
+                    "changed",
+                    key, value);
+                return Refusal::BadReport;
+            }
             const int64_t amount = ProfileGame::readInt(*field);
+            if (key == std::string_view("exchangeCount") && amount > g.GetRedEnvelopesNum()) {
+                Log::error(
+                    "host exchange report: exchangeCount {} is more than the {} held; "
+                    "nothing changed",
+                    value, g.GetRedEnvelopesNum());
+                return Refusal::BadReport;
+            }
             if (key == std::string_view("exchangeCount")) {
                 g.RefreshRedEnvelopesNum(-amount);
                 result.spent.redEnvelopes = amount;

@@ -159,7 +159,8 @@ class PlayerActions {
     static ActionResult tutorialStep();
     // The host's exchange report: "exchangeCount" red envelopes cashed out, or "coinCount"
     // coins or "quickCount" accelerators bought (the first of them present). A field that is
-    // no number refuses the report.
+    // no whole number from 0, or an exchange of more red envelopes than the player holds,
+    // refuses the report (logged).
     static ActionResult hostExchange(const nlohmann::json& report);
 
     // ---- For listeners of PlayerChanged ---------------------------------------------------

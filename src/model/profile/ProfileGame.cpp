@@ -6,6 +6,7 @@
 
 #include "framework/GameConfig.h"
 #include "model/cfg2profile/Cfg2Profile.h"
+#include "model/cfg2profile/Lang.h"
 #include "model/profile/IntKeyMap.h"
 #include "model/profile/RecordWriter.h"
 #include "model/signal/SignalGamePlay.h"
@@ -14,6 +15,7 @@
 #include "platform/Log.h"
 #include "platform/Preferences.h"
 #include "platform/Service.h"
+#include "platform/Utf8.h"
 
 namespace acre {
 using nlohmann::json;
@@ -154,6 +156,29 @@ bool warehouseSection(json& section, const std::string& where) {
     return true;
 }
 
+// The host profile's texts, bounded so that a record always stays far within kRecordLimits:
+// a name is cut, an address too long to be one is dropped (the default avatar then shows).
+void boundProfileTexts(json& record, const std::string& where) {
+    if (auto it = record.find("nickName"); it != record.end() && it->is_string()) {
+        auto& name = it->get_ref<std::string&>();
+        const size_t keep = utf8PrefixOfChars(name, ProfileGame::kMaxNickNameChars);
+        if (keep < name.size()) {
+            Log::warn("player record ({}): \"nickName\" of {} bytes cut to its first {} characters",
+                      where, name.size(), ProfileGame::kMaxNickNameChars);
+            name.resize(keep);
+        }
+    }
+    if (auto it = record.find("headUrl");
+        it != record.end() && it->is_string() &&
+        it->get_ref<const std::string&>().size() > ProfileGame::kMaxHeadUrlBytes) {
+        Log::warn(
+            "player record ({}): \"headUrl\" of {} bytes is longer than an address may be; "
+            "read as absent",
+            where, it->get_ref<const std::string&>().size());
+        record.erase(it);
+    }
+}
+
 }  // namespace
 
 ProfileGame::ProfileGame() : record_(freshRecord()), scratchList_(json::array()) {}
@@ -207,6 +232,7 @@ json ProfileGame::freshRecord(std::optional<std::string> headUrl,
     json record = freshFields();
     if (headUrl && !headUrl->empty()) record["headUrl"] = *headUrl;
     if (nickName && !nickName->empty()) record["nickName"] = *nickName;
+    boundProfileTexts(record, "host profile");
     return record;
 }
 
@@ -226,6 +252,7 @@ void ProfileGame::sanitize(json& record, const std::string& source) {
     for (const char* key : {"headUrl", "nickName"})
         keepIf(
             record, key, [](const json& v) { return v.is_string(); }, source, "a text");
+    boundProfileTexts(record, source);
     intMapField(
         record, "unlockPlaceTab", [](json& e, const std::string&) { return e.is_number(); },
         source);
@@ -361,6 +388,7 @@ void ProfileGame::InitGameData(const std::string& hostText) {
             replaceRecord(std::move(*host));
             Log::info("player record: the host copy wins");
         }
+        followLoadedStamp();
         return;
     }
     if (host) {
@@ -373,11 +401,30 @@ void ProfileGame::InitGameData(const std::string& hostText) {
         } else {
             replaceRecord(std::move(*host));
             Log::info("player record: the host copy is used");
+            followLoadedStamp();
         }
         return;
     }
     createRaw();
     Log::info("player record: new player");
+}
+
+void ProfileGame::followLoadedStamp() {
+    const double stamp = readNumber(record_, "saveTime");
+    const double clock = now();
+    if (stamp <= clock + kStampLead) {
+        // The record was saved with a clock that was ahead (since set back): saves go on after
+        // its stamp, or an older copy with a larger stamp would win the next start.
+        lastSave_ = stamp;
+        return;
+    }
+    // Followed, a far-future stamp would pin every later one. Saves are stamped by the clock,
+    // and the first one uploads, so that no copy keeps the stamp that would beat them.
+    Log::warn(
+        "player record: its saveTime {} is {} s ahead of the clock; later saves are "
+        "stamped by the clock and the next one is uploaded",
+        stamp, stamp - clock);
+    lastUpload_ = 0;
 }
 
 void ProfileGame::createRaw(std::optional<std::string> headUrl,
@@ -414,8 +461,9 @@ void ProfileGame::UpdateGameData(bool force) {
             broken.front());
         return;
     }
-    // Strictly later than the last save of this run, also within one clock tick: a tie at
-    // the next start would go to the host's copy, which may be older.
+    // Strictly later than the last save (of this run, or the loaded record's own), also
+    // within one clock tick: a tie at the next start would go to the host's copy, which may
+    // be older.
     const double saveTime = std::max(now(), std::nextafter(lastSave_, HUGE_VAL));
     lastSave_ = saveTime;
     lazyField("saveTime") = saveTime;
@@ -426,8 +474,48 @@ void ProfileGame::UpdateGameData(bool force) {
         saveText_ += field.text;
     }
     saveText_ += '}';
-    if (force || saveTime - lastUpload_ > kUploadInterval) upload(saveText_, saveTime);
-    Service<Preferences>::get().setString(kGameDataKey, saveText_);
+    if (saveText_.size() > kRecordLimits.maxBytes) {
+        // The next start would refuse it, and then the host's copy or a new player would win.
+        Log::error(
+            "player record: save refused, {} bytes are more than a start reads ({}); the "
+            "stored record is kept",
+            saveText_.size(), kRecordLimits.maxBytes);
+        return;
+    }
+    // While the local copy is not kept, every save goes to the host: it is the only copy left.
+    if (force || saveFailing_ || saveTime - lastUpload_ > kUploadInterval)
+        upload(saveText_, saveTime);
+    if (!storeLocally() && lastUpload_ != saveTime) upload(saveText_, saveTime);
+}
+
+bool ProfileGame::storeLocally() {
+    Preferences& prefs = Service<Preferences>::get();
+    const bool written = prefs.setString(kGameDataKey, saveText_);
+    if (written && prefs.persistent()) {
+        if (saveFailing_) Log::info("player record: saved again");
+        saveFailing_ = false;
+        return true;
+    }
+    if (!saveFailing_) {
+        Log::error(
+            "player record: the save was not kept ({}); the host gets every save until "
+            "one is",
+            written ? "the preferences last only for this run" : "the write failed");
+        ShowTips(lang().getString("SAVE_FAILED"));
+        saveFailing_ = true;
+        retryDelay_ = kSaveRetryFirst;
+        // A store that holds values only for the run will not get better by trying again.
+        retryAt_ = written ? HUGE_VAL : now() + retryDelay_;
+    }
+    return false;
+}
+
+void ProfileGame::retryFailedSave() {
+    if (!saveFailing_ || now() < retryAt_) return;
+    Log::info("player record: trying the failed save again");
+    if (storeLocally()) return;
+    retryDelay_ = std::min(retryDelay_ * 2, kSaveRetryLast);
+    retryAt_ = now() + retryDelay_;
 }
 
 int64_t ProfileGame::GetGoldCoinNum() {

@@ -38,9 +38,18 @@ class ProfileGame final : public ProfileBase {
     // Unreadable copies are kept under this prefix, one key each ("GameDataBackup.<time>").
     static constexpr const char* kBackupKeyPrefix = "GameDataBackup.";
     static constexpr double kUploadInterval = 600;
+    // Saves are stamped after the loaded record's "saveTime" when it lies at most this far
+    // ahead of the clock (a clock set back since): the copy saved last still wins the next
+    // start. A stamp further ahead is not followed.
+    static constexpr double kStampLead = 7 * 24 * 3600;
     // A stored copy beyond these limits is unreadable (a record is a few kilobytes and a
     // handful of levels deep).
     static constexpr JsonLimits kRecordLimits{64, std::size_t(1) << 20};
+    // The host profile's texts are kept within these (longer names are cut, longer addresses
+    // dropped), and a save beyond kRecordLimits is refused: the game never stores a record
+    // that its next start would refuse.
+    static constexpr std::size_t kMaxNickNameChars = 64;
+    static constexpr std::size_t kMaxHeadUrlBytes = 4096;
 
     using UploadHook = std::function<void(const std::string& recordText)>;
     using TipsHook = std::function<void(const std::string& text)>;
@@ -90,7 +99,8 @@ class ProfileGame final : public ProfileBase {
     // carries only a new player's profile: with no local copy the fresh record is built from
     // it and saved with an upload. A copy that is not a JSON object, or lies beyond
     // kRecordLimits, is kept under a backup key and the other copy wins; with neither usable
-    // the fresh record starts.
+    // the fresh record starts. Later saves are stamped after the chosen record's "saveTime"
+    // (unless it lies more than kStampLead ahead of the clock).
     void InitGameData(const std::string& hostText);
     // Replaces the record with the fresh one (with the host profile's avatar and name, when
     // given and not empty).
@@ -101,6 +111,12 @@ class ProfileGame final : public ProfileBase {
     // that a stray early save cannot overwrite the stored record, and once a table could not
     // be read (Cfg2Profile::unreadableFiles), so that rules read from it never reach it.
     void UpdateGameData(bool force = false);
+    // A save that the preferences did not keep (a full disk, an unwritable folder) tells the
+    // player once (a tip), goes to the host, as does every save until one is kept, and is
+    // tried again by this, after 5 s, then at doubling intervals up to 5 minutes. The app
+    // calls it once a frame.
+    void retryFailedSave();
+    bool saveFailing() const { return saveFailing_; }
     // The record as it would be stored: integer-keyed maps as arrays, empty maps as "{}".
     std::string encodeRecord() const;
 
@@ -368,6 +384,11 @@ class ProfileGame final : public ProfileBase {
     // Emits `signal` with `data`, or inside a Change keeps it for the change's commit.
     void announce(int signal, const nlohmann::json& data = nullptr);
     void upload(const std::string& text, double saveTime);
+    // Stores the last save's text; true when the store kept it. The first failure tells the
+    // player and plans a retry.
+    bool storeLocally();
+    // Where this run's saves take their stamps from, after the record was loaded.
+    void followLoadedStamp();
     void keepUnreadable(const std::string& text, const char* which, const char* why);
     // A usable record from `text`, or nullopt (the text then kept under a backup key).
     std::optional<nlohmann::json> decode(const std::string& text, const char* which);
@@ -406,8 +427,13 @@ class ProfileGame final : public ProfileBase {
     std::optional<Pending> pending_;
     bool initialised_ = false;
     double lastUpload_ = 0;
-    double lastSave_ = 0;   // "saveTime" of this run's last save
+    double lastSave_ = 0;   // "saveTime" of the last save, or of the loaded record
     std::string saveText_;  // reused by every save, so that it stops allocating
+    static constexpr double kSaveRetryFirst = 5;
+    static constexpr double kSaveRetryLast = 300;
+    bool saveFailing_ = false;  // the last save's text is not kept locally
+    double retryAt_ = 0;
+    double retryDelay_ = kSaveRetryFirst;
     nlohmann::json scratchList_;
     UploadHook sendMessage_;
     TipsHook showTips_;
