@@ -30,11 +30,20 @@ std::vector<std::filesystem::path> fixtures() {
     return files;
 }
 
+constexpr std::string_view kStampKey = "\"saveTime\":";
+
+// Where the "saveTime" number stands in a record's text: offset and length.
+std::pair<size_t, size_t> stampIn(const std::string& text) {
+    const size_t from = text.find(kStampKey) + kStampKey.size();
+    return {from, text.find_first_of(",}", from) - from};
+}
+
 class RecordRoundTripTest : public ProfileFixture {
   protected:
     // Starts the game from `text` as the stored copy (`asHost` false) or as the host's answer,
-    // then saves at the record's own "saveTime", so that nothing in the text needs to change.
-    // Both the stored text and the upload must be `text` again.
+    // then saves at the record's own "saveTime". A save is stamped just after the loaded
+    // record's stamp, so that is the one change: both the stored text and the upload must be
+    // `text` with that stamp.
     void expectRoundTrip(const std::string& text, bool asHost) {
         const std::string where = asHost ? "as the host copy" : "as the stored copy";
         const double saveTime = nlohmann::json::parse(text).value("saveTime", 0.0);
@@ -48,9 +57,15 @@ class RecordRoundTripTest : public ProfileFixture {
         EXPECT_EQ(game().encodeRecord(), text) << where << ", read";
         if (saveTime <= 0) return;  // a save stamps a time after 0: the text cannot stay
         game().UpdateGameData(true);
-        EXPECT_EQ(prefs->getString(ProfileGame::kGameDataKey, ""), text) << where << ", saved";
+        const std::string saved = prefs->getString(ProfileGame::kGameDataKey, "");
+        EXPECT_GT(nlohmann::json::parse(saved)["saveTime"].get<double>(), saveTime) << where;
+        std::string expected = text;
+        const auto [at, length] = stampIn(text);
+        const auto [savedAt, savedLength] = stampIn(saved);
+        expected.replace(at, length, saved, savedAt, savedLength);
+        EXPECT_EQ(saved, expected) << where << ", saved";
         ASSERT_EQ(uploads.size(), 1u) << where;
-        EXPECT_EQ(uploads.front(), text) << where << ", uploaded";
+        EXPECT_EQ(uploads.front(), expected) << where << ", uploaded";
     }
 };
 
