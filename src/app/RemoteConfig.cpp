@@ -67,8 +67,8 @@ void RemoteConfig::run() {
 }
 
 void RemoteConfig::onAnswer(const std::optional<std::string>& body) {
-    auto decoded =
-        decodeJsonObject(body, fmt::format("server list from host {}", hostIndex_), hooks_);
+    auto decoded = decodeJsonObject(body, fmt::format("server list from host {}", hostIndex_),
+                                    JsonLimits::kServerList, hooks_);
     if (!decoded) return fail();
     for (const auto& [key, value] : decoded->items()) gameConfig()[key] = value;
     LauncherTexts::applyLocalType();

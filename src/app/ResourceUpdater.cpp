@@ -172,7 +172,8 @@ void ResourceUpdater::retryAlert(std::function<void(ResourceUpdater&)> retry) {
 }
 
 void ResourceUpdater::onManifest(const std::optional<std::string>& body) {
-    auto manifest = decodeJsonObject(body, "manifest " + manifestUrl(), hooks_);
+    auto manifest =
+        decodeJsonObject(body, "manifest " + manifestUrl(), JsonLimits::kManifest, hooks_);
     if (!manifest) return retryAlert([](ResourceUpdater& u) { u.check(); });
     remote_.clear();
     // A file left out would still have its version recorded as complete: one refused entry

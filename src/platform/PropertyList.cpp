@@ -3,9 +3,12 @@
 #include <plist/plist.h>
 #include <nlohmann/json.hpp>
 
+#include <fmt/format.h>
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <string_view>
+#include <vector>
 
 #include "platform/Log.h"
 
@@ -64,6 +67,60 @@ nlohmann::json toJson(plist_t node) {
     }
 }
 
+// True when the dictionaries and arrays of `xml` nest no deeper than `maxDepth`. libplist's
+// XML reader, and the conversion above, recurse once per level, so a deeper file is refused
+// before it is read. Comments, CDATA, processing instructions and declarations hold no
+// elements; a closing tag that does not close the open element refuses the file, so nothing
+// can hide a level.
+bool nestedWithin(std::string_view xml, size_t maxDepth) {
+    std::vector<std::string_view> open;
+    size_t containers = 0;
+    auto isContainer = [](std::string_view name) { return name == "dict" || name == "array"; };
+    size_t at = xml.find('<');
+    auto skipPast = [&](std::string_view end) {
+        const size_t found = xml.find(end, at);
+        at = found == std::string_view::npos ? xml.size() : found + end.size();
+    };
+    while (at < xml.size()) {
+        const std::string_view rest = xml.substr(at);
+        if (rest.starts_with("<!--")) {
+            skipPast("-->");
+        } else if (rest.starts_with("<![CDATA[")) {
+            skipPast("]]>");
+        } else if (rest.starts_with("<?")) {
+            skipPast("?>");
+        } else if (rest.starts_with("<!")) {
+            skipPast(">");
+        } else {
+            // The tag ends at the first '>' outside a quoted attribute value.
+            size_t end = at + 1;
+            for (char quote = 0; end < xml.size() && (quote || xml[end] != '>'); ++end) {
+                if (quote ? xml[end] == quote : xml[end] == '"' || xml[end] == '\'') {
+                    quote = quote ? 0 : xml[end];
+                }
+            }
+            if (end >= xml.size()) return true;  // cut short: the reader refuses it
+            const bool closing = rest.starts_with("</");
+            const size_t nameStart = at + (closing ? 2 : 1);
+            const size_t nameEnd = xml.find_first_of(" \t\r\n/>", nameStart);
+            const std::string_view name = xml.substr(nameStart, nameEnd - nameStart);
+            if (closing) {
+                if (open.empty() || open.back() != name) return false;
+                open.pop_back();
+                if (isContainer(name)) --containers;
+            } else if (xml[end - 1] != '/') {
+                open.push_back(name);
+                // Other elements are the plist around them and the leaves inside.
+                if (isContainer(name) && ++containers > maxDepth) return false;
+                if (open.size() > maxDepth + 2) return false;
+            }
+            at = end + 1;
+        }
+        at = xml.find('<', at);
+    }
+    return true;
+}
+
 plist_t fromJson(const nlohmann::json& value) {
     if (value.is_object()) {
         plist_t dict = plist_new_dict();
@@ -85,10 +142,21 @@ plist_t fromJson(const nlohmann::json& value) {
 
 }  // namespace
 
-std::optional<nlohmann::json> PropertyList::parse(const std::string& bytes) {
+std::optional<nlohmann::json> PropertyList::parse(const std::string& bytes, std::string& why) {
+    if (bytes.size() > kMaxBytes) {
+        why = fmt::format("is larger than {} bytes", kMaxBytes);
+        return std::nullopt;
+    }
+    if (!nestedWithin(bytes, kMaxDepth)) {
+        why = fmt::format("is nested deeper than {} levels", kMaxDepth);
+        return std::nullopt;
+    }
     plist_t root = nullptr;
-    if (!bytes.empty()) plist_from_memory(bytes.data(), static_cast<uint32_t>(bytes.size()), &root);
-    if (!root) return std::nullopt;
+    if (!bytes.empty()) plist_from_xml(bytes.data(), static_cast<uint32_t>(bytes.size()), &root);
+    if (!root) {
+        why = "is not an XML property list";
+        return std::nullopt;
+    }
     nlohmann::json value = toJson(root);
     plist_free(root);
     return value;
@@ -102,8 +170,9 @@ std::optional<nlohmann::json> PropertyList::readFile(const std::string& path) {
     }
     std::ostringstream bytes;
     bytes << in.rdbuf();
-    auto value = parse(bytes.str());
-    if (!value) Log::error("{} is not a property list", path);
+    std::string why;
+    auto value = parse(bytes.str(), why);
+    if (!value) Log::error("property list {} {}", path, why);
     return value;
 }
 

@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "engine/Scheduler.h"
+#include "platform/JsonLimits.h"
 #include "platform/Log.h"
 #include "platform/Service.h"
 #include "ui/GComponent.h"
@@ -188,16 +189,15 @@ class UIPackage::Loader {
         std::ifstream in(*file, std::ios::binary);
         std::stringstream buf;
         buf << in.rdbuf();
-        json doc;
-        try {
-            doc = json::parse(buf.str());
-        } catch (const json::exception& e) {
-            // A syntax error, or a number beyond a double's range (out_of_range).
-            Log::error("UI package {}: {}: malformed JSON: {}", path_, file_, e.what());
+        // A downloaded package replaces the shipped one, so its description is outside text.
+        std::string why;
+        std::optional<json> doc = parseJsonWithin(buf.str(), JsonLimits::kUiPackage, why);
+        if (!doc) {
+            Log::error("UI package {}: {}: malformed JSON: the text {}", path_, file_, why);
             return nullptr;
         }
         try {
-            return build(doc);
+            return build(*doc);
         } catch (const DescError& e) {
             Log::error("UI package {}: {}: {}", path_, file_, e.what());
         } catch (const json::exception& e) {

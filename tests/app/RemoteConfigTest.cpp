@@ -7,6 +7,7 @@
 #include "app/LauncherTexts.h"
 #include "app/VersionCompare.h"
 #include "framework/GameConfig.h"
+#include "platform/JsonLimits.h"
 #include "platform/Log.h"
 #include "support/HttpTestServer.h"
 #include "support/TempDir.h"
@@ -88,6 +89,25 @@ TEST_F(RemoteConfigTest, OnlyTheThirdOfFourHostsAnswers) {
     EXPECT_EQ(step->hostIndex(), 3);
     EXPECT_EQ(harness_.errors.size(), 1u);  // the undecodable answer of the second host
     EXPECT_TRUE(harness_.alerts.empty());
+}
+
+// A list nested 100,000 objects deep (600 KB) crashed every start in the copy of the merge.
+TEST_F(RemoteConfigTest, AListBeyondTheLimitsFailsItsHost) {
+    std::string deep;
+    for (int i = 0; i < 100000; ++i) deep += R"({"a":)";
+    deep += "1" + std::string(100000, '}');
+    test::writeFile(root_ / "deep" / kList, deep);
+    const std::string filler(JsonLimits::kServerList.maxBytes, ' ');
+    test::writeFile(root_ / "large" / kList, R"({"from": "large"})" + filler);
+    serve("good", {{"resversion", "0.1"}, {"from", "good"}});
+    setHosts({"deep", "large", "good"});
+    auto step = start();
+    ASSERT_TRUE(harness_.runUntil([&] { return !harness_.startedAt.empty(); }));
+    EXPECT_EQ(configString("from"), "good");
+    EXPECT_FALSE(gameConfig().contains("a"));
+    ASSERT_EQ(harness_.errors.size(), 2u);
+    EXPECT_EQ(harness_.errors[0], "server list from host 1 is nested deeper than 64 levels");
+    EXPECT_EQ(harness_.errors[1], "server list from host 2 is larger than 1048576 bytes");
 }
 
 TEST_F(RemoteConfigTest, NoHostAnsweringShowsTheRetryAlertThenStartsAgainAtTheFirst) {

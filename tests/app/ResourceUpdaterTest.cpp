@@ -375,6 +375,23 @@ TEST_F(ResourceUpdaterTest, AMissingOrBrokenManifestShowsTheRetryAlert) {
     EXPECT_EQ(stored("a.png"), "aaa");
 }
 
+// An entry whose field was nested 200,000 deep crashed every start in the entry's copy.
+TEST_F(ResourceUpdaterTest, AManifestNestedTooDeeplyShowsTheRetryAlert) {
+    fs::create_directories(served_ / kVersion);
+    const std::string deep = std::string(200000, '[') + "3" + std::string(200000, ']');
+    ASSERT_TRUE(ZipArchive::writeSingle(
+        (served_ / kVersion / "md5_res_zh_CN.zip").string(), "m",
+        R"({"res/a.png": {"s": )" + deep + R"(, "m": "47bce5c74f589f4867dbd57e9ca9f808"}})"));
+    auto updater = makeUpdater();
+    updater->check();
+    ASSERT_TRUE(harness_.runUntil([&] { return !harness_.alerts.empty(); }));
+    EXPECT_EQ(harness_.alerts[0].message, "加载列表错误，请检查网络");
+    ASSERT_EQ(harness_.errors.size(), 1u);
+    EXPECT_NE(harness_.errors[0].find("is nested deeper than 64 levels"), std::string::npos);
+    EXPECT_TRUE(fetched().empty());
+    EXPECT_TRUE(harness_.startedAt.empty());
+}
+
 TEST_F(ResourceUpdaterTest, ASrc64TwinWithoutItsOwnSizeAndDigestIsFetchedAndRecorded) {
     const std::string code32 = "32-bit code", code64 = "64-bit code, longer";
     test::writeFile(served_ / kVersion / "src/app/main.lua", code32);

@@ -21,6 +21,7 @@ class HttpUtilsTest : public ::testing::Test {
         Service<HttpClient>::install(std::make_unique<CurlHttpClient>());
         test::writeFile(root_ / "list.json", "[1, 2, {\"a\": \"b\"}]");
         test::writeFile(root_ / "text.txt", "not json {");
+        test::writeFile(root_ / "deep.json", std::string(100000, '[') + std::string(100000, ']'));
     }
     ~HttpUtilsTest() override { Service<HttpClient>::reset(); }
 
@@ -65,13 +66,16 @@ TEST_F(HttpUtilsTest, GetAndPostCallOncePerRequestWithTheTextOrNothing) {
 }
 
 TEST_F(HttpUtilsTest, GetJsonPassesTheDecodedRecordOrNothing) {
-    std::vector<std::optional<nlohmann::json>> list, text, missing;
+    std::vector<std::optional<nlohmann::json>> list, text, missing, deep;
     HttpUtils::getJSON(server_.url() + "/list.json",
                        [&](const std::optional<nlohmann::json>& r) { list.push_back(r); });
     HttpUtils::getJSON(server_.url() + "/text.txt",
                        [&](const std::optional<nlohmann::json>& r) { text.push_back(r); });
     HttpUtils::getJSON(server_.url() + "/missing",
                        [&](const std::optional<nlohmann::json>& r) { missing.push_back(r); });
+    HttpUtils::getJSON(server_.url() + "/deep.json",
+                       [&](const std::optional<nlohmann::json>& r) { deep.push_back(r); });
+    LogCapture log;
     pumpUntilIdle();
     ASSERT_EQ(list.size(), 1u);
     EXPECT_EQ(list[0], nlohmann::json::parse("[1, 2, {\"a\": \"b\"}]"));
@@ -79,6 +83,9 @@ TEST_F(HttpUtilsTest, GetJsonPassesTheDecodedRecordOrNothing) {
     EXPECT_FALSE(text[0]);
     ASSERT_EQ(missing.size(), 1u);
     EXPECT_FALSE(missing[0]);
+    ASSERT_EQ(deep.size(), 1u);
+    EXPECT_FALSE(deep[0]);
+    EXPECT_TRUE(log.contains("deep.json: the answer is nested deeper than 64 levels"));
 }
 
 TEST_F(HttpUtilsTest, AnOwnerThatWentAwayGetsNoCall) {

@@ -12,6 +12,7 @@
 #include "framework/manager/EventManager.h"
 #include "platform/Clock.h"
 #include "platform/GameUtils.h"
+#include "platform/JsonLimits.h"
 #include "platform/Log.h"
 #include "platform/LoopbackTransport.h"
 #include "platform/Preferences.h"
@@ -257,7 +258,7 @@ TEST_F(SdkManagerTest, AnswerWithoutWaitingCallbackIsLoggedAndChangesNothing) {
     int exchanged = 0;
     sdk().exchangeCash([&](const json&) { ++exchanged; });
     answer({{"action", "CGGameInfo"}, {"ret", 0}, {"msg", "OK"}});
-    EXPECT_TRUE(log.contains(R"(OnSDKCallBack: {"action":"CGGameInfo")"));
+    EXPECT_TRUE(log.contains("OnSDKCallBack: CGGameInfo (42 bytes)"));
     EXPECT_TRUE(log.contains("callback is nil: CGGameInfo"));
     EXPECT_EQ(exchanged, 0);
     EXPECT_TRUE(sdk().isWaiting(SdkManager::ACTIONS::ExchangeCash));
@@ -282,6 +283,39 @@ TEST_F(SdkManagerTest, MalformedAnswersAreLoggedAndDropped) {
     }
     EXPECT_EQ(calls, 0);
     EXPECT_TRUE(sdk().isWaiting(SdkManager::ACTIONS::INITSDK));
+}
+
+// Answers carry the player record and the host's tokens: at info level the log tells an
+// answer by its action and size; the text itself is logged only at debug level.
+TEST_F(SdkManagerTest, AnAnswerIsLoggedByItsActionAndSizeOnly) {
+    const std::string text = json{{"action", "initsdk"},
+                                  {"result", true},
+                                  {"token", "secret"},
+                                  {"message", R"({"goldCoinNum":135,"nickname":"private"})"}}
+                                 .dump();
+    for (LogLevel level : {LogLevel::Info, LogLevel::Debug}) {
+        Log::setLevel(level);
+        LogCapture log;
+        sdk().initSDK([](const json&) {});
+        sdk().OnSDKCallBack(text);
+        Log::setLevel(LogLevel::Info);
+        EXPECT_TRUE(log.contains(fmt::format("OnSDKCallBack: initsdk ({} bytes)", text.size())));
+        EXPECT_EQ(log.contains("secret"), level == LogLevel::Debug);
+        EXPECT_EQ(log.contains("private"), level == LogLevel::Debug);
+    }
+    // What is refused is told by its size and the reason, never by its text.
+    const std::string deep =
+        R"({"action":"secret","x":)" + std::string(100000, '[') + std::string(100000, ']') + "}";
+    const std::string large =
+        R"({"action":"secret","x":")" + std::string(JsonLimits::kHostAnswer.maxBytes, 's') + "\"}";
+    const std::string longAction = json{{"action", std::string(100, 's')}}.dump();
+    for (const std::string& refused : {deep, large, longAction}) {
+        LogCapture log;
+        sdk().OnSDKCallBack(refused);
+        EXPECT_FALSE(log.contains("secret"));
+        EXPECT_FALSE(log.contains("sssssssss"));
+        EXPECT_TRUE(log.contains(std::to_string(refused.size()) + " bytes"));
+    }
 }
 
 // The host's back-button notification carries no action: it runs the game's Back route, or,

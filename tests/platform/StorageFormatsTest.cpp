@@ -70,7 +70,8 @@ TEST(PropertyListTest, ReadsAnXmlDictionaryAndWritesItBack) {
                             {"flags", {true, false, 1.5, "x"}}};
     std::string xml = PropertyList::toXml(value);
     EXPECT_NE(xml.find("<plist"), std::string::npos);
-    EXPECT_EQ(PropertyList::parse(xml), value);
+    std::string why;
+    EXPECT_EQ(PropertyList::parse(xml, why), value);
 
     test::TempDir dir;
     test::writeFile(dir / "broken.txt", "<plist><dict><key>a</key>");
@@ -86,7 +87,50 @@ TEST(PropertyListTest, AStringHoldingANulEndsThere) {
     const std::string xml = std::string("<plist version=\"1.0\"><dict><key>res/a.png</key><dict>") +
                             "<key>m</key><string>fe99" + std::string(1, '\0') +
                             "40</string></dict></dict></plist>";
-    EXPECT_EQ(PropertyList::parse(xml), nlohmann::json({{"res/a.png", {{"m", "fe99"}}}}));
+    std::string why;
+    EXPECT_EQ(PropertyList::parse(xml, why), nlohmann::json({{"res/a.png", {{"m", "fe99"}}}}));
+}
+
+// libplist's readers recurse once per level: a package manifest nested 300,000 deep ended the
+// game. Levels are counted before the reader runs, whatever markup stands around them.
+TEST(PropertyListTest, AListNestedTooDeeplyIsRefusedBeforeItIsRead) {
+    auto nested = [](size_t levels, const std::string& open, const std::string& close) {
+        std::string xml = "<?xml version=\"1.0\"?><plist version=\"1.0\">";
+        for (size_t i = 0; i < levels; ++i) xml += open;
+        for (size_t i = 0; i < levels; ++i) xml += close;
+        return xml + "</plist>";
+    };
+    const size_t limit = PropertyList::kMaxDepth;
+    struct Case {
+        const char* what;
+        std::string xml;
+        const char* why;  // "" when the list is read
+    } cases[] = {
+        {"at the limit", nested(limit, "<array>", "</array>"), ""},
+        {"one level more", nested(limit + 1, "<array>", "</array>"), "is nested deeper than 64"},
+        {"300,000 levels", nested(300000, "<array>", "</array>"), "is nested deeper than 64"},
+        {"levels with attributes that look like ends",
+         nested(1000, "<array a=\"/>\" b='>'>", "</array>"), "is nested deeper than 64"},
+        {"levels behind comments and empty elements",
+         nested(1000, "<!-- </array> --><array><dict/><![CDATA[</array>]]>", "</array>"),
+         "is nested deeper than 64"},
+        {"closing tags that close nothing", nested(1000, "</dict><array>", "</array>"),
+         "is nested deeper than 64"},
+        {"a binary list", std::string("bplist00") + std::string(40, '\0'),
+         "is not an XML property list"},
+        {"too large", std::string(PropertyList::kMaxBytes + 1, ' '), "is larger than"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string why;
+        const auto value = PropertyList::parse(c.xml, why);
+        if (*c.why == '\0') {
+            EXPECT_TRUE(value.has_value()) << why;
+        } else {
+            EXPECT_FALSE(value.has_value());
+            EXPECT_NE(why.find(c.why), std::string::npos) << why;
+        }
+    }
 }
 
 TEST(ZipArchiveTest, ExtractsTheOneEntryAndRefusesOtherArchives) {

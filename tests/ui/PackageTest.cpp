@@ -301,6 +301,8 @@ TEST_F(PackageTest, FaultsAreReportedWithTheFileAndTheObjectIsMadeEmpty) {
     write(dir / "ShortId/package.json", R"({"name": "ShortId", "id": "abc", "items": []})");
     // Found by fuzzing: a number beyond a double's range ended the game.
     write(dir / "Huge/package.json", R"({"name": "Huge", "id": "huge0001", "x": 44444e444})");
+    write(dir / "Deep/package.json", R"({"name": "Deep", "id": "deep0001", "items": )" +
+                                         std::string(100000, '[') + std::string(100000, ']') + "}");
     write(dir / "Half/package.json", R"({"name": "Half", "id": "half0001", "items": [
         {"type": "component", "name": "Good", "id": "g0", "size": [100, 100], "children": [
             {"type": "image", "name": "pic", "src": "nothere", "size": [10, 10]},
@@ -321,6 +323,8 @@ TEST_F(PackageTest, FaultsAreReportedWithTheFileAndTheObjectIsMadeEmpty) {
         EXPECT_TRUE(log.contains("Bad/package.json: malformed JSON"));
         EXPECT_EQ(UIPackage::addPackage((dir / "Huge").string()), nullptr);
         EXPECT_TRUE(log.contains("Huge/package.json: malformed JSON"));
+        EXPECT_EQ(UIPackage::addPackage((dir / "Deep").string()), nullptr);
+        EXPECT_TRUE(log.contains("Deep/package.json: malformed JSON: the text is nested deeper"));
 
         EXPECT_EQ(UIPackage::addPackage((dir / "ShortId").string()), nullptr);
         EXPECT_TRUE(log.contains("package id abc must be 8 letters or digits"));

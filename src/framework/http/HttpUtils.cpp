@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/HttpClient.h"
+#include "platform/JsonLimits.h"
 #include "platform/Log.h"
 #include "platform/Service.h"
 
@@ -38,11 +39,10 @@ void HttpUtils::getJSON(const std::string& url, JsonCallback callback, const std
     send("GET", url, data, std::move(owner),
          [url, callback = std::move(callback)](const std::optional<std::string>& text) {
              if (!text) return callback(std::nullopt);
-             nlohmann::json record = nlohmann::json::parse(*text, nullptr, false);
-             if (record.is_discarded()) {
-                 Log::warn("getJSON {}: answer is not JSON", url);
-                 return callback(std::nullopt);
-             }
+             std::string why;
+             std::optional<nlohmann::json> record =
+                 parseJsonWithin(*text, JsonLimits::kHttpAnswer, why);
+             if (!record) Log::warn("getJSON {}: the answer {}", url, why);
              callback(record);
          });
 }

@@ -11,6 +11,7 @@
 #include "framework/manager/EventManager.h"
 #include "platform/Clock.h"
 #include "platform/GameUtils.h"
+#include "platform/JsonLimits.h"
 #include "platform/Log.h"
 #include "platform/Preferences.h"
 #include "platform/Service.h"
@@ -23,6 +24,13 @@ using json = nlohmann::json;
 bool keptAfterUse(std::string_view action) {
     return action == SdkManager::ACTIONS::CustomParameter ||
            action == SdkManager::ACTIONS::ExchangeCash;
+}
+
+// An action as the log names it: the host's own are short words, anything longer is told by
+// its size.
+std::string logged(std::string_view action) {
+    if (action.size() <= 64) return std::string(action);
+    return fmt::format("(an action of {} bytes)", action.size());
 }
 
 double now() {
@@ -260,15 +268,20 @@ std::string SdkManager::getAppVersion() const {
 }
 
 void SdkManager::OnSDKCallBack(std::string_view text) {
-    Log::info("OnSDKCallBack: {}", text);
-    json answer = json::parse(text, nullptr, /*allow_exceptions=*/false);
-    if (answer.is_discarded() || !answer.is_object()) {
-        Log::error("OnSDKCallBack: the answer is not a JSON object, dropped");
+    // An answer may carry the player record or a host's token: the log names its action and
+    // size, and holds the text itself only at debug level.
+    Log::debug("OnSDKCallBack text: {}", text);
+    std::string why;
+    std::optional<json> parsed = parseJsonWithin(text, JsonLimits::kHostAnswer, why);
+    if (!parsed || !parsed->is_object()) {
+        Log::error("OnSDKCallBack: an answer of {} bytes {}, dropped", text.size(),
+                   parsed ? "is not a JSON object" : why);
         return;
     }
+    const json& answer = *parsed;
     auto actionIt = answer.find("action");
     if (actionIt == answer.end()) {
-        Log::info("OnSDKCallBack: no action: the back button");
+        Log::info("OnSDKCallBack: no action ({} bytes): the back button", text.size());
         if (back_)
             back_();
         else
@@ -280,9 +293,10 @@ void SdkManager::OnSDKCallBack(std::string_view text) {
         return;
     }
     const std::string action = actionIt->get<std::string>();
+    Log::info("OnSDKCallBack: {} ({} bytes)", logged(action), text.size());
     auto slot = slots_.find(action);
     if (slot == slots_.end()) {
-        Log::info("callback is nil: {}", action);
+        Log::info("callback is nil: {}", logged(action));
         return;
     }
     // The callback is taken out (or copied, for a kept slot) before it runs, so a request it
@@ -290,7 +304,7 @@ void SdkManager::OnSDKCallBack(std::string_view text) {
     Callback callback = slot->second;
     if (!keptAfterUse(action)) slots_.erase(slot);
     callback(answer);
-    Log::info("callback ok: {}", action);
+    Log::info("callback ok: {}", logged(action));
 }
 
 void SdkManager::announce(std::string_view name, const json& data) {

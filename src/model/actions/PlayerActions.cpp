@@ -389,8 +389,8 @@ ActionResult PlayerActions::hostExchange(const json& report) {
             const auto field = report.find(key);
             if (field == report.end()) continue;
             if (!field->is_number()) {
-                Log::error("host exchange report: {} is not a number ({}); nothing changed", key,
-                           field->dump());
+                Log::error("host exchange report: {} is {}, not a number; nothing changed", key,
+                           field->type_name());
                 return Refusal::BadReport;
             }
             // An amount is whole and from 0 up; a spend is at most what the player holds

@@ -6,6 +6,7 @@
 #include "framework/manager/EventManager.h"
 #include "model/profile/ProfileSound.h"
 #include "model/signal/SignalGamePlay.h"
+#include "platform/Log.h"
 #include "platform/Preferences.h"
 #include "ui/GButton.h"
 #include "view/main/FarmFixture.h"
@@ -100,6 +101,14 @@ TEST_F(MainGameTest, ExchangeReportsApplyTheFirstFieldPresentAndKeepComing) {
               accelerators + 2);
     report({{"coinCount", "lots"}});
     EXPECT_EQ(game().GetGoldCoinNum(), coins + 100);
+
+    // A report nested 100,000 deep crashed in the log line of the refusal.
+    LogCapture log;
+    sdk().OnSDKCallBack(R"({"action":"ExchangeCash","exchangeCount":)" + std::string(100000, '[') +
+                        std::string(100000, ']') + "}");
+    EXPECT_TRUE(log.contains("is nested deeper than 64 levels, dropped"));
+    EXPECT_EQ(game().GetRedEnvelopesNum(), 6);
+    EXPECT_TRUE(sdk().isWaiting(SdkManager::ACTIONS::ExchangeCash));
 }
 
 TEST_F(MainGameTest, TheRainCloudAcceleratesRestsAndCountsItsViews) {
