@@ -15,43 +15,6 @@ namespace {
 
 constexpr double kTwo32 = 4294967296.0;
 
-bool bigEndian(ByteArray::Endian e) {
-    if (e == ByteArray::ENDIAN_NATIVE) return std::endian::native == std::endian::big;
-    return e == ByteArray::ENDIAN_BIG;
-}
-
-// The raw bits of a fixed-width value, as an unsigned whole number of the same width.
-template <class T>
-auto bitsOf(T v) {
-    if constexpr (sizeof(T) == 1)
-        return std::bit_cast<uint8_t>(v);
-    else if constexpr (sizeof(T) == 2)
-        return std::bit_cast<uint16_t>(v);
-    else if constexpr (sizeof(T) == 4)
-        return std::bit_cast<uint32_t>(v);
-    else
-        return std::bit_cast<uint64_t>(v);
-}
-
-template <class T>
-void encode(T v, bool big, uint8_t* out) {
-    auto bits = bitsOf(v);
-    for (size_t i = 0; i < sizeof(T); ++i) {
-        size_t shift = 8 * (big ? sizeof(T) - 1 - i : i);
-        out[i] = static_cast<uint8_t>(bits >> shift);
-    }
-}
-
-template <class T>
-T decode(const uint8_t* in, bool big) {
-    decltype(bitsOf(T{})) bits = 0;
-    for (size_t i = 0; i < sizeof(T); ++i) {
-        size_t shift = 8 * (big ? sizeof(T) - 1 - i : i);
-        bits |= static_cast<decltype(bits)>(static_cast<decltype(bits)>(in[i]) << shift);
-    }
-    return std::bit_cast<T>(bits);
-}
-
 std::optional<uint32_t> parseHex(std::string_view s) {
     uint32_t v = 0;
     if (s.empty()) return std::nullopt;
@@ -65,19 +28,6 @@ std::optional<uint32_t> parseHex(std::string_view s) {
 ByteArray::ByteArray(Endian endian) : bytes_(&own_), endian_(endian) {}
 
 ByteArray::ByteArray(Endian endian, Bytes& bytes) : bytes_(&bytes), endian_(endian) {}
-
-size_t ByteArray::getLen() const {
-    return lenOverride_.value_or(bytes_->size());
-}
-
-int64_t ByteArray::getAvailable() const {
-    return static_cast<int64_t>(getLen()) - static_cast<int64_t>(pos_) + 1;
-}
-
-ByteArray& ByteArray::setPos(size_t pos) {
-    pos_ = pos;
-    return *this;
-}
 
 const char* ByteArray::endianName(Endian endian) {
     switch (endian) {
@@ -135,92 +85,9 @@ void ByteArray::failEof() {
     fail(fmt::format("End of file was encountered. pos: {}, len: {}.", pos_, getLen()));
 }
 
-size_t ByteArray::left() const {
-    return static_cast<size_t>(std::max<int64_t>(getAvailable(), 0));
+void ByteArray::failBeforeStart() {
+    fail(fmt::format("Write before the first byte. pos: {}, index: {}.", pos_, index_));
 }
-
-bool ByteArray::take(size_t n, uint8_t* out) {
-    if (failed()) return false;
-    int64_t start = static_cast<int64_t>(pos_) + index_ - 1;
-    bool inBuffer =
-        start >= 0 && n <= bytes_->size() && static_cast<size_t>(start) <= bytes_->size() - n;
-    if (left() < n || !inBuffer) {
-        failEof();
-        return false;
-    }
-    if (n > 0) std::memcpy(out, bytes_->data() + start, n);
-    pos_ += n;
-    return true;
-}
-
-void ByteArray::put(const uint8_t* data, size_t n) {
-    int64_t start = static_cast<int64_t>(pos_) + index_ - 1;
-    if (start < 0) {
-        fail(fmt::format("Write before the first byte. pos: {}, index: {}.", pos_, index_));
-        return;
-    }
-    size_t at = static_cast<size_t>(start);
-    if (bytes_->size() < at + n) bytes_->resize(at + n, 0);
-    if (n > 0) std::memcpy(bytes_->data() + at, data, n);
-    pos_ += n;
-}
-
-template <class T>
-T ByteArray::readValue(Endian endian) {
-    uint8_t raw[sizeof(T)];
-    if (!take(sizeof(T), raw)) return T{};
-    return decode<T>(raw, bigEndian(endian));
-}
-
-template <class T>
-void ByteArray::writeValue(T v, Endian endian) {
-    uint8_t raw[sizeof(T)];
-    encode(v, bigEndian(endian), raw);
-    put(raw, sizeof(T));
-}
-
-bool ByteArray::readBool() {
-    return readValue<uint8_t>(endian_) != 0;
-}
-ByteArray& ByteArray::writeBool(bool v) {
-    return writeByte(v ? 1 : 0);
-}
-uint8_t ByteArray::readByte() {
-    return readValue<uint8_t>(endian_);
-}
-ByteArray& ByteArray::writeByte(uint8_t v) {
-    put(&v, 1);
-    return *this;
-}
-uint8_t ByteArray::readUByte() {
-    return readByte();
-}
-ByteArray& ByteArray::writeUByte(uint8_t v) {
-    return writeByte(v);
-}
-int8_t ByteArray::readChar() {
-    return static_cast<int8_t>(readByte());
-}
-ByteArray& ByteArray::writeChar(int8_t v) {
-    return writeByte(static_cast<uint8_t>(v));
-}
-
-#define ACRE_BYTEARRAY_FIXED(Name, T)        \
-    T ByteArray::read##Name() {              \
-        return readValue<T>(endian_);        \
-    }                                        \
-    ByteArray& ByteArray::write##Name(T v) { \
-        writeValue<T>(v, endian_);           \
-        return *this;                        \
-    }
-ACRE_BYTEARRAY_FIXED(Short, int16_t)
-ACRE_BYTEARRAY_FIXED(UShort, uint16_t)
-ACRE_BYTEARRAY_FIXED(Int, int32_t)
-ACRE_BYTEARRAY_FIXED(UInt, uint32_t)
-ACRE_BYTEARRAY_FIXED(Float, float)
-ACRE_BYTEARRAY_FIXED(Double, double)
-ACRE_BYTEARRAY_FIXED(Number, double)
-#undef ACRE_BYTEARRAY_FIXED
 
 ByteArray::Int64Value ByteArray::combineInt64(uint32_t high, uint32_t low) {
     if (high > 2097151) return fmt::format("{:08X}{:08X}", high, low);
@@ -241,9 +108,9 @@ std::optional<std::pair<uint32_t, uint32_t>> ByteArray::splitHex(std::string_vie
 }
 
 ByteArray::Int64Value ByteArray::readInt64() {
-    uint8_t raw[8];
-    if (!take(8, raw)) return int64_t{0};
-    bool big = bigEndian(endian_);
+    const uint8_t* raw = take(8);
+    if (!raw) return int64_t{0};
+    const bool big = bigEndian(endian_);
     return combineInt64(decode<uint32_t>(raw, big), decode<uint32_t>(raw + 4, big));
 }
 
@@ -320,13 +187,6 @@ ByteArray& ByteArray::writeStringSizeT(std::string_view s) {
     return *this;
 }
 
-uint8_t ByteArray::readRawByte() {
-    return readByte();
-}
-ByteArray& ByteArray::writeRawByte(uint8_t b) {
-    return writeByte(b);
-}
-
 std::string ByteArray::readBuf(size_t n) {
     if (failed()) return {};
     // Checked before the copy, so a length field from outside never allocates more than is held.
@@ -334,9 +194,9 @@ std::string ByteArray::readBuf(size_t n) {
         failEof();
         return {};
     }
-    std::string s(n, '\0');
-    if (!take(n, reinterpret_cast<uint8_t*>(s.data()))) return {};
-    return s;
+    const uint8_t* from = take(n);
+    if (!from) return {};
+    return std::string(reinterpret_cast<const char*>(from), n);
 }
 
 ByteArray& ByteArray::writeBuf(std::string_view s) {

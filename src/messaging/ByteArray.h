@@ -7,11 +7,14 @@
 // so a message read with several reads is checked once at its end with failed().
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -37,12 +40,17 @@ class ByteArray {
     ByteArray& operator=(const ByteArray&) = delete;
 
     // The length override when set, otherwise the number of bytes held.
-    size_t getLen() const;
+    size_t getLen() const { return lenOverride_.value_or(bytes_->size()); }
     void setLen(std::optional<size_t> len) { lenOverride_ = len; }
     void setIndex(int64_t index) { index_ = index; }
-    int64_t getAvailable() const;
+    int64_t getAvailable() const {
+        return static_cast<int64_t>(getLen()) - static_cast<int64_t>(pos_) + 1;
+    }
     size_t getPos() const { return pos_; }
-    ByteArray& setPos(size_t pos);
+    ByteArray& setPos(size_t pos) {
+        pos_ = pos;
+        return *this;
+    }
     Endian getEndian() const { return endian_; }
     void setEndian(Endian endian) { endian_ = endian; }
     static const char* endianName(Endian endian);
@@ -63,28 +71,30 @@ class ByteArray {
     // Reads one value by a format of exactly one code from the position.
     std::optional<PackValue> rawUnPack(std::string_view format);
 
-    bool readBool();
-    ByteArray& writeBool(bool v);
-    uint8_t readByte();
-    ByteArray& writeByte(uint8_t v);
-    uint8_t readUByte();
-    ByteArray& writeUByte(uint8_t v);
-    int8_t readChar();
-    ByteArray& writeChar(int8_t v);
-    int16_t readShort();
-    ByteArray& writeShort(int16_t v);
-    uint16_t readUShort();
-    ByteArray& writeUShort(uint16_t v);
-    int32_t readInt();
-    ByteArray& writeInt(int32_t v);
-    uint32_t readUInt();
-    ByteArray& writeUInt(uint32_t v);
-    float readFloat();
-    ByteArray& writeFloat(float v);
-    double readDouble();
-    ByteArray& writeDouble(double v);
-    double readNumber();
-    ByteArray& writeNumber(double v);
+    // The fixed-width values are written and read inline: a message is many of them, and a
+    // call and a check per byte cost more than the bytes.
+    bool readBool() { return readValue<uint8_t>(endian_) != 0; }
+    ByteArray& writeBool(bool v) { return writeByte(v ? 1 : 0); }
+    uint8_t readByte() { return readValue<uint8_t>(endian_); }
+    ByteArray& writeByte(uint8_t v) { return writeValue(v, endian_); }
+    uint8_t readUByte() { return readByte(); }
+    ByteArray& writeUByte(uint8_t v) { return writeByte(v); }
+    int8_t readChar() { return static_cast<int8_t>(readByte()); }
+    ByteArray& writeChar(int8_t v) { return writeByte(static_cast<uint8_t>(v)); }
+    int16_t readShort() { return readValue<int16_t>(endian_); }
+    ByteArray& writeShort(int16_t v) { return writeValue(v, endian_); }
+    uint16_t readUShort() { return readValue<uint16_t>(endian_); }
+    ByteArray& writeUShort(uint16_t v) { return writeValue(v, endian_); }
+    int32_t readInt() { return readValue<int32_t>(endian_); }
+    ByteArray& writeInt(int32_t v) { return writeValue(v, endian_); }
+    uint32_t readUInt() { return readValue<uint32_t>(endian_); }
+    ByteArray& writeUInt(uint32_t v) { return writeValue(v, endian_); }
+    float readFloat() { return readValue<float>(endian_); }
+    ByteArray& writeFloat(float v) { return writeValue(v, endian_); }
+    double readDouble() { return readValue<double>(endian_); }
+    ByteArray& writeDouble(double v) { return writeValue(v, endian_); }
+    double readNumber() { return readDouble(); }
+    ByteArray& writeNumber(double v) { return writeDouble(v); }
     // Two 32-bit halves, high (signed) first, then low (unsigned).
     Int64Value readInt64();
     ByteArray& writeInt64(int64_t v);
@@ -106,9 +116,9 @@ class ByteArray {
     std::string readStringSizeT();
     ByteArray& writeStringSizeT(std::string_view s);
 
-    uint8_t readRawByte();
+    uint8_t readRawByte() { return readByte(); }
     // Stores at position + index; a gap between the end and the position is zero-filled.
-    ByteArray& writeRawByte(uint8_t b);
+    ByteArray& writeRawByte(uint8_t b) { return writeByte(b); }
     std::string readBuf(size_t n);
     ByteArray& writeBuf(std::string_view s);
     // Copies what remains from this position (or exactly `length` bytes) into `target`,
@@ -123,20 +133,86 @@ class ByteArray {
     void clearError() { error_.clear(); }
 
   private:
-    // Copies `n` bytes from the position into `out` and advances; false (and the failure
-    // recorded) when fewer are left.
-    bool take(size_t n, uint8_t* out);
+    static bool bigEndian(Endian e) {
+        if (e == ENDIAN_NATIVE) return std::endian::native == std::endian::big;
+        return e == ENDIAN_BIG;
+    }
+    // Where `n` bytes at the position are read from, the position moved past them; nullptr
+    // (and the failure recorded, the position kept) when fewer are left or a read failed.
+    const uint8_t* take(size_t n) {
+        const int64_t start = static_cast<int64_t>(pos_) + index_ - 1;
+        if (failed() || start < 0 || static_cast<size_t>(start) > bytes_->size() ||
+            bytes_->size() - static_cast<size_t>(start) < n || left() < n) [[unlikely]] {
+            if (!failed()) failEof();
+            return nullptr;
+        }
+        pos_ += n;
+        return bytes_->data() + start;
+    }
     // getAvailable(), never below 0.
-    size_t left() const;
-    void put(const uint8_t* data, size_t n);
+    size_t left() const {
+        const int64_t available = getAvailable();
+        return available > 0 ? static_cast<size_t>(available) : 0;
+    }
+    // Where `n` bytes at the position are written to (the bytes grown, a gap zero-filled), the
+    // position moved past them; nullptr (and the failure recorded) before the first byte.
+    uint8_t* room(size_t n) {
+        const int64_t start = static_cast<int64_t>(pos_) + index_ - 1;
+        if (start < 0) [[unlikely]] {
+            failBeforeStart();
+            return nullptr;
+        }
+        const size_t at = static_cast<size_t>(start);
+        if (bytes_->size() < at + n) bytes_->resize(at + n, 0);
+        pos_ += n;
+        return bytes_->data() + at;
+    }
+    void put(const uint8_t* data, size_t n) {
+        if (uint8_t* to = room(n); to && n > 0) std::memcpy(to, data, n);
+    }
+    // The raw bits of a fixed-width value as an unsigned number of its width.
     template <class T>
-    T readValue(Endian endian);
+    using BitsOf = std::conditional_t<
+        sizeof(T) == 1, uint8_t,
+        std::conditional_t<sizeof(T) == 2, uint16_t,
+                           std::conditional_t<sizeof(T) == 4, uint32_t, uint64_t>>>;
+    // `bits` in the order asked for, from or to this machine's: one swap, not a shift a byte.
     template <class T>
-    void writeValue(T v, Endian endian);
+    static BitsOf<T> ordered(BitsOf<T> bits, bool big) {
+        if (big == (std::endian::native == std::endian::big)) return bits;
+        if constexpr (sizeof(T) == 1)
+            return bits;
+        else if constexpr (sizeof(T) == 2)
+            return __builtin_bswap16(bits);
+        else if constexpr (sizeof(T) == 4)
+            return __builtin_bswap32(bits);
+        else
+            return __builtin_bswap64(bits);
+    }
+    template <class T>
+    static T decode(const uint8_t* in, bool big) {
+        BitsOf<T> bits;
+        std::memcpy(&bits, in, sizeof(T));
+        return std::bit_cast<T>(ordered<T>(bits, big));
+    }
+    template <class T>
+    T readValue(Endian endian) {
+        const uint8_t* in = take(sizeof(T));
+        return in ? decode<T>(in, bigEndian(endian)) : T{};
+    }
+    template <class T>
+    ByteArray& writeValue(T v, Endian endian) {
+        uint8_t* out = room(sizeof(T));
+        if (!out) return *this;
+        const BitsOf<T> bits = ordered<T>(std::bit_cast<BitsOf<T>>(v), bigEndian(endian));
+        std::memcpy(out, &bits, sizeof(T));
+        return *this;
+    }
     template <class T>
     std::string readPrefixed();
     template <class T>
     void writePrefixed(std::string_view s);
+    void failBeforeStart();
     void fail(std::string message);
     void failEof();
 

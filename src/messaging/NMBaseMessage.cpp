@@ -32,48 +32,26 @@ constexpr std::array<uint8_t, 256> kCheckTable = {
 constexpr size_t kCheckBytePos = 5;  // 1-based, right after the length
 constexpr size_t kCheckedFrom = 6;   // the sum starts with the counter
 
-uint32_t bigU32(const uint8_t* p) {
-    return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3];
-}
-
 }  // namespace
 
 const std::array<uint8_t, 256>& NMBaseMessage::checkTable() {
     return kCheckTable;
 }
 
-NMBaseMessage::NMBaseMessage() : buffer_(std::make_unique<ByteArray>(ByteArray::ENDIAN_BIG)) {}
+NMBaseMessage::NMBaseMessage() : buffer_(std::in_place, ByteArray::ENDIAN_BIG) {}
 
-void NMBaseMessage::writeStart() {
-    writeOk_ = true;
-    buffer_->clearError();
-    buffer_->setPos(1);
-    buffer_->writeUInt(0);
-    startCounter_ = counter_;
-    if (counter_ != kCounterOff) {
-        buffer_->writeByte(0);
-        buffer_->writeUInt(static_cast<uint32_t>(counter_));
-        if (++counter_ > kMaxCounter) counter_ = 0;
-    }
-    buffer_->writeShort(type_);
+void NMBaseMessage::writeCounter() {
+    buffer_->writeByte(0);
+    buffer_->writeUInt(static_cast<uint32_t>(counter_));
+    if (++counter_ > kMaxCounter) counter_ = 0;
 }
 
-void NMBaseMessage::writeOver() {
-    length_ = buffer_->getPos() - 1;
-    buffer_->setPos(1);
-    buffer_->writeUInt(static_cast<uint32_t>(length_));
-    if (counter_ != kCounterOff) {
-        const auto& bytes = buffer_->bytes();
-        uint8_t sum = 0;
-        for (size_t i = kCheckedFrom; i <= length_; ++i)
-            sum = static_cast<uint8_t>(sum + bytes[i - 1]);
-        buffer_->setPos(kCheckBytePos);
-        buffer_->writeByte(kCheckTable[sum]);
-    }
-    buffer_->setPos(length_ + 1);
-    if (buffer_->failed()) writeOk_ = false;
-    // A message that will not be sent gives its number back: the server expects no gaps.
-    if (!writeOk_) counter_ = startCounter_;
+void NMBaseMessage::writeCheckByte() {
+    const auto& bytes = buffer_->bytes();
+    uint8_t sum = 0;
+    for (size_t i = kCheckedFrom; i <= length_; ++i) sum = static_cast<uint8_t>(sum + bytes[i - 1]);
+    buffer_->setPos(kCheckBytePos);
+    buffer_->writeByte(kCheckTable[sum]);
 }
 
 void NMBaseMessage::writeLong(std::string_view hex) {
@@ -91,40 +69,6 @@ void NMBaseMessage::writeString(std::string_view s) {
     }
     buffer_->writeShort(static_cast<int16_t>(s.size()));
     buffer_->writeBuf(s);
-}
-
-void NMBaseMessage::readImpl(std::span<const uint8_t> bytes, size_t position, size_t end) {
-    in_ = bytes;
-    // The frame cannot reach past the bytes that were received.
-    end_ = std::min(end, bytes.size() + 1);
-    pos_ = std::min(std::max<size_t>(position, 1), end_);
-    type_ = readShort();
-}
-
-const uint8_t* NMBaseMessage::take(size_t n) {
-    if (end_ - pos_ < n) return nullptr;
-    const uint8_t* p = in_.data() + pos_ - 1;
-    pos_ += n;
-    return p;
-}
-
-uint8_t NMBaseMessage::readByte() {
-    const uint8_t* p = take(1);
-    return p ? p[0] : 0;
-}
-
-int16_t NMBaseMessage::readShort() {
-    const uint8_t* p = take(2);
-    return p ? static_cast<int16_t>((p[0] << 8) | p[1]) : 0;
-}
-
-int32_t NMBaseMessage::readInt() {
-    return static_cast<int32_t>(readUInt());
-}
-
-uint32_t NMBaseMessage::readUInt() {
-    const uint8_t* p = take(4);
-    return p ? bigU32(p) : 0;
 }
 
 ByteArray::Int64Value NMBaseMessage::readLong() {
@@ -153,7 +97,7 @@ std::string NMBaseMessage::readString() {
 }
 
 void NMBaseMessage::deleteMe() {
-    buffer_ = std::make_unique<ByteArray>(ByteArray::ENDIAN_BIG);
+    buffer_.emplace(ByteArray::ENDIAN_BIG);
     length_ = 0;
 }
 

@@ -9,7 +9,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -40,9 +40,26 @@ class NMBaseMessage {
     bool isAvailable() const { return available_; }
 
     // Begins a message of the set type in the reused buffer.
-    void writeStart();
+    void writeStart() {
+        writeOk_ = true;
+        buffer_->clearError();
+        buffer_->setPos(1);
+        buffer_->writeUInt(0);
+        startCounter_ = counter_;
+        if (counter_ != kCounterOff) writeCounter();
+        buffer_->writeShort(type_);
+    }
     // Ends it: fixes the length and, with the counter on, the check byte.
-    void writeOver();
+    void writeOver() {
+        length_ = buffer_->getPos() - 1;
+        buffer_->setPos(1);
+        buffer_->writeUInt(static_cast<uint32_t>(length_));
+        if (counter_ != kCounterOff) writeCheckByte();
+        buffer_->setPos(length_ + 1);
+        if (buffer_->failed()) writeOk_ = false;
+        // A message that will not be sent gives its number back: the server expects no gaps.
+        if (!writeOk_) counter_ = startCounter_;
+    }
     // False when a body writer was handed a value the layout cannot carry: the message must
     // not be sent, and writeOver has given its counter back.
     bool writeOk() const { return writeOk_; }
@@ -68,14 +85,29 @@ class NMBaseMessage {
 
     // Adopts received bytes (they must outlive the reading) with the frame's body between
     // `position` (1-based) and `end` (just past its last byte), and reads the message type.
-    void readImpl(std::span<const uint8_t> bytes, size_t position, size_t end);
+    void readImpl(std::span<const uint8_t> bytes, size_t position, size_t end) {
+        in_ = bytes;
+        // The frame cannot reach past the bytes that were received.
+        end_ = std::min(end, bytes.size() + 1);
+        pos_ = std::min(std::max<size_t>(position, 1), end_);
+        type_ = readShort();
+    }
     size_t getPosition() const { return pos_; }
     size_t getEnd() const { return end_; }
-    uint8_t readByte();
+    uint8_t readByte() {
+        const uint8_t* p = take(1);
+        return p ? p[0] : 0;
+    }
     bool readBool() { return readByte() > 0; }
-    int16_t readShort();
-    int32_t readInt();
-    uint32_t readUInt();
+    int16_t readShort() {
+        const uint8_t* p = take(2);
+        return p ? static_cast<int16_t>((p[0] << 8) | p[1]) : 0;
+    }
+    int32_t readInt() { return static_cast<int32_t>(readUInt()); }
+    uint32_t readUInt() {
+        const uint8_t* p = take(4);
+        return p ? bigU32(p) : 0;
+    }
     ByteArray::Int64Value readLong();
     float readFloat();
     double readDouble();
@@ -86,10 +118,22 @@ class NMBaseMessage {
     void deleteMe();
 
   private:
+    // The check byte and the counter after the length, and the counter moved on.
+    void writeCounter();
+    // The check byte of the message written, from the sum of its bytes after it.
+    void writeCheckByte();
     // The next `n` frame bytes, or nullptr (position kept) when fewer are left.
-    const uint8_t* take(size_t n);
+    const uint8_t* take(size_t n) {
+        if (end_ - pos_ < n) return nullptr;
+        const uint8_t* p = in_.data() + pos_ - 1;
+        pos_ += n;
+        return p;
+    }
+    static uint32_t bigU32(const uint8_t* p) {
+        return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3];
+    }
 
-    std::unique_ptr<ByteArray> buffer_;
+    std::optional<ByteArray> buffer_;  // held in place: each write reaches it directly
     size_t length_ = 0;
     int16_t type_ = 0;
     int64_t counter_ = kCounterOff;
