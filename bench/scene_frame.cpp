@@ -1,8 +1,10 @@
 // One rendered frame of a scene of 300 or 3,000 objects, all on screen (a third of them texts,
-// each its own, the rest an alpha-blended picture), headless at 640 x 1136: the toolkit's frame
+// each its own, one of them a count that changes every frame, the rest an alpha-blended
+// picture), headless at 640 x 1136: the toolkit's frame
 // (timers, update, draw, present) against a bare SDL program drawing the same picture in the
 // same run, one SDL_RenderCopy a text or picture from textures made once. Both are timed in
-// the game thread's CPU time (the renderer's own threads are not counted); counters: ratio
+// the game thread's CPU time (the renderer's own threads are not counted), each starting with
+// the renderer idle; counters: ratio
 // (toolkit over bare), toolkitMs and bareMs a frame.
 #include <SDL_image.h>
 #include <SDL_ttf.h>
@@ -58,14 +60,20 @@ double threadSeconds() {
     return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
-// The bare program: a texture of its own for each text and one for the picture, made once,
-// and a copy for each object.
+// The count's text in a frame.
+std::string countText(int frame) {
+    return "第 " + std::to_string(frame) + " 帧";
+}
+
+// The bare program: a texture of its own for each text and one for the picture, made once
+// (the count's each frame), and a copy for each object.
 class BareScene {
   public:
     BareScene(SDL_Renderer* sdl, const std::vector<Thing>& things, const std::string& picture)
         : sdl_(sdl) {
         TTF_Init();
-        TTF_Font* font = TTF_OpenFont(TextCache::findDefaultFont().c_str(), 24);
+        font_ = TTF_OpenFont(TextCache::findDefaultFont().c_str(), 24);
+        TTF_Font* font = font_;
         if (font) TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
         SDL_RWops* file = SDL_RWFromFile(picture.c_str(), "rb");
         SurfacePtr coin(file ? IMG_LoadSizedSVG_RW(file, int(kPictureW), int(kPictureH)) : nullptr);
@@ -83,15 +91,23 @@ class BareScene {
             }
             draws_.push_back(d);
         }
-        if (font) TTF_CloseFont(font);
-        ok_ = picture_ && font;
+        ok_ = picture_ && font && !draws_.empty() && !things.front().text.empty();
     }
     ~BareScene() {
         texts_.clear();
+        count_.reset();
+        if (font_) TTF_CloseFont(font_);
         TTF_Quit();
     }
     bool ok() const { return ok_; }
-    void draw() const {
+    void draw(int frame) {
+        SurfacePtr s(TTF_RenderUTF8_Blended(font_, countText(frame).c_str(), {0, 0, 0, 255}));
+        if (s) {
+            count_.reset(SDL_CreateTextureFromSurface(sdl_, s.get()));
+            draws_.front().texture = count_.get();
+            draws_.front().dst.w = float(s->w);
+            draws_.front().dst.h = float(s->h);
+        }
         SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
         SDL_RenderClear(sdl_);
         for (const Draw& d : draws_) SDL_RenderCopyF(sdl_, d.texture, nullptr, &d.dst);
@@ -103,7 +119,8 @@ class BareScene {
         SDL_FRect dst;
     };
     SDL_Renderer* sdl_;
-    TexturePtr picture_;
+    TTF_Font* font_ = nullptr;
+    TexturePtr picture_, count_;
     std::vector<TexturePtr> texts_;
     std::vector<Draw> draws_;
     bool ok_ = false;
@@ -146,7 +163,10 @@ void BM_SceneFrame(benchmark::State& state) {
                     text.setSize(kCellW, kCellH);
                 }
             }
+            auto& count = *static_cast<GTextField*>(field.getChildAt(0));
+            int frame = 0;
             const auto toolkitFrame = [&] {
+                count.setText(countText(frame));
                 Service<Scheduler>::get().update(1.0 / 60);
                 root.update(1.0 / 60);
                 canvas.beginFrame();
@@ -155,19 +175,23 @@ void BM_SceneFrame(benchmark::State& state) {
                 renderer->present();
             };
             const auto bareFrame = [&] {
-                bare.draw();
+                bare.draw(frame++);
                 renderer->present();
             };
             // Past the first frames, which make every raster and texture.
             for (int i = 0; i < 3; ++i) toolkitFrame(), bareFrame();
             double toolkit = 0, reference = 0;
+            // Each frame starts with the renderer idle, so neither waits for the other's pixels.
+            const SDL_Rect one{0, 0, 1, 1};
+            const auto timed = [&](const auto& drawFrame) {
+                benchmark::DoNotOptimize(renderer->readPixels(&one));
+                const double start = threadSeconds();
+                drawFrame();
+                return threadSeconds() - start;
+            };
             for (auto _ : state) {
-                double start = threadSeconds();
-                toolkitFrame();
-                double middle = threadSeconds();
-                bareFrame();
-                toolkit += middle - start;
-                reference += threadSeconds() - middle;
+                toolkit += timed(toolkitFrame);
+                reference += timed(bareFrame);
             }
             const auto frames = double(state.iterations());
             state.counters["ratio"] = toolkit / reference;
