@@ -84,10 +84,10 @@ void settle() {
 
 // ---- Hands ---------------------------------------------------------------------------------
 
-ActionResult Hands::note(Op op, int64_t arg, int how, bool video, ActionResult result) {
+ActionResult Hands::note(Action op, int64_t arg, int how, bool video, ActionResult result) {
     if (result.done()) {
-        if (op == Op::ClaimQuest) ++day_->quests;
-        if (op == Op::Harvest && result.id != 0) ++day_->orders;
+        if (op == Action::ClaimQuest) ++day_->quests;
+        if (op == Action::Harvest && result.id != 0) ++day_->orders;
         day_->redEnvelopes += result.paid.redEnvelopes;
     }
     settle();
@@ -97,51 +97,51 @@ ActionResult Hands::note(Op op, int64_t arg, int how, bool video, ActionResult r
 }
 
 ActionResult Hands::tutorialStep() {
-    return note(Op::TutorialStep, 0, 0, false, PlayerActions::tutorialStep());
+    return note(Action::TutorialStep, 0, 0, false, PlayerActions::tutorialStep());
 }
 
 ActionResult Hands::sow(int64_t placeId, SowBy by) {
     const auto act = [&] { return PlayerActions::sow(placeId, by); };
     const bool video = by == SowBy::Video;
-    return note(Op::Sow, placeId, static_cast<int>(by), video,
+    return note(Action::Sow, placeId, static_cast<int>(by), video,
                 video ? host_.watch(*day_, act) : act());
 }
 
 ActionResult Hands::speedUp(int64_t placeId, SpeedBy by) {
     const auto act = [&] { return PlayerActions::speedUp(placeId, by); };
     const bool video = by == SpeedBy::Video;
-    return note(Op::SpeedUp, placeId, static_cast<int>(by), video,
+    return note(Action::SpeedUp, placeId, static_cast<int>(by), video,
                 video ? host_.watch(*day_, act) : act());
 }
 
 ActionResult Hands::rainCloud() {
-    return note(Op::RainCloud, 0, 0, true,
+    return note(Action::RainCloud, 0, 0, true,
                 host_.watch(*day_, [] { return PlayerActions::rainCloud(); }));
 }
 
 ActionResult Hands::spray(int64_t placeId) {
-    return note(Op::Spray, placeId, 0, true,
+    return note(Action::Spray, placeId, 0, true,
                 host_.watch(*day_, [placeId] { return PlayerActions::spray(placeId); }));
 }
 
 ActionResult Hands::ripen(int64_t placeId) {
-    return note(Op::Ripen, placeId, 0, false, PlayerActions::ripen(placeId));
+    return note(Action::Ripen, placeId, 0, false, PlayerActions::ripen(placeId));
 }
 
 ActionResult Hands::harvest(int64_t placeId) {
-    return note(Op::Harvest, placeId, 0, false, PlayerActions::harvest(placeId));
+    return note(Action::Harvest, placeId, 0, false, PlayerActions::harvest(placeId));
 }
 
 ActionResult Hands::buyPlot(int64_t placeId) {
-    return note(Op::BuyPlot, placeId, 0, false, PlayerActions::buyPlot(placeId));
+    return note(Action::BuyPlot, placeId, 0, false, PlayerActions::buyPlot(placeId));
 }
 
 ActionResult Hands::claimQuest(int64_t questId) {
-    return note(Op::ClaimQuest, questId, 0, false, PlayerActions::claimQuest(questId));
+    return note(Action::ClaimQuest, questId, 0, false, PlayerActions::claimQuest(questId));
 }
 
 ActionResult Hands::questWaitOver() {
-    return note(Op::QuestWaitOver, 0, 0, false, PlayerActions::questWaitOver());
+    return note(Action::QuestWaitOver, 0, 0, false, PlayerActions::questWaitOver());
 }
 
 namespace {
@@ -160,16 +160,16 @@ ActionResult turnWheel() {
 }  // namespace
 
 ActionResult Hands::spin() {
-    return note(Op::Spin, 0, 0, false, turnWheel());
+    return note(Action::Spin, 0, 0, false, turnWheel());
 }
 
 ActionResult Hands::openBox() {
-    return note(Op::OpenBox, 0, 0, true,
+    return note(Action::OpenBox, 0, 0, true,
                 host_.watch(*day_, [] { return PlayerActions::openBox(); }));
 }
 
 ActionResult Hands::videoReward(PlayerActions::VideoReward kind) {
-    return note(Op::VideoReward, 0, static_cast<int>(kind), true,
+    return note(Action::VideoReward, 0, static_cast<int>(kind), true,
                 host_.watch(*day_, [kind] { return PlayerActions::videoReward(kind); }));
 }
 
@@ -455,45 +455,48 @@ void replay(World& world, uint64_t seed, const std::vector<Step>& steps) {
     for (const Step& step : steps) {
         world.clock().set(step.time);
         switch (step.op) {
-            case Op::TutorialStep:
+            case Action::TutorialStep:
                 PlayerActions::tutorialStep();
                 break;
-            case Op::Sow:
+            case Action::Sow:
                 PlayerActions::sow(step.arg, static_cast<SowBy>(step.how));
                 break;
-            case Op::SpeedUp:
+            case Action::SpeedUp:
                 PlayerActions::speedUp(step.arg, static_cast<SpeedBy>(step.how));
                 break;
-            case Op::RainCloud:
+            case Action::RainCloud:
                 PlayerActions::rainCloud();
                 break;
-            case Op::Spray:
+            case Action::Spray:
                 PlayerActions::spray(step.arg);
                 break;
-            case Op::Ripen:
+            case Action::Ripen:
                 PlayerActions::ripen(step.arg);
                 break;
-            case Op::Harvest:
+            case Action::Harvest:
                 PlayerActions::harvest(step.arg);
                 break;
-            case Op::BuyPlot:
+            case Action::BuyPlot:
                 PlayerActions::buyPlot(step.arg);
                 break;
-            case Op::ClaimQuest:
+            case Action::ClaimQuest:
                 PlayerActions::claimQuest(step.arg);
                 break;
-            case Op::QuestWaitOver:
+            case Action::QuestWaitOver:
                 PlayerActions::questWaitOver();
                 break;
-            case Op::Spin:
+            case Action::Spin:
                 turnWheel();
                 break;
-            case Op::OpenBox:
+            case Action::OpenBox:
                 PlayerActions::openBox();
                 break;
-            case Op::VideoReward:
+            case Action::VideoReward:
                 PlayerActions::videoReward(static_cast<PlayerActions::VideoReward>(step.how));
                 break;
+            case Action::CompleteOrder:
+            case Action::HostExchange:
+                break;  // no policy takes them: orders complete at the harvest, no cash-out
         }
         settle();
     }

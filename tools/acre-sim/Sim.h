@@ -25,24 +25,9 @@ constexpr double kDay = 86400;
 
 // One thing a player did, in the order done: what the bench's plain loop replays and the
 // tests read.
-enum class Op : uint8_t {
-    TutorialStep,
-    Sow,
-    SpeedUp,
-    RainCloud,
-    Spray,
-    Ripen,
-    Harvest,
-    BuyPlot,
-    ClaimQuest,
-    QuestWaitOver,
-    Spin,
-    OpenBox,
-    VideoReward,
-};
 struct Step {
     double time = 0;
-    Op op = Op::TutorialStep;
+    Action op = Action::TutorialStep;
     int64_t arg = 0;     // the plot, the quest
     int how = 0;         // SowBy, SpeedBy or VideoReward as a number
     bool video = false;  // a rewarded video was watched for it
@@ -90,7 +75,7 @@ class Hands {
     ActionResult videoReward(PlayerActions::VideoReward kind);
 
   private:
-    ActionResult note(Op op, int64_t arg, int how, bool video, ActionResult result);
+    ActionResult note(Action op, int64_t arg, int how, bool video, ActionResult result);
 
     Host host_;
     DayTally* day_;

@@ -46,6 +46,14 @@ std::optional<T> parseNumber(const std::string& text) {
     return value;
 }
 
+// A whole number above 0 into `field`.
+bool positive(const std::string& text, int& field) {
+    const auto n = parseNumber<int>(text);
+    if (!n || *n <= 0) return false;
+    field = *n;
+    return true;
+}
+
 // "1", "0.3": tenths of a yuan.
 std::optional<int64_t> parseYuan(const std::string& text) {
     const size_t dot = text.find('.');
@@ -111,17 +119,11 @@ int main(int argc, char** argv) {
         } else if (arg == "--out") {
             out = *v;
         } else if (arg == "--players") {
-            const auto n = parseNumber<int>(*v);
-            ok = n && *n > 0;
-            if (ok) options.players = *n;
+            ok = positive(*v, options.players);
         } else if (arg == "--days") {
-            const auto n = parseNumber<int>(*v);
-            ok = n && *n > 0;
-            if (ok) options.days = *n;
+            ok = positive(*v, options.days);
         } else if (arg == "--jobs") {
-            const auto n = parseNumber<int>(*v);
-            ok = n && *n > 0;
-            if (ok) options.jobs = *n;
+            ok = positive(*v, options.jobs);
         } else if (arg == "--seed") {
             const auto n = parseNumber<uint64_t>(*v);
             ok = n.has_value();

@@ -167,22 +167,22 @@ TEST(Sim, ASimulatedDayKeepsEveryDailyLimit) {
             std::map<std::string, int>& day = days[localDayNumber(step.time)];
             const std::string w = std::to_string(window(step.time));
             switch (step.op) {
-                case Op::Sow:
+                case Action::Sow:
                     day["free sowing"] += step.video;
                     break;
-                case Op::SpeedUp:
+                case Action::SpeedUp:
                     day["accelerator video"] += step.video;
                     break;
-                case Op::RainCloud:
+                case Action::RainCloud:
                     ++day["cloud"];
                     break;
-                case Op::OpenBox:
+                case Action::OpenBox:
                     ++day["box"];
                     break;
-                case Op::Spin:
+                case Action::Spin:
                     ++day["spins " + w];
                     break;
-                case Op::VideoReward:
+                case Action::VideoReward:
                     if (step.how == int(PlayerActions::VideoReward::WheelTickets))
                         ++day["ticket videos " + w];
                     break;
