@@ -1,5 +1,6 @@
 #include "app/Application.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -36,6 +37,7 @@
 #include "platform/Service.h"
 #include "ui/GObject.h"
 #include "ui/GRoot.h"
+#include "ui/TweenManager.h"
 #include "ui/UIPackage.h"
 #include "view/ViewRegistry.h"
 #include "view/main/MainGame.h"
@@ -137,10 +139,9 @@ bool Application::init() {
             hostSim_->update();
             hostSimOverlay_->refresh();
         }
-        // Network answers and downloads get a slice of the frame; nothing waits on them.
-        // Before the hand-over the loading view has nothing else to do, so the main
-        // download phase gets most of the frame.
-        if (launcher_) launcher_->pump(launcher_->started() ? 0.002 : 0.012);
+        // Network answers and downloads get a slice of the frame here, and the time the
+        // frame leaves (setSpareTime).
+        if (launcher_) launcher_->pump(0.002);
         Service<Scheduler>::get().update(dt);
         root_->update(dt);
         // Nothing holds a reference into the player record past the frame's update.
@@ -148,9 +149,22 @@ bool Application::init() {
         Profile::Game().retryFailedSave();
         lastFrameSeconds_ = dt;
     });
+    loop_->setNextWork([this] {
+        if (Service<TweenManager>::get().busy() || (launcher_ && launcher_->busy())) return 0.0;
+        double due = Service<Scheduler>::get().secondsUntilDue();
+        // The simulated video's countdown shows whole seconds.
+        if (const auto left = hostSim_ ? hostSim_->videoSecondsLeft() : std::nullopt)
+            due = std::min(due, std::fmod(*left, 1.0));
+        return due;
+    });
+    loop_->setSpareTime([this](double seconds) {
+        if (!launcher_ || !launcher_->busy()) return false;
+        launcher_->pump(seconds);
+        return true;
+    });
     loop_->setDraw([this](Canvas& canvas) {
         root_->draw(canvas);
-        overlay_.draw(canvas, {lastFrameSeconds_, GObject::liveCount(),
+        overlay_.draw(canvas, {lastFrameSeconds_, loop_->drawnCount(), GObject::liveCount(),
                                UIManage().openWindows().size(), canvas_->atlas().fill()});
     });
     loop_->setPointerHandler([this](const PointerEvent& e) { root_->dispatch(e); });
@@ -278,6 +292,8 @@ int Application::run() {
         return 0;
     }
     loop_->run();
+    // How still the screen was: benchmarks read this line.
+    Log::info("frames: {} run, {} drawn", loop_->frameCount(), loop_->drawnCount());
     return 0;
 }
 

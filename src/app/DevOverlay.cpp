@@ -8,6 +8,7 @@ namespace acre {
 
 std::vector<std::string> DevOverlay::lines(const Figures& figures) {
     return {fmt::format("frame {:.1f} ms", figures.frameSeconds * 1000),
+            fmt::format("drawn {}", figures.framesDrawn),
             fmt::format("objects {}", figures.liveObjects),
             fmt::format("windows {}", figures.openWindows),
             fmt::format("atlas {:.0f}%", figures.atlasFill * 100)};

@@ -165,6 +165,10 @@ void Launcher::pump(double budgetSeconds) {
     if (updater_) updater_->pump(budgetSeconds);
 }
 
+bool Launcher::busy() const {
+    return Service<HttpClient>::get().pending() > 0 || (updater_ && updater_->transfersInFlight());
+}
+
 void Launcher::startGame() {
     if (handedOver_ || refused_) return;
     const std::string offered = configString("resversion", localVersion_);

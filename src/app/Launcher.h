@@ -34,6 +34,8 @@ class Launcher {
     void start();
     // The frame's share of network work.
     void pump(double budgetSeconds);
+    // Requests or downloads are under way: pump() has work every frame.
+    bool busy() const;
 
     const std::string& localVersion() const { return localVersion_; }
     const std::string& downloadFolder() const { return downloadFolder_; }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/Redraw.h"
+
 namespace acre {
 namespace {
 
@@ -58,6 +60,7 @@ const std::string& AlertOverlay::message() const {
 void AlertOverlay::show(std::string title, std::string message, std::vector<std::string> labels,
                         Callback callback) {
     if (labels.empty()) labels.push_back("确定");
+    Redraw::request();
     queue_.push_back(
         {std::move(title), std::move(message), std::move(labels), std::move(callback)});
 }
@@ -122,6 +125,7 @@ int AlertOverlay::buttonAt(const Layout& l, float x, float y) const {
 
 bool AlertOverlay::handlePointer(const PointerEvent& event) {
     if (queue_.empty()) return false;
+    Redraw::request();  // a button pressed, released or the alert closed
     if (event.type == PointerEvent::Type::Down) {
         pressed_ = buttonAt(layout(), event.x, event.y);
         pressedPointer_ = event.pointerId;

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "engine/InputMapper.h"
+#include "engine/Redraw.h"
 #include "platform/Clock.h"
 #include "platform/Log.h"
 #include "platform/Service.h"
@@ -72,14 +73,22 @@ void FrameLoop::frame(double dt) {
     ++frames_;
     pollEvents();
     if (update_) guarded("update", [&] { update_(dt); });
-    if (!renderer_.headless() && drawing_) {
+    if (!renderer_.headless() && drawing_ && Redraw::generation() != drawnGeneration_) {
         drawFrame();
         renderer_.present();
     }
     for (auto& once : std::exchange(afterFrame_, {})) guarded("after the frame", once);
 }
 
+double FrameLoop::idleSeconds() const {
+    if (Redraw::generation() != drawnGeneration_ || !nextWork_) return 0;
+    return std::clamp(nextWork_(), 0.0, kLongestWait);
+}
+
 void FrameLoop::drawFrame() {
+    // What changes while it draws (a text measured to size) is drawn by the next frame.
+    drawnGeneration_ = Redraw::generation();
+    ++drawn_;
     canvas_.beginFrame();
     if (draw_) guarded("draw", [&] { draw_(canvas_); });
     guarded("alert", [&] { alert_.draw(); });
@@ -100,11 +109,18 @@ void FrameLoop::pollEvents() {
             quit_ = true;
             continue;
         }
-        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-            renderer_.updateMapping();
+        if (event.type == SDL_WINDOWEVENT) {
+            // Resized, shown again, uncovered: what the window shows may be gone.
+            Redraw::request();
+            if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) renderer_.updateMapping();
+            continue;
+        }
+        if (event.type == SDL_RENDER_TARGETS_RESET) {
+            Redraw::request();
             continue;
         }
         if (event.type == SDL_RENDER_DEVICE_RESET) {
+            Redraw::request();
             // Every texture went with the device (a browser tab in the background, a driver
             // reset): the canvas makes them again from their files as it draws.
             Log::warn("frame: the graphics device was lost; the renderer is made again");

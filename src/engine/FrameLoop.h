@@ -1,10 +1,13 @@
 // The game's only loop. Every frame it takes SDL's events (quit, window size, input for the
 // alert overlay or the UI), calls the installed update with the frame's delta time, and draws
-// through the installed draw callback with the alert on top. Real time runs at 60 frames a
-// second with the measured delta; stepping (tests, headless play scripts) advances the
-// installed ManualClock by exactly what each frame is given. Headless, frames are drawn only
-// for a screenshot, so stepping through an hour of game time is quick. An exception from a
-// callback is logged and the loop goes on: none leaves a frame.
+// through the installed draw callback with the alert on top, but only when something raised
+// Redraw since the last frame drawn: a still screen is neither drawn nor presented. Real time
+// runs at up to 60 frames a second with the measured delta, and while nothing is to be drawn
+// and the update has no work before its next timer, the loop sleeps in SDL's event wait until
+// then or until input comes. Stepping (tests, headless play scripts) advances the installed
+// ManualClock by exactly what each frame is given. Headless, frames are drawn only for a
+// screenshot, so stepping through an hour of game time is quick. An exception from a callback
+// is logged and the loop goes on: none leaves a frame.
 #pragma once
 
 #include <cstdint>
@@ -26,6 +29,9 @@ class FrameLoop {
     static constexpr double kFrameTime = 1.0 / 60.0;
     // A longer real pause (a debugger, a suspended window) counts as this much.
     static constexpr double kMaxDelta = 0.25;
+    // The longest a still screen waits without a frame, so that work nobody announced (a
+    // clock the update watches) is never later than this.
+    static constexpr double kLongestWait = 0.5;
 
     FrameLoop(Renderer& renderer, SdlCanvas& canvas);
 
@@ -33,6 +39,15 @@ class FrameLoop {
     void setDraw(std::function<void(Canvas&)> draw) { draw_ = std::move(draw); }
     void setPointerHandler(std::function<void(const PointerEvent&)> h) { pointer_ = std::move(h); }
     void setKeyHandler(std::function<void(const KeyEvent&)> h) { key_ = std::move(h); }
+    // Seconds from now until the update next has work (its next timer; 0 while something
+    // runs every frame). Without it every frame of run() is run.
+    void setNextWork(std::function<double()> secondsUntilWork) {
+        nextWork_ = std::move(secondsUntilWork);
+    }
+    // Work that takes the time a frame leaves (downloads): given the seconds left, it returns
+    // when they are used up, or at once with false when it has nothing to do. The desktop's
+    // loop only; in the browser the page's own fetches take that time.
+    void setSpareTime(std::function<bool(double seconds)> use) { spare_ = std::move(use); }
 
     AlertOverlay& alert() { return alert_; }
 
@@ -60,6 +75,8 @@ class FrameLoop {
     void afterNextFrame(std::function<void()> once) { afterFrame_.push_back(std::move(once)); }
 
     uint64_t frameCount() const { return frames_; }
+    // Frames drawn and presented (screenshots included).
+    uint64_t drawnCount() const { return drawn_; }
     // Frames run while drawing is off are not drawn: a play script in the browser's page runs
     // many frames within one turn of the page, which shows only the last.
     void setDrawing(bool on) { drawing_ = on; }
@@ -68,6 +85,9 @@ class FrameLoop {
     void frame(double dt);
     void pollEvents();
     void drawFrame();
+    // How long the loop may wait for input before the next frame: 0 when something is to be
+    // drawn or the update has work.
+    double idleSeconds() const;
     ManualClock* manualClock();
 
     Renderer& renderer_;
@@ -77,8 +97,13 @@ class FrameLoop {
     std::function<void(Canvas&)> draw_;
     std::function<void(const PointerEvent&)> pointer_;
     std::function<void(const KeyEvent&)> key_;
+    std::function<double()> nextWork_;
+    std::function<bool(double)> spare_;
     std::vector<std::function<void()>> afterFrame_;
     uint64_t frames_ = 0;
+    uint64_t drawn_ = 0;
+    // Redraw's generation when the last frame was drawn; none yet.
+    uint64_t drawnGeneration_ = ~uint64_t(0);
     bool quit_ = false;
     bool warnedClock_ = false;
     bool drawing_ = true;

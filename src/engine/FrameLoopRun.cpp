@@ -1,7 +1,10 @@
-// The desktop's real-time loop: frames at 60 a second until the window closes.
+// The desktop's real-time loop: frames at up to 60 a second until the window closes. The time
+// a frame leaves goes to the spare-time work, else to SDL's event wait, which is also where a
+// still screen with nothing due sleeps until its next timer or input.
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/FrameLoop.h"
 #include "platform/Clock.h"
@@ -10,13 +13,19 @@
 namespace acre {
 
 void FrameLoop::run() {
-    double last = Service<Clock>::get().now();
+    auto now = [] { return Service<Clock>::get().now(); };
+    double last = now();
+    double slept = 0;  // the wait chosen after the last frame
     while (!quit_) {
-        const double start = Service<Clock>::get().now();
-        frame(std::clamp(start - last, 0.0, kMaxDelta));
+        const double start = now();
+        // A planned sleep is real time for the timers; a longer stall (a debugger) is not.
+        frame(std::clamp(start - last, 0.0, slept + kMaxDelta));
         last = start;
-        const double left = kFrameTime - (Service<Clock>::get().now() - start);
-        if (left > 0.001) SDL_Delay(Uint32(left * 1000));
+        double left = kFrameTime - (now() - start);
+        if (spare_ && left > 0.001 && spare_(left)) left = kFrameTime - (now() - start);
+        const double wait = std::max(left, idleSeconds());
+        slept = std::max(wait, kFrameTime);
+        if (wait > 0.001 && !quit_) SDL_WaitEventTimeout(nullptr, int(std::lround(wait * 1000)));
     }
 }
 

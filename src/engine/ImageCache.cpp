@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "engine/Redraw.h"
 #include "platform/Log.h"
 #include "platform/Md5.h"
 
@@ -177,8 +178,11 @@ ImageCache::Picture ImageCache::svgRaster(Entry& e, float pixelW, float pixelH) 
         // Drawn last frame a step away: scaled from that raster until the size settles.
         for (const int near : {bucket - 1, bucket + 1}) {
             auto r = e.rasters.find(near);
-            if (r != e.rasters.end() && valid(r->second) && r->second.lastUse + 1 >= frame_)
+            if (r != e.rasters.end() && valid(r->second) && r->second.lastUse + 1 >= frame_) {
+                // The frames that let it settle are drawn even when nothing else changes.
+                Redraw::request();
                 return picture(r->second, e);
+            }
         }
     }
     const float scale = std::exp2(float(bucket) / 4.0f);

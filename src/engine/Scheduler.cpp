@@ -1,6 +1,7 @@
 #include "engine/Scheduler.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace acre {
 
@@ -91,6 +92,15 @@ size_t Scheduler::pendingFor(const OwnerToken& owner) const {
                            [&](const Timer& t) { return alive(t) && sameOwner(t, owner); });
     }
     return n;
+}
+
+double Scheduler::secondsUntilDue() const {
+    double due = std::numeric_limits<double>::infinity();
+    for (const auto* list : {&timers_, &added_}) {
+        for (const Timer& t : *list)
+            if (alive(t)) due = std::min(due, std::max(t.remaining, 0.0));
+    }
+    return due;
 }
 
 void Scheduler::update(double dt) {

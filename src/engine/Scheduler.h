@@ -38,6 +38,9 @@ class Scheduler {
     // Timers still waiting to fire (finished, cancelled and orphaned ones are not counted).
     size_t pending() const;
     size_t pendingFor(const OwnerToken& owner) const;
+    // Seconds of update until the next timer is due (0 for a next-frame call); infinity
+    // when none waits.
+    double secondsUntilDue() const;
 
     // Advances every timer by `dt` seconds and runs those that are due. Timers added while it
     // runs wait for the next call. A repeating timer catches up missed steps, one call each.

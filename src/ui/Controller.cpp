@@ -70,7 +70,8 @@ void Controller::applyGears() {
     for (const Gear& g : gears_) {
         GObject* o = g.target.get();
         if (g.display) {
-            o->gearVisible_ = std::find(g.pages.begin(), g.pages.end(), selected_) != g.pages.end();
+            o->setGearVisible(std::find(g.pages.begin(), g.pages.end(), selected_) !=
+                              g.pages.end());
         } else {
             auto it = g.positions.find(selected_);
             const PointF p = it == g.positions.end() ? g.fallback : it->second;

@@ -152,6 +152,7 @@ void GComponent::setChildIndex(GObject* child, int index) {
     std::unique_ptr<GObject> owned = std::move(children_[from]);
     children_.erase(children_.begin() + from);
     children_.insert(children_.begin() + index, std::move(owned));
+    changed();
 }
 
 GObject* GComponent::findChild(const std::string& name) const {

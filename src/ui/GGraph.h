@@ -10,7 +10,11 @@ class GGraph : public GObject {
     ObjectKind kind() const override { return ObjectKind::Graph; }
 
     Color color() const { return color_; }
-    void setColor(Color color) { color_ = color; }
+    void setColor(Color color) {
+        if (color == color_) return;
+        color_ = color;
+        changed();
+    }
 
   protected:
     void draw(Canvas& canvas, const Affine& world, float alpha) override {

@@ -14,7 +14,11 @@ class GImage : public GObject {
     ObjectKind kind() const override { return ObjectKind::Image; }
 
     const std::string& image() const { return image_; }
-    void setImage(std::string path) { image_ = std::move(path); }
+    void setImage(std::string path) {
+        if (path == image_) return;
+        image_ = std::move(path);
+        changed();
+    }
 
   protected:
     std::optional<StageBand> solidBand(const Canvas& canvas, const Affine& parent) const override;

@@ -10,6 +10,7 @@ namespace acre {
 void GLoader::setURL(const std::string& url) {
     if (url == url_) return;
     url_ = url;
+    changed();
     image_.clear();
     natural_ = {};
     if (GObject* old = content_.get()) removeChild(old);

@@ -20,7 +20,11 @@ class GLoader : public GComponent {
     // An address that names nothing is logged and leaves the loader empty.
     void setURL(const std::string& url);
     Fill fill() const { return fill_; }
-    void setFill(Fill fill) { fill_ = fill; }
+    void setFill(Fill fill) {
+        if (fill == fill_) return;
+        fill_ = fill;
+        changed();
+    }
     // The component shown, when the address named one.
     GComponent* component() const;
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/Redraw.h"
 #include "platform/Log.h"
 #include "platform/Service.h"
 #include "ui/GComponent.h"
@@ -42,8 +43,10 @@ std::string GObject::describe() const {
 }
 
 void GObject::setPosition(float x, float y) {
+    if (x == x_ && y == y_) return;
     x_ = x;
     y_ = y;
+    changed();
 }
 
 void GObject::setSize(float w, float h) {
@@ -52,25 +55,47 @@ void GObject::setSize(float w, float h) {
     if (w == width_ && h == height_) return;
     width_ = w;
     height_ = h;
+    changed();
     onSizeChanged();
 }
 
 void GObject::setPivot(float px, float py) {
+    if (px == pivotX_ && py == pivotY_) return;
     pivotX_ = px;
     pivotY_ = py;
+    changed();
 }
 
 void GObject::setScale(float sx, float sy) {
+    if (sx == scaleX_ && sy == scaleY_) return;
     scaleX_ = sx;
     scaleY_ = sy;
+    changed();
 }
 
 void GObject::setRotation(float degrees) {
+    if (degrees == rotation_) return;
     rotation_ = degrees;
+    changed();
 }
 
 void GObject::setAlpha(float alpha) {
-    alpha_ = std::clamp(alpha, 0.f, 1.f);
+    alpha = std::clamp(alpha, 0.f, 1.f);
+    if (alpha == alpha_) return;
+    alpha_ = alpha;
+    changed();
+}
+
+void GObject::setVisible(bool visible) {
+    if (visible == visible_) return;
+    visible_ = visible;
+    changed();
+}
+
+void GObject::setGearVisible(bool visible) {
+    if (visible == gearVisible_) return;
+    gearVisible_ = visible;
+    changed();
 }
 
 void GObject::removeFromParent() {
@@ -161,11 +186,13 @@ void GObject::dispatchClick(EventContext& ctx) {
 
 void GObject::enterStage() {
     onStage_ = true;
+    Redraw::request();
     onAddToStage();
 }
 
 void GObject::leaveStage() {
     onStage_ = false;
+    Redraw::request();
     // Timers end when their object leaves the stage; tweens and actions keep running.
     Service<Scheduler>::get().cancelOwner(token_);
     onRemoveFromeStage();

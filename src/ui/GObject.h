@@ -14,6 +14,7 @@
 #include <string>
 
 #include "engine/Canvas.h"
+#include "engine/Redraw.h"
 #include "engine/Scheduler.h"
 #include "ui/Affine.h"
 #include "ui/EventContext.h"
@@ -96,7 +97,7 @@ class GObject {
     void setAlpha(float alpha);
 
     bool visible() const { return visible_; }
-    void setVisible(bool visible) { visible_ = visible; }
+    void setVisible(bool visible);
     // Visible and shown by the controller gears; what drawing and hit tests use.
     bool shown() const { return visible_ && gearVisible_; }
     bool touchable() const { return touchable_; }
@@ -158,6 +159,10 @@ class GObject {
     virtual GObject* hitTest(PointF p);
     bool contains(PointF p) const { return p.x >= 0 && p.y >= 0 && p.x < width_ && p.y < height_; }
     virtual void onSizeChanged() {}
+    // What it shows changed: the next frame is drawn (nothing to draw while off the stage).
+    void changed() const {
+        if (onStage_) Redraw::request();
+    }
     // Shown, at full alpha and as wide as the stage under an unturned `parent`: what any solid
     // band needs first (boxBand), and what most objects are not.
     bool mayPaintABand(float stageWidth, const Affine& parent) const {
@@ -172,6 +177,9 @@ class GObject {
     // Its box's band when it draws `image` over it and the canvas knows the picture is solid.
     std::optional<StageBand> pictureBand(const Canvas& canvas, const Affine& parent,
                                          const std::string& image) const;
+
+    // The controller gears' half of shown().
+    void setGearVisible(bool visible);
 
     virtual void enterStage();
     virtual void leaveStage();

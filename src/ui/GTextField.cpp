@@ -6,25 +6,34 @@ void GTextField::setText(std::string text) {
     if (text == text_) return;
     text_ = std::move(text);
     measured_ = false;
+    changed();
 }
 
 void GTextField::setStyle(const TextStyle& style) {
+    if (style == style_) return;
     style_ = style;
     measured_ = false;
+    changed();
 }
 
 void GTextField::setColor(Color color) {
+    if (color == style_.color) return;
     style_.color = color;
+    changed();
 }
 
 void GTextField::setFontSize(float size) {
+    if (size == style_.size) return;
     style_.size = size;
     measured_ = false;
+    changed();
 }
 
 void GTextField::setAutoSize(bool autoSize) {
+    if (autoSize == autoSize_) return;
     autoSize_ = autoSize;
     measured_ = false;
+    changed();
 }
 
 SizeF GTextField::textSize(Canvas& canvas) const {

@@ -31,6 +31,8 @@ class TweenManager {
     // Stops the target's tweens (of one kind, or all); `complete` jumps them to their ends.
     void kill(const GObject& target, bool complete = false, TweenProp prop = TweenProp::None);
     size_t runningCount() const;
+    // Whether a tween or a ticker runs: the next frame has work.
+    bool busy() const { return !tweens_.empty() || !tickers_.empty(); }
 
     // A function called every frame with the frame's time until it returns false, while its
     // owner lives. `group` lets a family of tickers be stopped together.

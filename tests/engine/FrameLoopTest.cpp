@@ -2,9 +2,11 @@
 
 #include <filesystem>
 #include <stdexcept>
+#include <utility>
 
 #include "HeadlessScreen.h"
 #include "engine/FrameLoop.h"
+#include "engine/Redraw.h"
 #include "platform/Clock.h"
 #include "platform/Log.h"
 #include "platform/Service.h"
@@ -128,8 +130,9 @@ TEST_F(FrameLoopTest, SdlEventsReachTheUiInDesignUnitsAndQuitEndsTheRun) {
     EXPECT_EQ(backs, 1);
 }
 
-// A window (here on SDL's offscreen driver) is drawn every frame, stepping or not.
-TEST(FrameLoopWindow, AWindowIsDrawnEveryFrame) {
+// A window (here on SDL's offscreen driver) is drawn in a frame only when something raised
+// Redraw since the frame drawn last, stepping or not; screenshots are always drawn.
+TEST(FrameLoopWindow, AWindowIsDrawnOnlyWhenSomethingChanged) {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     auto renderer = Renderer::create({false, 320, 568, "window"});
     SDL_ResetHint(SDL_HINT_VIDEODRIVER);
@@ -138,18 +141,43 @@ TEST(FrameLoopWindow, AWindowIsDrawnEveryFrame) {
     SdlCanvas canvas(*renderer);
     FrameLoop loop(*renderer, canvas);
     int draws = 0;
-    loop.setDraw([&](Canvas&) { ++draws; });
-    loop.step(3);
-    EXPECT_EQ(draws, 3);
-    // What waits for the next frame runs once it is drawn, and only then.
-    int calls = 0, drawnBefore = 0;
-    loop.afterNextFrame([&] {
-        ++calls;
-        drawnBefore = draws;
+    bool changeWhileDrawing = false;
+    loop.setDraw([&](Canvas&) {
+        ++draws;
+        // A text measured to its size while drawn changes the picture once more.
+        if (std::exchange(changeWhileDrawing, false)) Redraw::request();
     });
+    loop.step(3);
+    EXPECT_EQ(draws, 1);  // the first frame, then nothing changed
+    Redraw::request();
+    loop.step(3);
+    EXPECT_EQ(draws, 2);
+    changeWhileDrawing = true;
+    Redraw::request();
+    loop.step(3);
+    EXPECT_EQ(draws, 4);
+    loop.setUpdate([](double) { Redraw::request(); });  // an animation: every frame
+    loop.step(3);
+    EXPECT_EQ(draws, 7);
+    loop.setUpdate({});
+    loop.step(2);
+    EXPECT_EQ(draws, 7);
+    SDL_Event shown{};
+    shown.type = SDL_WINDOWEVENT;
+    shown.window.event = SDL_WINDOWEVENT_EXPOSED;
+    SDL_PushEvent(&shown);
+    loop.step(2);
+    EXPECT_EQ(draws, 8);
+    EXPECT_EQ(loop.drawnCount(), 8u);
+    EXPECT_EQ(loop.frameCount(), 16u);
+    // What waits for the next frame runs after it, drawn or not.
+    int calls = 0;
+    loop.afterNextFrame([&] { ++calls; });
     loop.step(2);
     EXPECT_EQ(calls, 1);
-    EXPECT_EQ(drawnBefore, 4);
+    test::TempDir dir;
+    EXPECT_TRUE(loop.screenshot((dir.path() / "still.png").string()));
+    EXPECT_EQ(draws, 9);
 }
 
 }  // namespace
