@@ -3,6 +3,7 @@
 #pragma once
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -12,6 +13,9 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -88,5 +92,81 @@ inline ChildRun runChild(const std::vector<std::string>& argv,
     run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     return run;
 }
+
+// A child left running while it is measured: started with its output read for markers, its
+// processor time read from /proc, then ended with SIGTERM (SDL turns it into a quit).
+class RunningChild {
+  public:
+    RunningChild(const std::vector<std::string>& argv, const std::vector<std::string>& env) {
+        std::vector<std::string> environment = env;
+        for (char** e = environ; *e; ++e) environment.emplace_back(*e);
+        std::vector<char*> args, envp;
+        for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+        for (const auto& e : environment) envp.push_back(const_cast<char*>(e.c_str()));
+        args.push_back(nullptr);
+        envp.push_back(nullptr);
+        int output[2] = {-1, -1};
+        if (pipe2(output, O_CLOEXEC) != 0) return;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        for (int fd : {1, 2}) posix_spawn_file_actions_adddup2(&actions, output[1], fd);
+        if (posix_spawn(&pid_, args[0], &actions, nullptr, args.data(), envp.data()) != 0)
+            pid_ = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        close(output[1]);
+        out_ = output[0];
+    }
+    ~RunningChild() { stop(); }
+    RunningChild(const RunningChild&) = delete;
+    RunningChild& operator=(const RunningChild&) = delete;
+
+    // Reads the output until a line holds `marker`; false when the child ended first.
+    bool waitFor(const std::string& marker) {
+        if (pid_ <= 0) return false;
+        char buffer[4096];
+        size_t at = 0;
+        while ((at = seen_.find(marker, scanned_)) == std::string::npos) {
+            const ssize_t n = read(out_, buffer, sizeof buffer);
+            if (n <= 0) return false;
+            seen_.append(buffer, size_t(n));
+        }
+        scanned_ = at + marker.size();
+        return true;
+    }
+    // User and system time so far, in seconds.
+    double cpuSeconds() const {
+        std::ifstream stat("/proc/" + std::to_string(pid_) + "/stat");
+        std::string text((std::istreambuf_iterator<char>(stat)), {});
+        const size_t close = text.rfind(')');  // the name may hold spaces
+        if (close == std::string::npos) return 0;
+        std::istringstream fields(text.substr(close + 2));
+        std::string skip;
+        for (int i = 0; i < 11; ++i) fields >> skip;  // state .. cmajflt
+        double user = 0, system = 0;
+        fields >> user >> system;
+        return (user + system) / double(sysconf(_SC_CLK_TCK));
+    }
+    // Ends it and reads the rest of its output; true when it exited with 0.
+    bool stop() {
+        if (pid_ <= 0) return false;
+        kill(pid_, SIGTERM);
+        char buffer[4096];
+        ssize_t n = 0;
+        while ((n = read(out_, buffer, sizeof buffer)) > 0) seen_.append(buffer, size_t(n));
+        close(out_);
+        int status = 0;
+        const bool waited = waitpid(pid_, &status, 0) == pid_;
+        pid_ = -1;
+        return waited && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+    // Everything it wrote so far.
+    const std::string& output() const { return seen_; }
+
+  private:
+    pid_t pid_ = -1;
+    int out_ = -1;
+    std::string seen_;
+    size_t scanned_ = 0;
+};
 
 }  // namespace acre::bench

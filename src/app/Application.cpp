@@ -260,17 +260,27 @@ void Application::startGame(std::function<void()> hideLoading) {
         else
             open();
     });
-    // The main screen hides the loading view in the frame it is first shown: that frame is
-    // drawn, and with --quit-when-shown it is the last. The log tells how long a start took.
-    auto shown = [this, hide = std::move(hideLoading)] {
-        hide();
-        loop_->afterNextFrame([this] {
-            const std::chrono::duration<double, std::milli> took =
-                std::chrono::steady_clock::now() - started_;
-            Log::info("start: the main screen was shown {:.0f} ms after the start", took.count());
-            canvas_->images().rasterCache().endPrefetch();
+    // The main screen hides the loading view in the frame it is first shown; the view fades
+    // out, and the frame it has gone in is the first to show the main screen whole: with
+    // --quit-when-shown that frame is the last. The log tells how long a start took.
+    auto since = [this] {
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
+                                                         started_)
+            .count();
+    };
+    launcher_->setLoadingGone([this, since] {
+        loop_->afterNextFrame([this, since] {
+            Log::info("start: the main screen was shown {:.0f} ms after the start, {} frames drawn",
+                      since(), loop_->drawnCount());
         });
         if (options_.quitWhenShown) loop_->quit();
+    });
+    auto shown = [this, since, hide = std::move(hideLoading)] {
+        hide();
+        loop_->afterNextFrame([this, since] {
+            Log::info("start: the main screen was first drawn {:.0f} ms after the start", since());
+            canvas_->images().rasterCache().endPrefetch();
+        });
     };
     GameClient::start(*root_,
                       DesignSize{static_cast<int>(renderer_->designSize().w),

@@ -208,8 +208,13 @@ void Launcher::hideLoading() {
         auto startDeferred = [this, alive] {
             if (!alive.expired() && updater_->deferredPending()) updater_->startDeferred();
         };
+        auto gone = [this, alive] {
+            if (!alive.expired() && loadingGone_) loadingGone_();
+        };
         Action::run(*view, Action::sequence({Action::fadeOut(0.5), Action::callFunc(startDeferred),
-                                             Action::removeSelf()}));
+                                             Action::callFunc(gone), Action::removeSelf()}));
+    } else if (loadingGone_) {
+        loadingGone_();
     }
 }
 

@@ -41,6 +41,9 @@ class Launcher {
     const std::string& downloadFolder() const { return downloadFolder_; }
     bool started() const { return handedOver_; }
     GObject* loadingView() const { return view_.get(); }
+    // Called in the frame the loading view has faded out and leaves the stage: the first frame
+    // that shows the main screen whole.
+    void setLoadingGone(std::function<void()> gone) { loadingGone_ = std::move(gone); }
 
     void showStatus(const std::string& text);
     void setProgress(double percent);
@@ -57,6 +60,7 @@ class Launcher {
     std::string builtInVersion_, localVersion_, downloadFolder_;
     bool handedOver_ = false, refused_ = false;
     std::function<void()> exitProcess_;
+    std::function<void()> loadingGone_;
     WeakRef<GObject> view_;
     WeakRef<GObject> bar_;
     WeakRef<GObject> status_;

@@ -199,6 +199,23 @@ const cases = [
           `the screen after the restore is bare: ${after.length} bytes of PNG, ${before.length} before`);
     await tutorial(page);
   }],
+  ["a still main screen makes no GL draw in a second", async (context) => {
+    await context.addInitScript(() => {
+      window.glDraws = 0;
+      for (const gl of [WebGLRenderingContext, WebGL2RenderingContext]) {
+        for (const name of ["drawArrays", "drawElements"]) {
+          const draw = gl.prototype[name];
+          gl.prototype[name] = function (...args) { window.glDraws++; return draw.apply(this, args); };
+        }
+      }
+    });
+    const page = await open(context);
+    await page.waitForTimeout(1500);  // the loading view's fade is over
+    const before = await page.evaluate(() => window.glDraws);
+    await page.waitForTimeout(1000);
+    const still = (await page.evaluate(() => window.glDraws)) - before;
+    check(before > 0 && still === 0, `${still} GL draws in a second of a still main screen`);
+  }],
   ["a turned phone: the canvas follows the page, a pixel for each of the screen's", async (context) => {
     const page = await open(context);
     const pixels = () => page.evaluate(() => {
