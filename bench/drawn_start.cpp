@@ -2,9 +2,9 @@
 // frame presented that shows its main screen whole (the loading view faded out and gone, where
 // --quit-when-shown ends it), against a bare SDL start (video, a 640 x 1136 window, the
 // accelerated renderer, one finished frame), both drawn offscreen, in turns in the same run.
-// Each says on its output when that frame is done; the time to it is the start. `ratio` is the game's start
-// over the bare one's in each repetition: quote its min and median. `exitRatio` is the same to
-// the end of each process (the game's includes saving and closing the audio device).
+// Each says on its output when that frame is done; the time to it is the start. `ratio` is the
+// game's start over the bare one's in each repetition: quote its min and median. `exitRatio` is the
+// same to the end of each process (the game's includes saving and closing the audio device).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>

@@ -21,6 +21,7 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
+#include "ChildProcess.h"
 #include "app/ResourcePublisher.h"
 #include "app/ResourceUpdater.h"
 #include "framework/GameConfig.h"
@@ -39,6 +40,8 @@ namespace fs = std::filesystem;
 using Steady = std::chrono::steady_clock;
 
 const std::string kVersion = "2.0.0.0";
+// The executable's default application version, which names its server list.
+const std::string kAppVersion = "0.1.0";
 
 double secondsSince(Steady::time_point start) {
     return std::chrono::duration<double>(Steady::now() - start).count();
@@ -89,10 +92,14 @@ struct UpdateServer {
         std::string pattern = (fs::temp_directory_path() / "acre-bench-XXXXXX").string();
         work = mkdtemp(pattern.data());
         makeTree();
+        port = freePort();
         PublishOptions options;
         options.tree = (work / "tree").string();
         options.version = kVersion;
         options.out = (work / "www").string();
+        // The game's own server list offers the version: the game updates through --hosts.
+        options.appVersion = kAppVersion;
+        options.resources = url();
         std::string error;
         if (!ResourcePublisher::publish(options, error)) throw std::runtime_error(error);
         startNginx();
@@ -139,7 +146,6 @@ struct UpdateServer {
     }
 
     void startNginx() {
-        port = freePort();
         fs::path root = work / "www";
         std::ofstream(work / "nginx.conf") << fmt::format(
             "daemon off; master_process off; worker_processes 1;\n"
@@ -284,6 +290,70 @@ BENCHMARK(BM_UpdateMainPhaseAgainstCurl)
     ->UseManualTime()
     ->Iterations(7)
     ->Unit(benchmark::kMillisecond);
+
+// The update as the player waits for it, through the acre executable drawn offscreen: the start
+// with `--hosts` of the local server, which offers the files (`acre --hosts URL
+// --quit-when-shown`), minus the same start without an update, against curl on the same files.
+// The start's end is the first frame that shows the main screen whole. Counters as above
+// (game_s: the update's share of the start). The default run times 100 and 400 files of 50 MB;
+// ACRE_BENCH_LARGE=1 adds 1,600 files of 50 MB and 400 of 200 MB.
+double startSeconds(const std::vector<std::string>& extra) {
+    const std::string folder = bench::newDataFolder("acre-update");
+    std::vector<std::string> argv = {ACRE_EXE,   "--quit-when-shown", "--frame",
+                                     "640x1136", "--data-dir",        folder};
+    argv.insert(argv.end(), extra.begin(), extra.end());
+    const bench::ChildRun run =
+        bench::runChild(argv, {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"},
+                        "start: the main screen was shown");
+    std::error_code ec;
+    const bool updated = fs::exists(fs::path(folder) / "cached_res" / "0.0.0.0" / "pack0", ec);
+    fs::remove_all(folder, ec);
+    if (!run.ok || run.markSeconds == 0) throw std::runtime_error("the game did not start");
+    if (!extra.empty() && !updated) throw std::runtime_error("the game did not update");
+    return run.markSeconds;
+}
+
+void BM_UpdateThroughTheGameAgainstCurl(benchmark::State& state) {
+    Log::setLevel(LogLevel::Warn);
+    UpdateServer server(static_cast<int>(state.range(0)), state.range(1) << 20);
+    std::vector<double> gameRuns, curlRuns, ratios;
+    for (auto _ : state) {
+        double plain = 0, updating = 0, curl = 0;
+        try {
+            if (ratios.size() % 2 == 0) {
+                curl = curlSeconds(server);
+                updating = startSeconds({"--hosts", server.url()});
+                plain = startSeconds({});
+            } else {
+                plain = startSeconds({});
+                updating = startSeconds({"--hosts", server.url()});
+                curl = curlSeconds(server);
+            }
+        } catch (const std::exception& e) {
+            state.SkipWithError(e.what());
+            return;
+        }
+        const double game = updating - plain;
+        state.SetIterationTime(game);
+        gameRuns.push_back(game);
+        curlRuns.push_back(curl);
+        ratios.push_back(game / curl);
+    }
+    state.counters["game_s"] = median(gameRuns);
+    state.counters["curl_s"] = median(curlRuns);
+    state.counters["ratio_min"] = *std::min_element(ratios.begin(), ratios.end());
+    state.counters["ratio_median"] = median(ratios);
+}
+
+void registerThroughTheGame() {
+    auto* b = benchmark::RegisterBenchmark("BM_UpdateThroughTheGameAgainstCurl",
+                                           BM_UpdateThroughTheGameAgainstCurl);
+    b->ArgNames({"files", "MB"})->Args({100, 50})->Args({400, 50});
+    if (const char* large = std::getenv("ACRE_BENCH_LARGE"); large && std::string(large) == "1")
+        b->Args({1600, 50})->Args({400, 200});
+    b->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+}
+const bool registered = (registerThroughTheGame(), true);
 
 }  // namespace
 }  // namespace acre
