@@ -1,5 +1,7 @@
 #include "app/ManifestPaths.h"
 
+#include <cctype>
+#include <map>
 #include <vector>
 
 namespace acre {
@@ -31,10 +33,40 @@ std::string ManifestPaths::refusal(const std::string& path) {
     for (const std::string& part : split(path)) {
         if (part == "..") return "holds \"..\"";
     }
-    if (path.back() == '/') return "names a folder";
-    // Within the folder but not a resource: the database and its journals.
-    if (startsWith(path, "md5all.db")) return "names the download database";
+    if (path.back() == '/' || split(path).back() == ".") return "names a folder";
+    // Within the folder but not a resource: the database and its journals, in any case (a
+    // folder on a disk that ignores case holds them under every spelling).
+    std::string lower = canonical(path);
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (startsWith(lower, "md5all.db")) return "names the download database";
     return {};
+}
+
+std::string ManifestPaths::canonical(const std::string& path) {
+    std::string out;
+    for (const std::string& part : split(path)) {
+        if (part.empty() || part == ".") continue;
+        out += (out.empty() ? "" : "/") + part;
+    }
+    return out;
+}
+
+std::optional<ManifestPaths::Clash> ManifestPaths::clash(
+    const std::vector<std::pair<std::string, std::string>>& pathAndStorage) {
+    std::map<std::string, const std::string*> files, folders;
+    for (const auto& [path, storage] : pathAndStorage) {
+        for (const char* suffix : {"", ".part", ".unpacked"}) {
+            auto [it, added] = files.emplace(storage + suffix, &path);
+            if (!added) return Clash{*it->second, path, it->first};
+        }
+        for (size_t slash = storage.find('/'); slash != std::string::npos;
+             slash = storage.find('/', slash + 1))
+            folders.emplace(storage.substr(0, slash), &path);
+    }
+    for (const auto& [folder, path] : folders)
+        if (auto file = files.find(folder); file != files.end())
+            return Clash{*file->second, *path, folder};
+    return std::nullopt;
 }
 
 std::string ManifestPaths::sourcePath(const std::string& manifestPath, bool is64Bit) {

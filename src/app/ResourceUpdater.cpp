@@ -27,6 +27,9 @@ constexpr int kDeferredParallel = 2;
 constexpr int kWriteEvery = 21;
 // Failed attempts of one file in the main phase before the network-error alert.
 constexpr int kAttemptsBeforeAlert = 5;
+// The deferred phase runs unseen: a failed file is asked for again after 1 s, then after
+// twice as long each time, and after this many attempts no more this run.
+constexpr int kDeferredAttempts = 6;
 
 // Digests are hexadecimal whatever the case another publisher writes them in; they are kept
 // in lower case, so every comparison is one of equal texts. Nothing when `value` is no MD5.
@@ -179,12 +182,16 @@ void ResourceUpdater::onManifest(const std::optional<std::string>& body) {
     // A file left out would still have its version recorded as complete: one refused entry
     // fails the manifest as a broken one does. Every refusal is logged before the alert.
     int refused = 0;
-    for (const auto& [path, value] : manifest->items()) {
-        auto entry = parseEntry(path, value);
+    std::vector<std::pair<std::string, std::string>> stored;  // manifest path, storage path
+    for (const auto& [sent, value] : manifest->items()) {
+        auto entry = parseEntry(sent, value);
         if (!entry) {
             ++refused;
             continue;
         }
+        // Every later step (src64, "res/", the branch folder, the database's rows) works on
+        // the file the path names, however it is spelled.
+        const std::string path = ManifestPaths::canonical(sent);
         std::string source = ManifestPaths::sourcePath(path, settings_.is64Bit);
         std::string storage = ManifestPaths::storagePath(source, configString("BRANCH"));
         if (std::string why = ManifestPaths::refusal(storage); !why.empty()) {
@@ -198,7 +205,14 @@ void ResourceUpdater::onManifest(const std::optional<std::string>& body) {
                 "within {} bytes",
                 path, source, HttpClient::kMaxBodyBytes);
         }
+        stored.emplace_back(sent, storage);
         remote_[path] = *entry;
+    }
+    // Two entries on one file would overwrite each other, both recorded as verified.
+    if (auto clash = ManifestPaths::clash(stored)) {
+        Log::error("manifest entries \"{}\" and \"{}\" refused: both write \"{}\"", clash->first,
+                   clash->second, clash->file);
+        refused += 2;
     }
     if (refused > 0) {
         Log::error("manifest {}: {} entries refused; the update does not start", manifestUrl(),
@@ -320,6 +334,7 @@ void ResourceUpdater::startDownload() {
     status(LauncherTexts::format("START_LOADING", {formatSize(0), formatSize(listTotal_)}));
     if (!downloader_) {
         downloader_ = std::make_unique<FileDownloader>(parallelTasks_);
+        downloader_->setDeadline(settings_.deadline);
         downloader_->setCallbacks(
             [this](const DownloadTask& task) { onSuccess(task); },
             [this](const DownloadTask& task, const std::string&) { onError(task); },
@@ -396,9 +411,25 @@ void ResourceUpdater::onError(const DownloadTask& task) {
     replaced_.erase(task.identifier);
     // The retry makes its folder again, in case it is what went missing.
     folders_.clear();
-    // The player watches the main phase: a file that keeps failing is shown to them. The
-    // deferred phase runs under the game and goes on retrying quietly.
-    if (!deferredPhase_ && ++failures_[task.identifier] >= kAttemptsBeforeAlert) {
+    const int failed = ++failures_[task.identifier];
+    if (deferredPhase_) {
+        // Under the game nobody waits for it: each retry comes later, and a file that keeps
+        // failing is left for the next start, which asks for the version again.
+        if (failed >= kDeferredAttempts) {
+            Log::warn("update: {} failed {} times; not asked for again this run", task.identifier,
+                      failed);
+            givenUp_.push_back(task.identifier);
+            if (--running_ < 1 && list_.empty()) endPhase();
+            return;
+        }
+        later(std::ldexp(1.0, failed - 1), [path = task.identifier](ResourceUpdater& self) {
+            --self.running_;
+            self.request(path);
+        });
+        return;
+    }
+    // The player watches the main phase: a file that keeps failing is shown to them.
+    if (failed >= kAttemptsBeforeAlert) {
         stalled_.push_back(task.identifier);
         if (stalled_.size() == 1) {
             // What is verified is kept whatever the player does at the alert.
@@ -431,6 +462,15 @@ void ResourceUpdater::endPhase() {
     double seconds = Service<Clock>::get().now() - phaseStart_;
     Log::info("download phase {}: {} files, {} bytes, {:.2f} s",
               deferredPhase ? "deferred" : "main", phaseFiles_, finishedTotal_, seconds);
+    if (deferredPhase && !givenUp_.empty()) {
+        // The version is not complete: it is not recorded, so the next start fetches the rest.
+        Log::warn(
+            "download phase deferred: {} of {} files missing; resource version {} is "
+            "not recorded this run",
+            givenUp_.size(), phaseFiles_, configString("resversion"));
+        deferredPhase_ = false;
+        return;
+    }
     status(LauncherTexts::get("LOADED"));
     hooks_.reportEvent("10005");
     if (deferredPhase) {
@@ -454,7 +494,7 @@ void ResourceUpdater::startDeferred() {
 }
 
 bool ResourceUpdater::deferredPending() const {
-    return !deferred_.empty() || deferredPhase_;
+    return !deferred_.empty() || deferredPhase_ || !givenUp_.empty();
 }
 
 bool ResourceUpdater::transfersInFlight() const {

@@ -27,6 +27,8 @@ struct ResourceUpdaterSettings {
     std::string downloadFolder;       // writable folder + "cached_res/" + built-in version
     std::string packageManifestPath;  // "md5all.txt" as found on the search paths; "" if none
     bool is64Bit = false;
+    // How long one attempt at a file may take.
+    FileDownloader::Deadline deadline;
 };
 
 class ResourceUpdater : public std::enable_shared_from_this<ResourceUpdater> {
@@ -51,7 +53,7 @@ class ResourceUpdater : public std::enable_shared_from_this<ResourceUpdater> {
     void pump(double budgetSeconds);
     // Starts the deferred phase when files wait for it (the hide-loading callback).
     void startDeferred();
-    // Files still wait for the deferred phase, or it runs.
+    // Files still wait for the deferred phase, or it runs, or it ended with files missing.
     bool deferredPending() const;
     // Transfers running or queued in the downloader (retries waiting their second excluded).
     bool transfersInFlight() const;
@@ -99,9 +101,11 @@ class ResourceUpdater : public std::enable_shared_from_this<ResourceUpdater> {
     int running_ = 0;
     int parallelTasks_;  // six in the main phase, two in the deferred one
     int writeCount_ = 0;
-    // Failed attempts per file in this phase, and the files that wait for the alert's retry.
+    // Failed attempts per file in this phase, the files that wait for the alert's retry, and
+    // the deferred files not asked for again this run.
     std::map<std::string, int> failures_;
     std::vector<std::string> stalled_;
+    std::vector<std::string> givenUp_;
     // Files whose slot went to the next file while their digest is computed.
     std::set<std::string> replaced_;
     // Folders of the stored files made this check.

@@ -190,10 +190,12 @@ void FileDownloader::start(DownloadTask task) {
     curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, 100L * 1024);
     // An error page is not written as the file.
     curl_easy_setopt(easy, CURLOPT_FAILONERROR, 1L);
-    // Large files may take longer than any fixed time-out; a stalled one fails after 30 s.
+    // A stalled transfer fails after 30 s; a slow one at the deadline its size allows.
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, 30L);
     curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, 30L);
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS,
+                     static_cast<long>(deadline_.seconds(transfer->task) * 1000));
     multi_.add(easy, [this, transfer](CURL* handle, CURLcode result) {
         finishTransfer(transfer, handle, result);
     });

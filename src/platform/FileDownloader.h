@@ -48,6 +48,15 @@ class FileDownloader {
     FileDownloader& operator=(const FileDownloader&) = delete;
 
     void setMaxParallel(int maxParallel);
+    // How long one attempt may take: `graceSeconds` plus the file's size (the body cap when
+    // it is not known) at `minBytesPerSecond`. A server that sends a byte now and then never
+    // trips the 30 s stall time-out; at its deadline the attempt is an error.
+    struct Deadline {
+        double graceSeconds = 30;
+        double minBytesPerSecond = 8 * 1024;
+        double seconds(const DownloadTask& task) const;
+    };
+    void setDeadline(Deadline deadline) { deadline_ = deadline; }
     // Called from pump(), once per task. A callback may create further tasks; they start
     // within the same pump. `onTransferred` comes before the success or error of a download
     // whose bytes are all in but whose digest is still being computed: its slot is free.
@@ -88,6 +97,7 @@ class FileDownloader {
     void fail(const DownloadTask& task, const std::string& error);
 
     int maxParallel_;
+    Deadline deadline_;
     std::deque<DownloadTask> waiting_;
     // Two tasks never write the same file at once.
     std::unordered_set<std::string> busyPaths_;

@@ -3,8 +3,14 @@
 #include <algorithm>
 
 #include "platform/FileDownloader.h"
+#include "platform/HttpClient.h"
 
 namespace acre {
+
+double FileDownloader::Deadline::seconds(const DownloadTask& task) const {
+    const auto bytes = task.size.value_or(static_cast<int64_t>(HttpClient::kMaxBodyBytes));
+    return graceSeconds + static_cast<double>(bytes) / minBytesPerSecond;
+}
 
 void FileDownloader::setMaxParallel(int maxParallel) {
     maxParallel_ = std::max(1, maxParallel);

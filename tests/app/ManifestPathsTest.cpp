@@ -27,6 +27,10 @@ TEST(ManifestPathsTest, PathsThatCouldLeaveTheDownloadFolderAreRefused) {
         {"res/folder/", true},
         {"md5all.db", true},
         {"md5all.db-journal", true},
+        {"./md5all.db", true},
+        {".//Md5All.db", true},
+        {"image/.", true},
+        {"image/md5all.db", false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(!ManifestPaths::refusal(c.path).empty(), c.refused) << c.path;

@@ -300,6 +300,10 @@ TEST_F(ResourceUpdaterTest, ARefusedEntryFailsTheManifestWithTheRetryAlert) {
         {"res\\evil.txt", entry, "holds a backslash"},
         {std::string("res/ok.txt\0.sh", 14), entry, "holds a NUL"},
         {"res/md5all.db", entry, "names the download database"},
+        {"./md5all.db", entry, "names the download database"},
+        {"res/./md5all.db", entry, "names the download database"},
+        {"res//MD5ALL.DB-wal", entry, "names the download database"},
+        {"res/image/.", entry, "names a folder"},
         {"res/half.txt", {{"s", 2.5}, {"m", okMd5}}, "size s is not a whole number"},
         {"res/huge.txt", {{"s", 1e300}, {"m", okMd5}}, "size s is not a whole number"},
         {"res/short.txt", {{"s", 2}, {"m", okMd5.substr(0, 31)}}, "digest m is not"},
@@ -330,6 +334,44 @@ TEST_F(ResourceUpdaterTest, ARefusedEntryFailsTheManifestWithTheRetryAlert) {
     ASSERT_TRUE(harness_.runUntil([&] { return !harness_.startedAt.empty(); }));
     EXPECT_EQ(stored("ok.txt"), "ok");
     EXPECT_EQ(rows().size(), 1u);
+}
+
+// Entries spelled apart that land on one file would overwrite each other, with both recorded
+// as verified and the file's digest matching one of them: the manifest is refused whole.
+TEST_F(ResourceUpdaterTest, TwoEntriesOnOneFileFailTheManifest) {
+    const std::string small = "small", other = "other";
+    test::writeFile(served_ / kVersion / "image/small.bin", small);
+    test::writeFile(served_ / kVersion / "res/image/small.bin", other);
+    const nlohmann::json a = {{"s", small.size()}, {"m", Md5::ofBytes(small)}};
+    const nlohmann::json b = {{"s", other.size()}, {"m", Md5::ofBytes(other)}};
+    struct Case {
+        std::string first, second;
+        const char* file;
+    };
+    const Case cases[] = {
+        {"image/small.bin", "res/image/small.bin", "image/small.bin"},
+        {"res/image/small.bin", "res/./image//small.bin", "image/small.bin"},
+        {"res/image/a.png", "res/image/a.png.part", "image/a.png.part"},
+        {"res/image", "res/image/a.png", "image"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.second);
+        harness_.clear();
+        server_.clearRequests();
+        serveManifest({{c.first, a}, {c.second, b}});
+        auto updater = makeUpdater();
+        updater->check();
+        ASSERT_TRUE(harness_.runUntil([&] { return !harness_.alerts.empty(); }));
+        EXPECT_TRUE(log_.contains(fmt::format("both write \"{}\"", c.file)));
+        EXPECT_TRUE(fetched().empty());
+        EXPECT_TRUE(rows().empty());
+    }
+    // One entry spelled oddly is the file it names, fetched and recorded by that name.
+    harness_.clear();
+    serveManifest({{"res/./image//small.bin", b}});
+    runToStart();
+    EXPECT_EQ(stored("image/small.bin"), other);
+    EXPECT_EQ(rows(), (std::map<std::string, std::string>{{"res/image/small.bin", b["m"]}}));
 }
 
 TEST_F(ResourceUpdaterTest, AFileThatFailsItsCheckIsRetriedEverySecondAndNeverRecorded) {
@@ -471,16 +513,58 @@ TEST_F(ResourceUpdaterTest, FiveFailedAttemptsOfOneFileShowTheNetworkErrorAlert)
     EXPECT_EQ(harness_.events, (std::vector<std::string>{"10003", "10004", "10005"}));
 }
 
-TEST_F(ResourceUpdaterTest, TheDeferredPhaseRetriesQuietlyWithoutAnAlert) {
-    publish({{"res/video/v.mp4", "video"}}, "res/video/* 99\n");
+// The deferred phase runs under the game: a file that keeps failing is asked for again after
+// 1, 2, 4, 8 and 16 s, then no more this run, without an alert; the version stays unrecorded
+// so that the next start asks for it again.
+TEST_F(ResourceUpdaterTest, TheDeferredPhaseRetriesQuietlyBacksOffAndStops) {
+    publish({{"res/video/v.mp4", "video"}, {"res/video/w.mp4", "other"}}, "res/video/* 99\n");
     test::writeFile(served_ / kVersion / "res/video/v.mp4", "vide0");
     auto updater = runToStart();
+    const double start = harness_.now();
     updater->startDeferred();
-    ASSERT_TRUE(harness_.runUntil([&] { return fetched().count("res/video/v.mp4") >= 8; }));
+    std::vector<double> asked;
+    for (size_t n = 1; n <= 6; ++n) {
+        ASSERT_TRUE(harness_.runUntil([&] { return fetched().count("res/video/v.mp4") == n; }));
+        asked.push_back(harness_.now() - start);
+    }
+    EXPECT_EQ(asked, (std::vector<double>{0, 1, 3, 7, 15, 31}));
+    EXPECT_FALSE(harness_.runUntil([&] { return fetched().count("res/video/v.mp4") > 6; }));
+    EXPECT_TRUE(log_.contains("res/video/v.mp4 failed 6 times; not asked for again this run"));
+    EXPECT_TRUE(log_.contains("1 of 2 files missing"));
     EXPECT_TRUE(harness_.alerts.empty());
+    EXPECT_TRUE(harness_.savedVersions.empty());
+    EXPECT_TRUE(updater->deferredPending());
+    EXPECT_EQ(stored("video/w.mp4"), "other");
+    EXPECT_EQ(rows().count("res/video/w.mp4"), 1u);
+
+    // A file that comes right within its attempts ends the phase as usual.
+    harness_.clear();
+    server_.clearRequests();
+    updater = runToStart();
+    updater->startDeferred();
+    ASSERT_TRUE(harness_.runUntil([&] { return fetched().count("res/video/v.mp4") == 3; }));
     test::writeFile(served_ / kVersion / "res/video/v.mp4", "video");
     ASSERT_TRUE(harness_.runUntil([&] { return !harness_.savedVersions.empty(); }));
     EXPECT_EQ(stored("video/v.mp4"), "video");
+    EXPECT_TRUE(harness_.alerts.empty());
+}
+
+// A server that sends a byte every 0.4 s never stalls, yet would hold the loading view for
+// ever: each attempt ends at the deadline the file's size allows and counts as failed.
+TEST_F(ResourceUpdaterTest, ADripIsAFailedAttempt) {
+    settings_.deadline.graceSeconds = 0.3;
+    publish({{"res/a.png", std::string(100, 'a')}, {"res/b.png", "bbb"}});
+    test::writeFile(served_ / kVersion / "res/a.png.drip", "400");
+    auto updater = makeUpdater();
+    updater->check();
+    const auto began = std::chrono::steady_clock::now();
+    ASSERT_TRUE(harness_.runUntil([&] { return !harness_.alerts.empty(); }));
+    EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(10));
+    EXPECT_EQ(fetched().count("res/a.png"), 5u);
+    EXPECT_EQ(harness_.alerts[0].message, "加载列表错误，请检查网络");
+    EXPECT_TRUE(log_.contains("Timeout"));
+    EXPECT_FALSE(fs::exists(fs::path(settings_.downloadFolder) / "a.png"));
+    EXPECT_EQ(rows(), (std::map<std::string, std::string>{{"res/b.png", Md5::ofBytes("bbb")}}));
 }
 
 TEST_F(ResourceUpdaterTest, AnUpdateKilledHalfwayResumesWithWhatIsMissing) {

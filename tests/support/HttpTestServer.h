@@ -1,6 +1,6 @@
 // A real HTTP server on 127.0.0.1 with a free port for tests (tests/support/http_server.py):
-// serves a folder, plus /status/<code>, /echo and /slow/<ms>/<path>. Started by the
-// constructor, stopped by the destructor.
+// serves a folder, plus /status/<code>, /echo and /slow/<ms>/<path>; a file with a sidecar
+// <file>.drip is sent a byte at a time. Started by the constructor, stopped by the destructor.
 #pragma once
 
 #include <sys/types.h>

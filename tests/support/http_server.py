@@ -5,6 +5,8 @@ Serves the files below --root and, for tests of errors and timing:
   /status/<code>          answers <code> with the body "status <code>"
   /echo                   answers 200 with the request body (any method)
   /slow/<ms>/<path>       waits <ms> milliseconds, then serves <path>
+A file beside which lies <file>.drip, holding a number of milliseconds, is sent one byte
+each that many milliseconds (a server that never stalls but never gets on either).
 Writes the port to --port-file once it listens, and one line "METHOD /path" per request to
 --log. With --tls-cert and --tls-key it speaks HTTPS. Stops on SIGTERM.
 """
@@ -70,7 +72,23 @@ def main():
                 self.path = "/" + "/".join(parts[3:])
             if self.command not in ("GET", "HEAD"):
                 return self.answer(405, b"method not allowed")
+            drip = os.path.join(args.root, unquote(urlsplit(self.path).path).lstrip("/"))
+            if os.path.isfile(drip) and os.path.isfile(drip + ".drip"):
+                return self.drip(drip)
             return SimpleHTTPRequestHandler.do_GET(self)
+
+        def drip(self, path):
+            with open(path + ".drip") as f:
+                pause = int(f.read()) / 1000.0
+            with open(path, "rb") as f:
+                data = f.read()
+            self.send_response(200)
+            self.send_header("Content-Length", str(len(data)))
+            self.end_headers()
+            for i in range(len(data)):
+                self.wfile.write(data[i:i + 1])
+                self.wfile.flush()
+                time.sleep(pause)
 
         do_GET = route
         do_POST = route

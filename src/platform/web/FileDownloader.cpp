@@ -41,7 +41,8 @@ void FileDownloader::startWaiting() {
 void FileDownloader::start(DownloadTask task) {
     busyPaths_.insert(task.storagePath);
     const std::string url = task.url;
-    fetch_.start("GET", url, {}, 0,
+    const double deadline = deadline_.seconds(task);
+    fetch_.start("GET", url, {}, deadline,
                  [this, task = std::move(task)](Fetch::Result& result) { finish(task, result); });
 }
 
