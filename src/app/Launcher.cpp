@@ -13,6 +13,7 @@
 #include "app/VersionCompare.h"
 #include "engine/Scheduler.h"
 #include "framework/GameConfig.h"
+#include "model/cfg2profile/Cfg2Profile.h"
 #include "platform/CrashReporter.h"
 #include "platform/FileSystem.h"
 #include "platform/GameUtils.h"
@@ -186,9 +187,24 @@ void Launcher::startGame() {
         Log::error("launcher: the game file {} cannot be read; the game does not start", *broken);
         const std::string title = LauncherTexts::get("FILE_BROKEN_TITLE");
         showStatus(title);
-        Service<GameUtils>::get().alert(LauncherTexts::format("FILE_BROKEN_INFO", {*broken}), title,
-                                        {LauncherTexts::get("EXIT")},
-                                        [exit = exitProcess_](int) { exit(); });
+        // A download that checked out but cannot be read would stop every start: it can be
+        // set aside and fetched again (or the shipped file used). A package is its folder.
+        std::string download = *broken;
+        if (download.rfind("ui/", 0) == 0) download = download.substr(0, download.rfind('/'));
+        std::error_code ec;
+        const FileSystem& fs = Service<FileSystem>::get();
+        const bool downloaded = !fs.getSearchPaths().empty() &&
+                                fs.getSearchPaths().front() == downloadFolder_ &&
+                                std::filesystem::exists(downloadFolder_ + download, ec);
+        std::vector<std::string> buttons{LauncherTexts::get("EXIT")};
+        if (downloaded) buttons.insert(buttons.begin(), LauncherTexts::get("FETCH_AGAIN"));
+        std::weak_ptr<const int> alive = alive_;
+        Service<GameUtils>::get().alert(
+            LauncherTexts::format("FILE_BROKEN_INFO", {*broken}), title, buttons,
+            [this, alive, downloaded, download, exit = exitProcess_](int pressed) {
+                if (!downloaded || pressed != 0) return exit();
+                if (!alive.expired()) fetchAgain(download);
+            });
         return;
     }
     handedOver_ = true;
@@ -199,6 +215,15 @@ void Launcher::startGame() {
     handOver_([this, alive] {
         if (!alive.expired()) hideLoading();
     });
+}
+
+void Launcher::fetchAgain(const std::string& download) {
+    updater_->setAside(download);
+    // The tables are read afresh at the next hand-over, from what the check leaves.
+    Service<Cfg2Profile>::reset();
+    refused_ = false;
+    showStatus(LauncherTexts::get("CHECK_UPDATE"));
+    updater_->check();
 }
 
 void Launcher::hideLoading() {

@@ -4,7 +4,9 @@
 // and the resource update on later frames, and hands over to the game (startGame), whose main
 // screen later calls the hide-loading callback: the view fades out and deferred downloads
 // begin. A game file that cannot be read (GameFiles) stops the start before the hand-over
-// with an alert that names it; the alert's button ends the program.
+// with an alert that names it; its last button ends the program. When the file is a download,
+// the first button fetches the game files again: the download is set aside, its rows removed,
+// and the resource check runs again (a fresh download, or the shipped file).
 #pragma once
 
 #include <functional>
@@ -53,6 +55,7 @@ class Launcher {
     void showLoadingView();
     void startGame();
     void hideLoading();
+    void fetchAgain(const std::string& download);
 
     GRoot& root_;
     std::function<void(std::function<void()>)> handOver_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ctime>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <utility>
@@ -491,6 +492,38 @@ void ResourceUpdater::startDeferred() {
     parallelTasks_ = kDeferredParallel;
     deferredPhase_ = true;
     startDownload();
+}
+
+void ResourceUpdater::setAside(const std::string& storage) {
+    namespace fs = std::filesystem;
+    const fs::path target = fs::path(settings_.downloadFolder) / storage;
+    const std::tm tm = localTime(Service<Clock>::get().now());
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
+    const std::string aside = target.string() + ".broken-" + stamp;
+    std::error_code ec;
+    fs::rename(target, aside, ec);
+    if (ec) Log::error("update: cannot move {} aside: {}", target.string(), ec.message());
+    SqlDatabase db;
+    if (!db.open(settings_.downloadFolder + "/md5all.db")) {
+        Log::error("md5all.db in {}: {}", settings_.downloadFolder, db.errorMessage());
+        return;
+    }
+    std::vector<std::string> rows;
+    db.forEachRow("select filename from updatefile;", [&](const SqlStatement& row) {
+        const std::string path = row.columnText(0);
+        const std::string stored = ManifestPaths::storagePath(
+            ManifestPaths::sourcePath(path, settings_.is64Bit), configString("BRANCH"));
+        if (stored == storage || stored.rfind(storage + "/", 0) == 0) rows.push_back(path);
+    });
+    SqlStatement remove = db.prepare("delete from updatefile where filename = ?;");
+    for (const std::string& path : rows) {
+        if (!remove.bind(1, path) || remove.step() != SqlStatement::Step::Done)
+            Log::error("md5all.db delete of {}: {}", path, db.errorMessage());
+        remove.reset();
+    }
+    Log::warn("update: the download {} is moved aside as {}; {} rows removed", storage, aside,
+              rows.size());
 }
 
 bool ResourceUpdater::deferredPending() const {

@@ -53,6 +53,10 @@ class ResourceUpdater : public std::enable_shared_from_this<ResourceUpdater> {
     void pump(double budgetSeconds);
     // Starts the deferred phase when files wait for it (the hide-loading callback).
     void startDeferred();
+    // Moves the download at `storage` (a file, or a folder with all in it) aside as
+    // "<storage>.broken-<local time>" and removes the rows of every file it held, so that the
+    // next check() fetches them again, or the shipped ones are found.
+    void setAside(const std::string& storage);
     // Files still wait for the deferred phase, or it runs, or it ended with files missing.
     bool deferredPending() const;
     // Transfers running or queued in the downloader (retries waiting their second excluded).

@@ -8,6 +8,7 @@
 #include "app/Application.h"
 #include "app/Launcher.h"
 #include "app/ResourcePublisher.h"
+#include "engine/FrameLoop.h"
 #include "framework/GameConfig.h"
 #include "model/cfg2profile/Cfg2Profile.h"
 #include "model/cfg2profile/auto/Cfg2Profile_Farm_Duty.h"
@@ -102,6 +103,79 @@ TEST(LauncherUpdate, ANewerVersionIsDownloadedAndFoundFirstOnTheSearchPath) {
         EXPECT_EQ(line.find("1000"), std::string::npos) << line;
     }
     test::resetWholeWorld();
+}
+
+// A table that checks out (the manifest's digest is of its broken bytes) but cannot be read
+// would stop every start. The alert offers to fetch the game files again: the download is
+// moved aside, its row removed, and the check runs again: a mended file is downloaded afresh,
+// or, when the server no longer lists it, the shipped one is used.
+TEST(LauncherUpdate, ABrokenDownloadIsSetAsideAndFetchedAgain) {
+    const std::string good =
+        test::readFile(std::string(ACRE_BINARY_DIR) + "/res/config/Farm_Duty.bin");
+    std::string broken = good;
+    broken[broken.size() / 2] ^= 0x01;
+    for (const bool mended : {true, false}) {
+        SCOPED_TRACE(mended ? "the server mends the file" : "the server drops the file");
+        test::TempDir tree, www, home;
+        test::writeFile(tree / "res/config/Farm_Duty.bin", broken);
+        test::writeFile(tree / "res/image/news.txt", "第二版");
+        test::HttpTestServer server(www.path());
+        PublishOptions publish;
+        publish.tree = tree.str();
+        publish.version = "0.0.0.1";
+        publish.out = www.str();
+        publish.appVersion = GameUtils::makeDefault()->getVersion();
+        publish.resources = server.url();
+        std::string error;
+        ASSERT_TRUE(ResourcePublisher::publish(publish, error)) << error;
+
+        AppOptions o;
+        o.headless = true;
+        o.clock = 1767225600.0;
+        o.dataDir = (home / "data").string();
+        o.hosts = {server.url()};
+        LogCapture log;
+        Application app(o);
+        ASSERT_TRUE(app.init());
+        std::vector<std::pair<GameUtils::Alert, GameUtils::AlertCallback>> alerts;
+        Service<GameUtils>::get().setAlertPresenter(
+            [&](const GameUtils::Alert& alert, GameUtils::AlertCallback done) {
+                alerts.emplace_back(alert, std::move(done));
+            });
+        Launcher launcher(app.root(), [](std::function<void()>) {});
+        launcher.start();
+        const auto runUntil = [&](const std::function<bool()>& done) {
+            for (int frame = 0; frame < 600 && !done(); ++frame) {
+                launcher.pump(0.01);
+                app.loop().step();
+            }
+            return done();
+        };
+        ASSERT_TRUE(runUntil([&] { return !alerts.empty(); }));
+        EXPECT_FALSE(launcher.started());
+        EXPECT_EQ(alerts[0].first.message,
+                  "游戏文件 config/Farm_Duty.bin 无法读取，请重新安装或更新游戏。");
+        EXPECT_EQ(alerts[0].first.buttons, (std::vector<std::string>{"重新获取游戏文件", "退出"}));
+
+        if (mended)
+            test::writeFile(tree / "res/config/Farm_Duty.bin", good);
+        else
+            std::filesystem::remove(tree / "res/config/Farm_Duty.bin");
+        ASSERT_TRUE(ResourcePublisher::publish(publish, error)) << error;
+        alerts[0].second(0);
+        ASSERT_TRUE(runUntil([&] { return launcher.started(); }));
+        EXPECT_EQ(alerts.size(), 1u);
+        const std::string download = launcher.downloadFolder();
+        const std::string aside = download + "config/Farm_Duty.bin.broken-20260101-080000";
+        EXPECT_EQ(test::readFile(aside), broken);
+        EXPECT_TRUE(log.contains("1 rows removed"));
+        const std::string found =
+            Service<FileSystem>::get().fullPathForFilename("config/Farm_Duty.bin");
+        EXPECT_EQ(test::readFile(found), good);
+        EXPECT_EQ(found == download + "config/Farm_Duty.bin", mended);
+        EXPECT_EQ(Service<Preferences>::get().getString("resversion"), "0.0.0.1");
+        test::resetWholeWorld();
+    }
 }
 
 }  // namespace
