@@ -261,6 +261,17 @@ TEST(Sim, TheToolWritesItsFolder) {
     EXPECT_EQ(readFile(out / "cashout.csv").substr(0, 20), "kind,players,cashout");
     EXPECT_NE(readFile(dir.path() / "stdout").find("chart: not drawn (--no-chart)"),
               std::string::npos);
+
+    // Without the chart's Python the rest is written all the same, and the tool says why.
+    fs::remove_all(out);
+    const std::string noPython = std::string("'") + ACRE_SIM_TOOL +
+                                 "' --players 2 --days 1 --python /nonexistent/python3 --out '" +
+                                 out.string() + "' > '" + (dir.path() / "stdout").string() + "'";
+    ASSERT_EQ(std::system(noPython.c_str()), 0);
+    EXPECT_TRUE(fs::exists(out / "days.csv"));
+    EXPECT_FALSE(fs::exists(out / "economy.png"));
+    EXPECT_NE(readFile(dir.path() / "stdout").find("chart: skipped, cannot run /nonexistent"),
+              std::string::npos);
 }
 
 }  // namespace
