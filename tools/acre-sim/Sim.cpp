@@ -405,7 +405,7 @@ RunResult run(const Options& options) {
     result.swaps = world.swaps();
     result.cashOut = options.cashOut >= 0 ? options.cashOut : smallestCashOut();
     const std::vector<Kind> kinds = dealKinds(options.mix, options.players);
-    const int jobs = std::clamp(options.jobs, 1, options.players);
+    const int jobs = std::clamp(options.jobs, 1, std::max(1, options.players));
     if (jobs == 1 || options.trace || options.keepRecords) {
         result.players = playPlayers(world, options, kinds, result.cashOut, 0, 1);
         return result;
