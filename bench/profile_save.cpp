@@ -38,9 +38,8 @@ void fillNinePlots(ProfileGame& game) {
     for (int kind = 1; kind <= 4; ++kind)
         IntKeyMap::set(ads, kind, {{"count", kind}, {"useTime", 1767225600.25}});
     for (int placeId = 80001; placeId <= 80009; ++placeId) {
-        game.GetWarehouseListByType(Enum::Warehouse::Fruit)
-            .push_back({{"id", placeId}, {"num", 12}});
-        game.GetWarehouseListByType(Enum::Warehouse::Seed).push_back({{"id", placeId}, {"num", 3}});
+        game.UpdateWarehouseList(Enum::Warehouse::Fruit, placeId, 12);
+        game.UpdateWarehouseList(Enum::Warehouse::Seed, placeId, 3);
     }
     game.record()["dutyID"] = 50012;
     game.record()["headUrl"] = "https://example.invalid/avatar/0123456789abcdef.png";
@@ -50,9 +49,10 @@ void fillNinePlots(ProfileGame& game) {
 }
 
 // A temporary preferences database, a manual clock and a full record loaded as from a host
-// answer; everything is put back when it goes.
+// answer, with `extraItems` more fruit in the warehouse (a long-played record); everything is
+// put back when it goes.
 struct FullRecordWorld {
-    FullRecordWorld() {
+    explicit FullRecordWorld(int64_t extraItems = 0) {
         Log::setLevel(LogLevel::Warn);
         char pattern[] = "/tmp/acre-bench-XXXXXX";
         dir = mkdtemp(pattern);
@@ -64,6 +64,17 @@ struct FullRecordWorld {
         game->setSendMessage([this](const std::string&) { ++uploads; });
         game->InitGameData("{\"saveTime\":1}");
         fillNinePlots(*game);
+        if (extraItems > 0) {
+            json record = json::parse(game->encodeRecord());
+            json& fruit = record["warehouseList"][0];
+            for (int64_t id = 1; id <= extraItems; ++id)
+                fruit.push_back({{"id", 100000 + id}, {"num", 1 + id % 7}});
+            prefs->setString(ProfileGame::kGameDataKey, record.dump());
+            Profile::reset();
+            game = &Profile::Game();
+            game->setSendMessage([this](const std::string&) { ++uploads; });
+            game->InitGameData("");
+        }
         game->settle();  // the end of the frame that loaded it
     }
     // What a frame changes before it saves: one plot's growth (untimed; not the save's work).
@@ -74,6 +85,13 @@ struct FullRecordWorld {
     // The save and the end of its frame.
     void saveFrame() {
         game->UpdateGameData();
+        game->settle();
+    }
+    // A frame that changes one item of the warehouse, which saves, and its end.
+    void changeItemFrame() {
+        game->UpdateWarehouseList(Enum::Warehouse::Fruit, 80001 + int(frames % 9),
+                                  frames % 2 == 0 ? 1 : -1);
+        ++frames;
         game->settle();
     }
     ~FullRecordWorld() {
@@ -153,14 +171,23 @@ double secondsOf(const std::function<void()>& work) {
 // upsert runs second, with SQLite's code warm from the save and from reading the saved bytes
 // back: if anything, that favours the reference (by about 0.05 of the ratio, measured with the
 // order turned). The ratio is the figure; read its min and median.
+// With an argument, the record holds that many more warehouse items and the frame changes one
+// of the nine plots' fruit instead (the lookup and the save of that one item).
 void BM_SaveAgainstBareUpsert(benchmark::State& state) {
-    FullRecordWorld world;
+    const int64_t extraItems = state.range(0);
+    FullRecordWorld world(extraItems);
+    state.counters["record_bytes"] = static_cast<double>(world.game->encodeRecord().size());
     BareUpsert bare(world.dir + "/bare.db");
     double save = 0, reference = 0;
     for (auto _ : state) {
         world.clock->advance(0.001);
-        world.growPlot();
-        const double one = secondsOf([&] { world.saveFrame(); });
+        if (extraItems == 0) world.growPlot();
+        const double one = secondsOf([&] {
+            if (extraItems == 0)
+                world.saveFrame();
+            else
+                world.changeItemFrame();
+        });
         const std::string text = world.prefs->getString(ProfileGame::kGameDataKey, "");
         reference += secondsOf([&] { bare.put(text); });
         save += one;
@@ -172,6 +199,8 @@ void BM_SaveAgainstBareUpsert(benchmark::State& state) {
     state.counters["ratio"] = save / reference;
 }
 BENCHMARK(BM_SaveAgainstBareUpsert)
+    ->Arg(0)
+    ->Arg(10000)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(7)

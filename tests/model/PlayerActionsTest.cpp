@@ -146,14 +146,14 @@ TEST_F(PlayerActionsTest, AHarvestThatLeavesTheOrderOpenAnnouncesTheOrdersSlotOf
 TEST_F(PlayerActionsTest, AStepThatFailsHalfWayLeavesTheRecordAsItWas) {
     setPlot(kPlace1, PlaceType::Mature, clock->now());
     game().GetDutyID();
-    const json before = game().record();
+    const json before = game().wholeRecord();
     const json storedBefore = stored();
     watch();
     // The order's window opens in the middle of the harvest, after the plot, the coins and the
     // fruit have changed.
     game().setOpenWindow([](const std::string&) { throw std::runtime_error("no window"); });
     EXPECT_THROW(PlayerActions::harvest(kPlace1), std::runtime_error);
-    EXPECT_EQ(game().record(), before);
+    EXPECT_EQ(game().wholeRecord(), before);
     EXPECT_EQ(stored(), storedBefore);
     EXPECT_EQ(counting->saves, 0);
     EXPECT_TRUE(changes.empty());
@@ -307,13 +307,13 @@ TEST_F(PlayerActionsTest, ARefusedActionChangesSavesAndEmitsNothing) {
         game().GetSomeoneQuestState(ProfileGame::kQuestHarvest);
         if (c.setUp) c.setUp();
         game().UpdateGameData();
-        const json before = game().record();
+        const json before = game().wholeRecord();
         const json storedBefore = stored();
         watch();
         const ActionResult result = c.act();
         EXPECT_EQ(result.refusal, c.refusal);
         EXPECT_FALSE(result.done());
-        EXPECT_EQ(game().record(), before);
+        EXPECT_EQ(game().wholeRecord(), before);
         EXPECT_EQ(stored(), storedBefore);
         EXPECT_EQ(counting->saves, 0);
         EXPECT_TRUE(changes.empty());
@@ -517,12 +517,12 @@ TEST_F(PlayerActionsTest, SeedRewardsPayOneRandomPlantEachOneToThreeOfThemAndUnk
     EXPECT_EQ(have(Warehouse::Seed, kPlace1), 3 + 2);
     EXPECT_EQ(have(Warehouse::Seed, kPlace3), 1);
 
-    const json before = game().record()["warehouseList"];
+    const json before = game().wholeRecord()["warehouseList"];
     const int64_t coins = game().GetGoldCoinNum();
     ActionResult unknown = PlayerActions::spin(3);
     ASSERT_TRUE(unknown.done());  // the ticket is spent
     EXPECT_TRUE(unknown.paid.empty());
-    EXPECT_EQ(game().record()["warehouseList"], before);
+    EXPECT_EQ(game().wholeRecord()["warehouseList"], before);
     EXPECT_EQ(game().GetGoldCoinNum(), coins);
     EXPECT_EQ(game().GetRotateTurntableCount(), 2);
 }

@@ -15,6 +15,7 @@ namespace {
 using Enum::Warehouse;
 using nlohmann::json;
 using test::ProfileFixture;
+using Items = std::vector<WarehouseItem>;
 
 class ProfileGameTest : public ProfileFixture {};
 
@@ -55,7 +56,7 @@ TEST_F(ProfileGameTest, StartCasesPickTheRightCopy) {
         game().InitGameData(c.host);
         EXPECT_EQ(game().record().value("marker", json()), c.marker ? json(c.marker) : json());
         if (!c.marker) {
-            EXPECT_EQ(game().record(), ProfileGame::freshRecord());
+            EXPECT_EQ(game().wholeRecord(), ProfileGame::freshRecord());
         }
         EXPECT_EQ(prefs->getString(ProfileGame::kGameDataKey) != (c.local ? c.local->dump() : ""),
                   c.savedNow);
@@ -70,14 +71,14 @@ TEST_F(ProfileGameTest, HostCopyUsedAsItIsKeepsUnknownFields) {
                        {"futureField", {{"a", {1, nullptr}}}},
                        {"placeDataList", {nullptr, {{"state", 2}, {"endTime", 9}}}}};
     game().InitGameData(host.dump());
-    EXPECT_EQ(game().record(), host);
+    EXPECT_EQ(game().wholeRecord(), host);
 }
 
 TEST_F(ProfileGameTest, HostProfileOfANewPlayerBuildsAFreshRecordSavedAndUploaded) {
     game().InitGameData(R"({"headUrl":"https://example.invalid/a.png","nickName":"小明"})");
     json expected = ProfileGame::freshRecord("https://example.invalid/a.png", "小明");
     expected["saveTime"] = kStart;
-    EXPECT_EQ(game().record(), expected);
+    EXPECT_EQ(game().wholeRecord(), expected);
     const json storedForm = json::parse(game().encodeRecord());
     EXPECT_EQ(storedForm["placeDataList"], json::object());
     EXPECT_EQ(stored(), storedForm);
@@ -277,9 +278,8 @@ TEST_F(ProfileGameTest, FieldsOfTheWrongTypeReadAsAbsent) {
     EXPECT_EQ(game().lazyField("placeDataList"), json::array());
     EXPECT_EQ(game().lazyField("unlockPlaceTab"), json::array());
     EXPECT_EQ(game().lazyField("usePlantAdNumTab"), json::array({{{"useTime", 3}}}));
-    EXPECT_EQ(game().GetWarehouseListByType(Warehouse::Fruit), json::array());
-    EXPECT_EQ(game().GetWarehouseListByType(Warehouse::Seed),
-              json::array({{{"id", 80002}, {"num", 2}}}));
+    EXPECT_EQ(game().GetWarehouseListByType(Warehouse::Fruit), Items());
+    EXPECT_EQ(game().GetWarehouseListByType(Warehouse::Seed), Items({{80002, 2}}));
     EXPECT_EQ(game().lazyField("rotateTurntableCountData"), json({{"count", 5}, {"useTime", 0}}));
     EXPECT_EQ(game().lazyField("questData"), json({{"list", {{{"id", 40001}, {"state", 2}}}}}));
     EXPECT_TRUE(log.contains("\"goldCoinNum\" is string, not a balance from 0"));
@@ -353,7 +353,7 @@ TEST_F(ProfileGameTest, MapsFromOtherEncodersReadBack) {
     EXPECT_EQ((*IntKeyMap::find(plots, 3))["endTime"], 30);
     EXPECT_EQ(IntKeyMap::keys(game().lazyField("unlockPlaceTab")), std::vector<int64_t>{2});
     EXPECT_EQ(game().GetNumInWarehouseListByTypeAndId(Warehouse::Seed, 80001), 3);
-    EXPECT_EQ(game().GetWarehouseListByType(Warehouse::Accelerator), json::array());
+    EXPECT_EQ(game().GetWarehouseListByType(Warehouse::Accelerator), Items());
     game().UpdateGameData();
     json saved = stored();
     EXPECT_EQ(saved["placeDataList"],
@@ -503,7 +503,7 @@ TEST_F(ProfileGameTest, BalancesAndCountsStayWithinZeroTo2Pow53) {
         // A fractional balance is a balance; a fractional count is not.
         EXPECT_EQ(game().GetGoldCoinNum(), std::string_view(bad) == "2.5" ? 3 : 50);
         EXPECT_TRUE(game().IsHaveGuide());
-        EXPECT_EQ(game().GetWarehouseListByType(Warehouse::Seed), json::array());
+        EXPECT_EQ(game().GetWarehouseListByType(Warehouse::Seed), Items());
         EXPECT_TRUE(log.contains("not a whole count from 0"));
     }
 }
@@ -608,17 +608,16 @@ TEST_F(ProfileGameTest, WarehouseItemsAreAddedChangedAndRemovedAtZero) {
     EXPECT_EQ(game().GetNumInWarehouseListByTypeAndId(Warehouse::Seed, 80001), 3);
     EXPECT_EQ(game().GetNumInWarehouseListByTypeAndId(Warehouse::Accelerator, 4002), 5);
     game().UpdateWarehouseList(Warehouse::Seed, 80001, -3);
-    EXPECT_EQ(game().GetWarehouseListByType(Warehouse::Seed),
-              json::array({{{"id", 80002}, {"num", 3}}}));
+    EXPECT_EQ(game().GetWarehouseListByType(Warehouse::Seed), Items({{80002, 3}}));
     game().UpdateWarehouseList(Warehouse::Fruit, 80005, 2);
     EXPECT_EQ(game().GetNumInWarehouseListByTypeAndId(Warehouse::Fruit, 80005), 2);
     game().UpdateWarehouseList(Warehouse::Fruit, 80005, 1);
     EXPECT_EQ(game().GetNumInWarehouseListByTypeAndId(Warehouse::Fruit, 80005), 3);
     game().UpdateWarehouseList(Warehouse::Seed, 80002, -5);  // below zero: removed too
-    EXPECT_EQ(game().GetWarehouseListByType(Warehouse::Seed), json::array());
+    EXPECT_EQ(game().GetWarehouseListByType(Warehouse::Seed), Items());
     LogCapture log;
     game().UpdateWarehouseList(Warehouse::Seed, 80009, -1);  // absent: nothing stored
-    EXPECT_EQ(game().GetWarehouseListByType(Warehouse::Seed), json::array());
+    EXPECT_EQ(game().GetWarehouseListByType(Warehouse::Seed), Items());
     EXPECT_EQ(stored()["warehouseList"],
               json::parse(R"([[{"id":80005,"num":3}],{},[{"id":4002,"num":5}]])"));
 }
@@ -631,9 +630,14 @@ TEST_F(ProfileGameTest, WarehouseCountsTheLastItemOfAnIdAndIsCreatedWhenMissing)
     EXPECT_EQ(game().GetNumInWarehouseListByTypeAndId(Warehouse::Fruit, 80001), 4);
     game().UpdateWarehouseList(Warehouse::Fruit, 80001, -4);  // the last one goes
     EXPECT_EQ(game().GetNumInWarehouseListByTypeAndId(Warehouse::Fruit, 80001), 1);
-    EXPECT_EQ(game().GetWarehouseListByType(Warehouse::Accelerator), json::array());
-    game().record().erase("warehouseList");
+    EXPECT_EQ(game().GetWarehouseListByType(Warehouse::Accelerator), Items());
+    prefs->setString(ProfileGame::kGameDataKey, R"({"saveTime":5})");
+    game().InitGameData("");
     EXPECT_EQ(game().GetNumInWarehouseListByTypeAndId(Warehouse::Seed, 80002), 3);  // fresh stock
+    game().UpdateGameData();
+    EXPECT_EQ(
+        stored()["warehouseList"],
+        json::parse(R"([{},[{"id":80001,"num":3},{"id":80002,"num":3}],[{"id":4002,"num":5}]])"));
 }
 
 // ---- Utilities and outward calls ---------------------------------------------------------

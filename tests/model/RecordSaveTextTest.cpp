@@ -46,6 +46,15 @@ TEST_F(RecordSaveTextTest, EveryRuleThatChangesTheRecordIsStoredWholeThenAndLate
         {"red envelopes, throttled", [](ProfileGame& g) { g.RefreshRedEnvelopesNum(2); }},
         {"a seed into the warehouse",
          [](ProfileGame& g) { g.UpdateWarehouseList(Warehouse::Seed, 80002, 2); }},
+        {"a new warehouse item",
+         [](ProfileGame& g) { g.UpdateWarehouseList(Warehouse::Fruit, 80004, 1); }},
+        {"the first of two items taken out",
+         [](ProfileGame& g) { g.UpdateWarehouseList(Warehouse::Seed, 80001, -3); }},
+        {"a section added by a look at it",
+         [](ProfileGame& g) {
+             g.GetWarehouseListByType(static_cast<Warehouse>(5));
+             g.UpdateGameData();
+         }},
         {"the tutorial's next step", [](ProfileGame& g) { g.UpdateCurGuide(); }},
         {"the next order", [](ProfileGame& g) { g.UpdateDutyID(g.GetDutyID() + 1); }},
         {"a plot unlocked", [](ProfileGame& g) { g.UpdateUnlockPlot(80003); }},

@@ -19,8 +19,7 @@ class BoxMainTest : public SideFixture {
             return game().GetNumInWarehouseListByTypeAndId(Enum::Warehouse::Accelerator,
                                                            ProfileGame::kAcceleratorItemId);
         int64_t seeds = 0;
-        for (const auto& e : game().GetWarehouseListByType(Enum::Warehouse::Seed))
-            seeds += ProfileGame::readInt(e, "num");
+        for (const auto& e : game().GetWarehouseListByType(Enum::Warehouse::Seed)) seeds += e.num;
         return seeds;
     }
 };

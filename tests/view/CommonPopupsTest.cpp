@@ -224,7 +224,7 @@ TEST_F(CommonPopupsTest, SeedRewardFillsOneSlotPerPaidSeed) {
         SCOPED_TRACE(std::to_string(seeds) + " seeds");
         int64_t before = 0;
         for (const auto& item : game().GetWarehouseListByType(Enum::Warehouse::Seed))
-            before += ProfileGame::readInt(item, "num");
+            before += item.num;
         Tanchuang3Args reward;
         reward.rewardData = {{"TypeNum", 2}, {"Level", seeds}, {"Rewardname", "种子"}};
         reward.paid.seeds.assign(paid.begin(), paid.begin() + seeds);
@@ -243,7 +243,7 @@ TEST_F(CommonPopupsTest, SeedRewardFillsOneSlotPerPaidSeed) {
         EXPECT_TRUE(visible(at(popup, "n7")));
         int64_t after = 0;
         for (const auto& item : game().GetWarehouseListByType(Enum::Warehouse::Seed))
-            after += ProfileGame::readInt(item, "num");
+            after += item.num;
         EXPECT_EQ(after, before);  // paid by the action, not by the popup
         press("Tanchuang3", "n4");
     }

@@ -40,12 +40,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     clock.set(1767225600.0);
     auto input = fuzz::parts(data, size, 2);
     ProfileGame& first = start(input[0], input[1]);
-    const nlohmann::json chosen = first.record();
+    const nlohmann::json chosen = first.wholeRecord();
     const std::string text = first.encodeRecord();
-    if (first.record() != chosen) fuzz::fail("encoding changed the record in memory");
+    if (first.wholeRecord() != chosen) fuzz::fail("encoding changed the record in memory");
 
     ProfileGame& again = start(text, "");
-    if (again.record() != chosen)
+    if (again.wholeRecord() != chosen)
         fuzz::fail("the record saved does not read back the same: " + text);
     if (again.encodeRecord() != text) fuzz::fail("the record read back encodes otherwise: " + text);
     return 0;

@@ -22,15 +22,6 @@ using nlohmann::json;
 
 namespace {
 
-json item(int64_t id, int64_t num) {
-    return {{"id", id}, {"num", num}};
-}
-
-json freshWarehouse() {
-    return json::array({json::array(), json::array({item(80001, 3), item(80002, 3)}),
-                        json::array({item(4002, 5)})});
-}
-
 const json& freshFields() {
     static const json fields = {
         {"dutyID", 0},
@@ -43,7 +34,6 @@ const json& freshFields() {
         {"usePlantAdNumTab",
          json::array({ProfileGame::freshAdCounter(), ProfileGame::freshAdCounter(),
                       ProfileGame::freshAdCounter()})},
-        {"warehouseList", freshWarehouse()},
         {"rotateTurntableCountData", {{"count", 5}, {"useTime", 0}}},
         {"questData", ProfileGame::freshQuestData()},
     };
@@ -181,7 +171,9 @@ void boundProfileTexts(json& record, const std::string& where) {
 
 }  // namespace
 
-ProfileGame::ProfileGame() : record_(freshRecord()), scratchList_(json::array()) {}
+ProfileGame::ProfileGame() {
+    replaceRecord(freshRecord());
+}
 
 double ProfileGame::now() {
     return Service<Clock>::get().now();
@@ -230,6 +222,7 @@ json ProfileGame::freshAdCounter() {
 json ProfileGame::freshRecord(std::optional<std::string> headUrl,
                               std::optional<std::string> nickName) {
     json record = freshFields();
+    record[kWarehouseField] = WarehouseRecord::fresh().toJson();
     if (headUrl && !headUrl->empty()) record["headUrl"] = *headUrl;
     if (nickName && !nickName->empty()) record["nickName"] = *nickName;
     boundProfileTexts(record, "host profile");
@@ -237,6 +230,8 @@ json ProfileGame::freshRecord(std::optional<std::string> headUrl,
 }
 
 json& ProfileGame::lazyField(const std::string& name) {
+    if (name == kWarehouseField)
+        throw std::logic_error("the warehouse is reached through its operations, not lazyField");
     if (!touched(name)) touched_.push_back(name);
     auto it = record_.find(name);
     if (it == record_.end()) it = record_.emplace(name, freshFields().value(name, json())).first;
@@ -292,8 +287,42 @@ bool ProfileGame::touched(const std::string& field) const {
 }
 
 void ProfileGame::replaceRecord(json record) {
+    if (auto it = record.find(kWarehouseField); it != record.end()) {
+        warehouse_.emplace(*it);
+        record.erase(it);
+    } else {
+        warehouse_.reset();
+    }
     record_ = std::move(record);
     allTouched_ = true;
+}
+
+WarehouseRecord& ProfileGame::warehouse() {
+    if (!warehouse_) warehouse_ = WarehouseRecord::fresh();
+    return *warehouse_;
+}
+
+void ProfileGame::joinRecordText(const std::vector<FieldText>& fields, std::string& out) const {
+    if (record_.contains(kWarehouseField))
+        throw std::logic_error("the warehouse was put into record(); use its operations");
+    out = '{';
+    bool warehouseDone = !warehouse_;
+    const auto putWarehouse = [&] {
+        if (out.size() > 1) out += ',';
+        out += '"';
+        out += kWarehouseField;
+        out += "\":";
+        warehouse_->appendText(out);
+        warehouseDone = true;
+    };
+    for (const FieldText& field : fields) {
+        // In the record's order of keys, as the other fields are.
+        if (!warehouseDone && field.key > kWarehouseField) putWarehouse();
+        if (out.size() > 1) out += ',';
+        out += field.text;
+    }
+    if (!warehouseDone) putWarehouse();
+    out += '}';
 }
 
 void ProfileGame::updateFieldTexts() {
@@ -337,9 +366,18 @@ std::optional<std::string> ProfileGame::staleField() const {
     return std::nullopt;
 }
 
+json ProfileGame::wholeRecord() const {
+    json whole = record_;
+    if (warehouse_) whole[kWarehouseField] = warehouse_->toJson();
+    return whole;
+}
+
 std::string ProfileGame::encodeRecord() const {
+    std::vector<FieldText> fields;
+    for (const auto& [key, value] : record_.get_ref<const json::object_t&>())
+        writeRecordField(key, value, fields.emplace_back(FieldText{key, {}}).text);
     std::string text;
-    writeRecord(record_, text);
+    joinRecordText(fields, text);
     return text;
 }
 
@@ -468,12 +506,7 @@ void ProfileGame::UpdateGameData(bool force) {
     lastSave_ = saveTime;
     lazyField("saveTime") = saveTime;
     updateFieldTexts();
-    saveText_ = '{';
-    for (const FieldText& field : fieldTexts_) {
-        if (&field != &fieldTexts_.front()) saveText_ += ',';
-        saveText_ += field.text;
-    }
-    saveText_ += '}';
+    joinRecordText(fieldTexts_, saveText_);
     if (saveText_.size() > kRecordLimits.maxBytes) {
         // The next start would refuse it, and then the host's copy or a new player would win.
         Log::error(
@@ -547,45 +580,16 @@ void ProfileGame::RefreshRedEnvelopesNum(int64_t change) {
     UpdateGameData();
 }
 
-json& ProfileGame::GetWarehouseListByType(Enum::Warehouse section) {
-    const int key = Enum::value(section);
-    if (key < 1 || key > IntKeyMap::kMaxKey) {
-        Log::error("warehouse: no section {}", key);
-        scratchList_ = json::array();
-        return scratchList_;
-    }
-    json& warehouse = lazyField("warehouseList");
-    if (json* list = IntKeyMap::find(warehouse, key)) return *list;
-    return IntKeyMap::set(warehouse, key, json::array());
+const std::vector<WarehouseItem>& ProfileGame::GetWarehouseListByType(Enum::Warehouse section) {
+    return warehouse().items(section);
 }
 
 int64_t ProfileGame::GetNumInWarehouseListByTypeAndId(Enum::Warehouse section, int64_t id) {
-    const json& list = GetWarehouseListByType(section);
-    int64_t num = 0;
-    for (const auto& entry : list)
-        if (readInt(entry, "id") == id) num = readInt(entry, "num");
-    return num;
+    return warehouse().amount(section, id);
 }
 
 void ProfileGame::UpdateWarehouseList(Enum::Warehouse section, int64_t id, int64_t change) {
-    json& list = GetWarehouseListByType(section);
-    std::optional<size_t> last;
-    for (size_t i = 0; i < list.size(); ++i)
-        if (readInt(list[i], "id") == id) last = i;
-    if (!last) {
-        // An item never holds nothing or less: taking from an absent item stores nothing.
-        if (change > 0)
-            list.push_back(item(id, addCount(0, change)));
-        else
-            Log::warn("warehouse {}: item {} is absent; change {} ignored", Enum::value(section),
-                      id, change);
-    } else {
-        const int64_t amount = addCount(readInt(list[*last], "num"), change);
-        if (amount > 0)
-            list[*last]["num"] = amount;
-        else
-            list.erase(*last);
-    }
+    warehouse().add(section, id, change);
     UpdateGameData();
 }
 

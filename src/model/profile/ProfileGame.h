@@ -27,6 +27,7 @@
 
 #include "model/Enum.h"
 #include "model/profile/ProfileBase.h"
+#include "model/record/WarehouseRecord.h"
 #include "platform/JsonLimits.h"
 
 namespace acre {
@@ -119,6 +120,8 @@ class ProfileGame final : public ProfileBase {
     bool saveFailing() const { return saveFailing_; }
     // The record as it would be stored: integer-keyed maps as arrays, empty maps as "{}".
     std::string encodeRecord() const;
+    // The whole record, the warehouse too, as JSON in its in-memory form (for comparisons).
+    nlohmann::json wholeRecord() const;
 
     // ---- One change of the record (ProfileGameChange.cpp) -----------------------------------
     // Makes the operations run while it is open one change of the record, for the player's
@@ -142,6 +145,7 @@ class ProfileGame final : public ProfileBase {
         bool outer_;
         bool committed_ = false;
         nlohmann::json before_;
+        std::optional<WarehouseRecord> warehouseBefore_;
     };
 
     // ---- Balances --------------------------------------------------------------------------
@@ -154,10 +158,10 @@ class ProfileGame final : public ProfileBase {
     // Adds `change`, emits RefreshRedEnvelopesNum, throttled save (the host's cash-out).
     void RefreshRedEnvelopesNum(int64_t change);
 
-    // ---- Warehouse -------------------------------------------------------------------------
-    // The live item list ({"id", "num"} objects) of a section. The reference holds until the
-    // record changes shape (another section added, the record replaced): do not keep it.
-    nlohmann::json& GetWarehouseListByType(Enum::Warehouse section);
+    // ---- Warehouse (model/record/WarehouseRecord.h) ----------------------------------------
+    // The items of a section, in stored order. The reference holds until the warehouse
+    // changes or the record is replaced: read it, do not keep it.
+    const std::vector<WarehouseItem>& GetWarehouseListByType(Enum::Warehouse section);
     // "num" of the last item with `id`, or 0.
     int64_t GetNumInWarehouseListByTypeAndId(Enum::Warehouse section, int64_t id);
     // Adds `change` to the item (appending it when new, removing it when it reaches 0 or
@@ -339,9 +343,12 @@ class ProfileGame final : public ProfileBase {
     static bool CheckTwoTimeIsInDay(double a, double b);
 
     // ---- Record access for the rules of plots, counters, quests and orders -----------------
+    // The record's field of the warehouse, which is not in record(): it is typed and keeps
+    // its items' texts (WarehouseRecord).
+    static constexpr const char* kWarehouseField = "warehouseList";
     // A save reuses the stored text of every field not reached for change since the last
     // settle(): the record is changed only through lazyField() (one field) and record()
-    // (every field), and no reference into it is kept past settle().
+    // (every field but the warehouse), and no reference into it is kept past settle().
     nlohmann::json& record() {
         allTouched_ = true;
         return record_;
@@ -356,7 +363,8 @@ class ProfileGame final : public ProfileBase {
     std::optional<std::string> staleField() const;
     // The field `name`, first given its fresh value when absent. Fields with a fresh value:
     // dutyID, goldCoinNum, guide, redEnvelopes, saveTime, unlockPlaceTab, placeDataList,
-    // usePlantAdNumTab, warehouseList, rotateTurntableCountData, questData.
+    // usePlantAdNumTab, rotateTurntableCountData, questData. The warehouse is no such field
+    // (std::logic_error): it is reached through its operations.
     nlohmann::json& lazyField(const std::string& name);
     // A fresh ad counter ({"count": 0, "useTime": 0}).
     static nlohmann::json freshAdCounter();
@@ -401,14 +409,22 @@ class ProfileGame final : public ProfileBase {
     // RefreshQuest, then a throttled save.
     void finishQuestChange(int64_t questId);
 
-    // Replaces the whole record (loaded, made new or put back): every field's text is made again.
+    // Replaces the whole record (loaded, made new or put back): every field's text is made
+    // again, and the warehouse field is taken out into warehouse_.
     void replaceRecord(nlohmann::json record);
+    // The warehouse, first the fresh stock when the record had none.
+    WarehouseRecord& warehouse();
+    struct FieldText;
+    // The stored text of a record whose fields (but the warehouse) have the texts `fields`,
+    // in their order, into `out`.
+    void joinRecordText(const std::vector<FieldText>& fields, std::string& out) const;
     bool touched(const std::string& field) const;
     // Makes the kept text of each field reached since settle() (all when the record's fields
     // changed) again.
     void updateFieldTexts();
 
-    nlohmann::json record_;
+    nlohmann::json record_;                     // every field but the warehouse
+    std::optional<WarehouseRecord> warehouse_;  // nullopt when the record has none
     // The stored text of each field of record_, in its order, as the last save or settle()
     // made it; the save joins them.
     struct FieldText {
@@ -434,7 +450,6 @@ class ProfileGame final : public ProfileBase {
     bool saveFailing_ = false;  // the last save's text is not kept locally
     double retryAt_ = 0;
     double retryDelay_ = kSaveRetryFirst;
-    nlohmann::json scratchList_;
     UploadHook sendMessage_;
     TipsHook showTips_;
     HttpGetHook httpGet_;

@@ -9,6 +9,7 @@ using nlohmann::json;
 ProfileGame::Change::Change(ProfileGame& game) : game_(game), outer_(!game.pending_) {
     if (!outer_) return;
     before_ = game_.record_;
+    warehouseBefore_ = game_.warehouse_;
     // Assigned, not emplaced: clang decides that Pending cannot be made from nothing while
     // ProfileGame, which holds the optional, is still being defined.
     game_.pending_ = Pending{};
@@ -17,6 +18,7 @@ ProfileGame::Change::Change(ProfileGame& game) : game_(game), outer_(!game.pendi
 ProfileGame::Change::~Change() {
     if (!outer_ || committed_) return;
     game_.replaceRecord(std::move(before_));
+    game_.warehouse_ = std::move(warehouseBefore_);
     game_.pending_.reset();
 }
 

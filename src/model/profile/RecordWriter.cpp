@@ -226,6 +226,11 @@ void writeValue(Writer& out, const json& value, Shape shape) {
 
 }  // namespace
 
+void writeRecordValue(const json& value, std::string& out) {
+    Writer writer(out, 32);
+    writeValue(writer, value, Shape::Plain);
+}
+
 void writeRecord(const json& record, std::string& out) {
     Writer writer(out, 2048);
     writeValue(writer, record, Shape::Record);

@@ -19,5 +19,7 @@ void writeRecord(const nlohmann::json& record, std::string& out);
 // The same for one field of the record: its part of the record's text, "key":value, without
 // the comma between fields.
 void writeRecordField(const std::string& key, const nlohmann::json& value, std::string& out);
+// The same for a value inside a field that holds no integer-keyed map (a warehouse item).
+void writeRecordValue(const nlohmann::json& value, std::string& out);
 
 }  // namespace acre

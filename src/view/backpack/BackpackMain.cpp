@@ -13,7 +13,7 @@ void BackpackMain::onInit() {
         list->setItemRenderer([this](int index, GObject& item) {
             // The list renders only while this window lives; the entries are read afresh,
             // since the warehouse may have changed shape since the last look.
-            const nlohmann::json& entries = Profile::Game().GetWarehouseListByType(kind_);
+            const auto& entries = Profile::Game().GetWarehouseListByType(kind_);
             auto* cell = dynamic_cast<BackpackMainCell*>(&item);
             if (cell && index >= 0 && static_cast<size_t>(index) < entries.size())
                 cell->setEntry(kind_, entries[static_cast<size_t>(index)]);
@@ -25,7 +25,7 @@ void BackpackMain::updateView(const ViewArgs&) {
 }
 
 void BackpackMain::ShowList() {
-    const nlohmann::json& entries = Profile::Game().GetWarehouseListByType(kind_);
+    const auto& entries = Profile::Game().GetWarehouseListByType(kind_);
     const int count = static_cast<int>(entries.size());
     if (Controller* tab = getController("c1")) tab->setSelectedIndex(Enum::value(kind_) - 1);
     if (Controller* page = getController("c2")) page->setSelectedIndex(count == 0 ? 1 : 0);

@@ -16,9 +16,9 @@ void BackpackMainCell::onInit() {
     addClickListener([this](EventContext&) { showWhatItIs(); });
 }
 
-void BackpackMainCell::setEntry(Enum::Warehouse kind, const nlohmann::json& entry) {
+void BackpackMainCell::setEntry(Enum::Warehouse kind, const WarehouseItem& entry) {
     ProfileGame& game = Profile::Game();
-    const int64_t id = ProfileGame::readInt(entry, "id");
+    const int64_t id = entry.id;
     kind_ = kind;
     id_ = id;
     std::string picture;
@@ -34,8 +34,7 @@ void BackpackMainCell::setEntry(Enum::Warehouse kind, const nlohmann::json& entr
             break;
     }
     if (auto* loader = getChild<GLoader>("n10")) loader->setURL(picture);
-    if (auto* count = getChild<GTextField>("n11"))
-        count->setText(std::to_string(ProfileGame::readInt(entry, "num")));
+    if (auto* count = getChild<GTextField>("n11")) count->setText(std::to_string(entry.num));
 }
 
 void BackpackMainCell::showWhatItIs() {

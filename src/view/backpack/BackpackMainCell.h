@@ -2,9 +2,8 @@
 // it says in a floating tip what the item is and what it is for.
 #pragma once
 
-#include <nlohmann/json_fwd.hpp>
-
 #include "model/Enum.h"
+#include "model/record/WarehouseRecord.h"
 #include "view/backpack/auto/BackpackMainCellBase.h"
 
 namespace acre {
@@ -12,8 +11,8 @@ namespace acre {
 class BackpackMainCell : public BackpackMainCellBase {
   public:
     void onInit() override;
-    // Shows `entry` ({"id", "num"}) of the warehouse section `kind`.
-    void setEntry(Enum::Warehouse kind, const nlohmann::json& entry);
+    // Shows `entry` of the warehouse section `kind`.
+    void setEntry(Enum::Warehouse kind, const WarehouseItem& entry);
 
   private:
     void showWhatItIs();

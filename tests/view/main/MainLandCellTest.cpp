@@ -24,8 +24,10 @@ class MainLandCellTest : public FarmFixture {
     void setCoins(int64_t coins) { game().UpdateGoldCoinNum(coins - game().GetGoldCoinNum()); }
     void emptyWarehouse() {
         for (Warehouse s : {Warehouse::Fruit, Warehouse::Seed, Warehouse::Accelerator})
-            game().GetWarehouseListByType(s) = nlohmann::json::array();
-        game().UpdateGameData();
+            while (!game().GetWarehouseListByType(s).empty()) {
+                const WarehouseItem last = game().GetWarehouseListByType(s).back();
+                game().UpdateWarehouseList(s, last.id, -last.num);
+            }
     }
     void useAllViews(PlantAdType kind) {
         while (game().IsHavePlantAdNum(kind)) game().UpdatePlantAdNum(kind);
