@@ -17,8 +17,9 @@ json itemValue(int64_t id, int64_t num) {
 }  // namespace
 
 WarehouseRecord WarehouseRecord::fresh() {
-    return WarehouseRecord(json::array({json::array(), json::array({itemValue(80001, 3), itemValue(80002, 3)}),
-                                  json::array({itemValue(ProfileGame::kAcceleratorItemId, 5)})}));
+    return WarehouseRecord(
+        json::array({json::array(), json::array({itemValue(80001, 3), itemValue(80002, 3)}),
+                     json::array({itemValue(ProfileGame::kAcceleratorItemId, 5)})}));
 }
 
 WarehouseRecord::WarehouseRecord(const json& sanitized) {
@@ -76,8 +77,8 @@ bool WarehouseRecord::add(Enum::Warehouse which, int64_t id, int64_t change) {
     if (last == list.rend()) {
         // An item never holds nothing or less: taking from an absent item stores nothing.
         if (change <= 0) {
-            Log::warn("warehouse {}: item {} is absent; change {} ignored", Enum::value(which),
-                      id, change);
+            Log::warn("warehouse {}: item {} is absent; change {} ignored", Enum::value(which), id,
+                      change);
             return false;
         }
         const int64_t num = ProfileGame::addCount(0, change);
