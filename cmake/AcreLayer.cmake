@@ -3,7 +3,7 @@
 set(ACRE_DESKTOP_ONLY "/platform/Curl[A-Za-z]*\\.cpp$" "/platform/FileDownloader\\.cpp$"
     "/platform/StreamHasher\\.cpp$" "/platform/Md5OpenSsl\\.cpp$" "/framework/Crypto\\.cpp$"
     "/platform/CrashSignals\\.cpp$" "/engine/DefaultFont\\.cpp$" "/engine/FrameLoopRun\\.cpp$"
-    "/engine/MixerLibrary\\.cpp$")
+    "/engine/MixerLibrary\\.cpp$" "/engine/Ffmpeg[A-Za-z]*\\.cpp$" "/engine/FilmDecoder\\.cpp$")
 
 # The warnings every layer, its tests and the tools are built with.
 set(ACRE_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Woverloaded-virtual)

@@ -18,6 +18,7 @@
 #include "engine/Scheduler.h"
 #include "engine/SdlAudioPlayer.h"
 #include "engine/SdlCanvas.h"
+#include "engine/VideoPlayer.h"
 #include "framework/GameConfig.h"
 #include "framework/ModuleConfig.h"
 #include "framework/manager/SdkManager.h"
@@ -57,6 +58,7 @@ Application::Application(AppOptions options) : options_(std::move(options)) {}
 Application::~Application() {
     launcher_.reset();
     if (hostSim_) Service<HostTransport>::reset();
+    Service<VideoPlayer>::reset();  // it draws with the renderer
     root_.reset();
     GObject::destroyRemoved();
     loop_.reset();
@@ -125,6 +127,10 @@ bool Application::init() {
     if (auto* audio = dynamic_cast<SdlAudioPlayer*>(&Service<AudioPlayer>::get()))
         audio->setPathResolver(resolve);
     loop_ = std::make_unique<FrameLoop>(*renderer_, *canvas_);
+    Service<VideoPlayer>::install(makeVideoPlayer(*renderer_, ro.headless));
+    auto video = []() -> VideoPlayer& { return Service<VideoPlayer>::get(); };
+    // Leaving the app pauses the film, and so ends it.
+    loop_->setBackgroundHandler([video] { video().pause(); });
     Service<GameUtils>::get().setAlertPresenter(
         [this](const GameUtils::Alert& alert, GameUtils::AlertCallback done) {
             loop_->alert().show(alert.title, alert.message, alert.buttons, std::move(done));
@@ -134,7 +140,7 @@ bool Application::init() {
         hostSim_ = &Service<HostTransport>::install(std::make_unique<HostSimulator>());
         hostSimOverlay_ = &root_->addChild<HostSimOverlay>(*hostSim_, renderer_->designSize());
     }
-    loop_->setUpdate([this](double dt) {
+    loop_->setUpdate([this, video](double dt) {
         if (hostSim_) {
             hostSim_->update();
             hostSimOverlay_->refresh();
@@ -142,6 +148,7 @@ bool Application::init() {
         // Network answers and downloads get a slice of the frame here, and the time the
         // frame leaves (setSpareTime).
         if (launcher_) launcher_->pump(0.002);
+        video().update(dt);
         Service<Scheduler>::get().update(dt);
         root_->update(dt);
         // Nothing holds a reference into the player record past the frame's update.
@@ -149,8 +156,11 @@ bool Application::init() {
         Profile::Game().retryFailedSave();
         lastFrameSeconds_ = dt;
     });
-    loop_->setNextWork([this] {
-        if (Service<TweenManager>::get().busy() || (launcher_ && launcher_->busy())) return 0.0;
+    loop_->setNextWork([this, video] {
+        // A film shows a new picture every few frames.
+        if (video().shown() || Service<TweenManager>::get().busy() ||
+            (launcher_ && launcher_->busy()))
+            return 0.0;
         double due = Service<Scheduler>::get().secondsUntilDue();
         // The simulated video's countdown shows whole seconds.
         if (const auto left = hostSim_ ? hostSim_->videoSecondsLeft() : std::nullopt)
@@ -162,13 +172,16 @@ bool Application::init() {
         launcher_->pump(seconds);
         return true;
     });
-    loop_->setDraw([this](Canvas& canvas) {
+    loop_->setDraw([this, video](Canvas& canvas) {
         root_->draw(canvas);
+        video().draw(canvas);  // over the whole scene, as a phone's player view is
         overlay_.draw(canvas, {lastFrameSeconds_, loop_->drawnCount(), GObject::liveCount(),
                                UIManage().openWindows().size(), canvas_->atlas().fill()});
     });
-    loop_->setPointerHandler([this](const PointerEvent& e) { root_->dispatch(e); });
-    loop_->setKeyHandler([this](const KeyEvent& e) {
+    loop_->setPointerHandler([this, video](const PointerEvent& e) {
+        if (!video().handlePointer(e)) root_->dispatch(e);
+    });
+    loop_->setKeyHandler([this, video](const KeyEvent& e) {
         if (e.key == KeyEvent::Key::Overlay) {
             overlay_.toggle();
             return;
@@ -181,6 +194,7 @@ bool Application::init() {
             root_->dispatch(e);
             return;
         }
+        if (video().shown()) return;  // a film holds Back, as a phone's player does
         // The host's own screens are above the game's windows.
         if (!hostSimOverlay_ || !hostSimOverlay_->back()) UIManage().pressBack();
     });

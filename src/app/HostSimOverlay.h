@@ -1,5 +1,6 @@
 // What the desktop host simulator shows on screen, above the game, drawn with the game's own
-// pictures and lettering: the rewarded video as a dimmed countdown with a skip button, and a
+// pictures and lettering: the rewarded video, where no film can be played, as a dimmed
+// countdown with a skip button, and a
 // host window as a panel with the window's Chinese title, a line saying what the host app
 // shows there, and a close button. Play scripts reach them as root/hostSim/video/skip and
 // root/hostSim/window/close.

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "framework/manager/SdkManager.h"
+#include "framework/video/VideoPlayerUtil.h"
 #include "platform/Clock.h"
 #include "platform/FileSystem.h"
 #include "platform/Log.h"
@@ -113,12 +114,29 @@ json HostSimulator::answerWindow(const json& args) {
 }
 
 void HostSimulator::startVideo() {
-    if (videoEnds_) {
+    if (videoEnds_ || filmPlaying_) {
         Log::warn("host-sim: a rewarded video is already playing");
         return;
     }
+    if (VideoPlayerUtil::play(
+            kFilm, [this] { filmClosed(); }, true, kSkipAfterSeconds)) {
+        filmPlaying_ = true;
+        Log::info("host-sim: rewarded video {}", kFilm);
+        return;
+    }
+    // No film to be had: the countdown. The film's close handler above still comes.
     videoEnds_ = now() + videoSeconds_;
     Log::info("host-sim: rewarded video of {:.1f} s", videoSeconds_);
+}
+
+void HostSimulator::filmClosed() {
+    if (!filmPlaying_) return;  // the countdown's road
+    filmPlaying_ = false;
+    const bool watched = Service<VideoPlayer>::get().lastEnd() == VideoPlayer::Event::Completed;
+    Log::info("host-sim: rewarded video {}", watched ? "watched" : "skipped: no reward");
+    const std::string method = "showRewardVideoAd";
+    deliverAnswer(
+        (watched ? LoopbackTransport::answerFor(method) : refusal(method, "video skipped")).dump());
 }
 
 void HostSimulator::update() {

@@ -2,9 +2,14 @@
 // host road of the start-up can be played there. Installed as the host transport, it answers
 // "initSdk" as a ready host with its cloud copy of the player record, keeps every uploaded
 // record ("CGGameInfo") as that copy in <data folder>/host-sim/cloud.json, plays a rewarded
-// video as a short countdown that ends in the answer, takes host windows by name and shows the
-// back button's host panel ("onBackPressed"). Every other method gets the desktop loop-back's
-// answer at once.
+// video, takes host windows by name and shows the back button's host panel ("onBackPressed").
+// Every other method gets the desktop loop-back's answer at once.
+//
+// The rewarded video is the game's film (kFilm) over the screen, as an ad network shows its
+// own: its skip button comes after kSkipAfterSeconds; watched to its end it pays (the answer
+// of a full watch), skipped or left (the app went to the background) it is refused. Where no
+// film can be played it is a countdown that ends in the full watch's answer, with a skip
+// that answers the same.
 //
 // The cloud file holds the player record's JSON text exactly as uploaded. A tester may write
 // it by hand before a start; no file means a host without a copy.
@@ -20,6 +25,8 @@ namespace acre {
 class HostSimulator final : public HostTransport {
   public:
     static constexpr double kVideoSeconds = 5.0;
+    static constexpr const char* kFilm = "video/reward.mp4";
+    static constexpr double kSkipAfterSeconds = 3.0;
 
     explicit HostSimulator(double videoSeconds = kVideoSeconds);
 
@@ -29,11 +36,13 @@ class HostSimulator final : public HostTransport {
 
     // Pumped once a frame: ends the playing video when its time (clock service) is up.
     void update();
-    // Seconds left of the playing video; nullopt when none plays. The on-screen countdown
-    // shows while this has a value.
+    // Seconds left of the countdown; nullopt when none runs. The on-screen countdown shows
+    // while this has a value.
     std::optional<double> videoSecondsLeft() const;
-    // The countdown's skip: ends the playing video now, with the answer of a full watch.
+    // The countdown's skip: ends it now, with the answer of a full watch.
     void skipVideo();
+    // The film plays (the video player shows it).
+    bool filmPlaying() const { return filmPlaying_; }
 
     // The host window shown now (a WINDOWS name, or "onBackPressed"), until closeHostWindow.
     const std::optional<std::string>& hostWindow() const { return hostWindow_; }
@@ -48,9 +57,11 @@ class HostSimulator final : public HostTransport {
     nlohmann::json answerWindow(const nlohmann::json& args);
     void startVideo();
     void endVideo();
+    void filmClosed();
 
     double videoSeconds_;
     std::optional<double> videoEnds_;
+    bool filmPlaying_ = false;
     std::optional<std::string> hostWindow_;
 };
 

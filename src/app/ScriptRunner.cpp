@@ -11,6 +11,7 @@
 #include "framework/ModuleConfig.h"
 #include "framework/manager/SdkManager.h"
 #include "framework/manager/UIManager.h"
+#include "framework/video/VideoPlayerUtil.h"
 #include "model/profile/Profile.h"
 #include "model/profile/ProfileGame.h"
 #include "platform/Clock.h"
@@ -203,6 +204,37 @@ bool ScriptRunner::tap(const std::string& path, std::string& error) {
     return tapAt(centre.x, centre.y);
 }
 
+bool ScriptRunner::playVideo(const std::string& args, std::string& error) {
+    std::istringstream in(args);
+    std::string path, mode, extra;
+    in >> path >> mode >> extra;
+    if (path.empty() || !(mode.empty() || mode == "fullscreen") || !extra.empty()) {
+        error = "video wants PATH [fullscreen], got '" + args + "'";
+        return false;
+    }
+    bool closed = false;
+    const VideoPlayer* player = VideoPlayerUtil::play(
+        path, [&] { closed = true; }, !mode.empty());
+    uint64_t drawn = player ? player->picturesShown() : 0;
+    for (double waited = 0; !closed; waited += FrameLoop::kFrameTime) {
+        if (waited > kVideoLimitSeconds) {
+            error = "video " + path + " had not ended after " +
+                    std::to_string(int(kVideoLimitSeconds)) + " s";
+            return false;
+        }
+        loop_.step();
+        // Headless frames are drawn only for a shot; a film's pictures as they come.
+        if (player && player->picturesShown() != drawn) {
+            drawn = player->picturesShown();
+            loop_.draw();
+        }
+    }
+    static const char* const kEnds[] = {"playing", "paused", "stopped", "completed"};
+    out_ << "video " << path << " "
+         << (player ? kEnds[int(Service<VideoPlayer>::get().lastEnd())] : "not played") << "\n";
+    return true;
+}
+
 bool ScriptRunner::execute(const std::string& line, std::string& error) {
     std::istringstream in(line);
     std::string command;
@@ -311,6 +343,7 @@ bool ScriptRunner::execute(const std::string& line, std::string& error) {
         loop_.step();
         return true;
     }
+    if (command == "video") return playVideo(rest, error);
     if (command == "host") {
         sdk().OnSDKCallBack(rest);
         loop_.step();

@@ -37,6 +37,9 @@ class ScriptRunner {
     bool execute(const std::string& line, std::string& error);
     bool tap(const std::string& path, std::string& error);
     bool tapAt(float x, float y);
+    // `video PATH [fullscreen]`: plays the film and runs frames until it has gone.
+    bool playVideo(const std::string& args, std::string& error);
+    static constexpr double kVideoLimitSeconds = 600;
     std::vector<std::pair<std::string, GObject*>> openWindows() const;
 
     FrameLoop& loop_;

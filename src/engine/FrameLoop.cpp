@@ -95,6 +95,11 @@ void FrameLoop::drawFrame() {
     canvas_.endFrame();
 }
 
+void FrameLoop::draw() {
+    drawFrame();
+    renderer_.present();
+}
+
 bool FrameLoop::screenshot(const std::string& path) {
     drawFrame();
     const bool ok = renderer_.saveScreenshot(path);
@@ -108,6 +113,11 @@ void FrameLoop::pollEvents() {
         if (event.type == SDL_QUIT) {
             quit_ = true;
             continue;
+        }
+        if (event.type == SDL_APP_WILLENTERBACKGROUND ||
+            (event.type == SDL_WINDOWEVENT && (event.window.event == SDL_WINDOWEVENT_MINIMIZED ||
+                                               event.window.event == SDL_WINDOWEVENT_HIDDEN))) {
+            if (background_) guarded("going to the background", background_);
         }
         if (event.type == SDL_WINDOWEVENT) {
             // Resized, shown again, uncovered: what the window shows may be gone.

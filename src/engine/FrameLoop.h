@@ -48,6 +48,9 @@ class FrameLoop {
     // when they are used up, or at once with false when it has nothing to do. The desktop's
     // loop only; in the browser the page's own fetches take that time.
     void setSpareTime(std::function<bool(double seconds)> use) { spare_ = std::move(use); }
+    // Called when the app leaves the screen: sent to the background, minimised or hidden (a
+    // browser tab that is not shown).
+    void setBackgroundHandler(std::function<void()> h) { background_ = std::move(h); }
 
     AlertOverlay& alert() { return alert_; }
 
@@ -64,6 +67,8 @@ class FrameLoop {
     // One frame of `dt` seconds; the installed ManualClock moves by `dt` first.
     void stepBy(double dt);
 
+    // Draws a frame now and presents it (headless frames are otherwise drawn only for a shot).
+    void draw();
     // Draws a frame now and writes it as a PNG; false (logged) when that fails.
     bool screenshot(const std::string& path);
 
@@ -99,6 +104,7 @@ class FrameLoop {
     std::function<void(const KeyEvent&)> key_;
     std::function<double()> nextWork_;
     std::function<bool(double)> spare_;
+    std::function<void()> background_;
     std::vector<std::function<void()>> afterFrame_;
     uint64_t frames_ = 0;
     uint64_t drawn_ = 0;

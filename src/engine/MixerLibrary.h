@@ -25,7 +25,9 @@ namespace acre {
     X(Mix_PlayChannelTimed)     \
     X(Mix_HaltChannel)          \
     X(Mix_Playing)              \
-    X(Mix_Volume)
+    X(Mix_Volume)               \
+    X(Mix_QuerySpec)            \
+    X(Mix_SetPostMix)
 
 struct MixerLibrary {
 #define ACRE_MIXER_FIELD(name) decltype(&::name) name = nullptr;

@@ -4,7 +4,7 @@
 
 namespace acre {
 
-bool NoVideoPlayer::play(const std::string& path, bool, std::function<void()>) {
+bool NoVideoPlayer::play(const std::string& path, const Layout&, std::function<void(Event)>) {
     Log::info("video: no video player in this build; not playing {}", path);
     return false;
 }

@@ -65,6 +65,20 @@ SdlAudioPlayer::~SdlAudioPlayer() {
     }
 }
 
+std::optional<SdlAudioPlayer::DeviceFormat> SdlAudioPlayer::deviceFormat() {
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    if (!open() || !mix_->Mix_QuerySpec(&rate, &format, &channels) || format != AUDIO_S16SYS)
+        return std::nullopt;
+    return DeviceFormat{rate, channels};
+}
+
+bool SdlAudioPlayer::setPostMix(void (*mix)(void*, Uint8*, int), void* arg) {
+    if (!open()) return false;
+    mix_->Mix_SetPostMix(mix, arg);
+    return true;
+}
+
 void SdlAudioPlayer::setPathResolver(PathResolver resolver) {
     resolver_ = resolver ? std::move(resolver) : plainFileResolver();
 }

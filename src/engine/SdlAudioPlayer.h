@@ -8,6 +8,7 @@
 #include <SDL_mixer.h>
 
 #include <map>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -39,6 +40,18 @@ class SdlAudioPlayer final : public AudioPlayer {
     void setUiVolumeScale(float scale) override;
     float uiVolumeScale() const override { return uiScale_; }
     int playUiSound(const std::string& path) override;
+
+    // What the device plays: 16-bit samples at `rate`, `channels` interleaved. Nothing
+    // without a device, or when the device took another sample format.
+    struct DeviceFormat {
+        int rate = 0;
+        int channels = 0;
+    };
+    std::optional<DeviceFormat> deviceFormat();
+    // Mixes `mix` into what the device plays, after the channels and the music (a film's
+    // sound); null takes it out, and when that returns `mix` is not running. False without a
+    // device.
+    bool setPostMix(void (*mix)(void* arg, Uint8* stream, int bytes), void* arg);
 
   private:
     // Opens the device the first time; whether there is one.

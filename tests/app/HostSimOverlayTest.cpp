@@ -1,5 +1,5 @@
-// The host simulator on screen: the rewarded video's countdown with its skip, and a host
-// window's placeholder panel, played with real taps.
+// The host simulator on screen: the rewarded film, the countdown where no film plays with its
+// skip, and a host window's placeholder panel, played with real taps.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -7,6 +7,7 @@
 #include "app/Application.h"
 #include "app/ScriptRunner.h"
 #include "engine/FrameLoop.h"
+#include "engine/NoVideoPlayer.h"
 #include "framework/GameConfig.h"
 #include "framework/manager/SdkManager.h"
 #include "platform/Clock.h"
@@ -39,6 +40,8 @@ class HostSimOverlayTest : public ::testing::Test {
         app_.reset();
         test::resetWholeWorld();
     }
+    // A build without a film player: the countdown instead of the film.
+    void withoutFilms() { Service<VideoPlayer>::install(std::make_unique<NoVideoPlayer>()); }
     std::string play(const std::string& script) {
         out_.str("");
         std::istringstream in(script);
@@ -53,6 +56,7 @@ class HostSimOverlayTest : public ::testing::Test {
 };
 
 TEST_F(HostSimOverlayTest, TheVideoCountsDownAndItsSkipAnswersAsAFullWatch) {
+    withoutFilms();
     int answers = 0;
     sdk().showRewardVideoAd([&](const nlohmann::json& answer) {
         ++answers;
@@ -68,6 +72,7 @@ TEST_F(HostSimOverlayTest, TheVideoCountsDownAndItsSkipAnswersAsAFullWatch) {
 }
 
 TEST_F(HostSimOverlayTest, AnUnskippedVideoEndsWhenItsTimeIsUp) {
+    withoutFilms();
     int answers = 0;
     sdk().showRewardVideoAd([&](const nlohmann::json&) { ++answers; });
     play("wait 4.9\n");
@@ -101,12 +106,51 @@ TEST_F(HostSimOverlayTest, AHostPanelShowsItsTitleAndLineUntilClosed) {
 
 // The video holds Back as a phone's ad does: it plays on and pays when it ends.
 TEST_F(HostSimOverlayTest, BackDuringTheVideoChangesNothing) {
+    withoutFilms();
     int answers = 0;
     sdk().showRewardVideoAd([&](const nlohmann::json&) { ++answers; });
     EXPECT_EQ(play("wait 1\nkey back\nvisible root/hostSim/video\n"),
               "visible root/hostSim/video true\n");
     play("wait 4.1\n");
     EXPECT_EQ(answers, 1);
+}
+
+// With a player the video is the film over the screen: the countdown panel stays hidden, the
+// film takes the taps, and only a full watch pays.
+TEST_F(HostSimOverlayTest, TheFilmPaysWhenWatchedToItsEnd) {
+    std::vector<nlohmann::json> answers;
+    auto watch = [&](const nlohmann::json& answer) { answers.push_back(answer); };
+    sdk().showRewardVideoAd(watch);
+    EXPECT_EQ(play("wait 1\nvisible root/hostSim\n"), "visible root/hostSim false\n");
+    EXPECT_TRUE(Service<VideoPlayer>::get().shown());
+    play("tapxy 548 61\nkey back\nwait 3.9\n");
+    EXPECT_TRUE(answers.empty());
+    play("wait 0.2\n");
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_FALSE(SdkManager::isRefusal(answers[0]));
+    EXPECT_FALSE(Service<VideoPlayer>::get().shown());
+
+    sdk().showRewardVideoAd(watch);
+    play("wait 3.5\ntapxy 548 61\nwait 0.1\n");
+    ASSERT_EQ(answers.size(), 2u);
+    EXPECT_TRUE(SdkManager::isRefusal(answers[1]));
+    EXPECT_EQ(answers[1]["msg"], "video skipped");
+}
+
+// Leaving the app during the film ends it, refused, with one answer.
+TEST_F(HostSimOverlayTest, LeavingTheAppEndsTheFilmWithoutItsReward) {
+    std::vector<nlohmann::json> answers;
+    sdk().showRewardVideoAd([&](const nlohmann::json& answer) { answers.push_back(answer); });
+    play("wait 1\n");
+    SDL_Event hidden{};
+    hidden.type = SDL_WINDOWEVENT;
+    hidden.window.event = SDL_WINDOWEVENT_HIDDEN;
+    SDL_PushEvent(&hidden);
+    play("wait 0.1\n");
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_TRUE(SdkManager::isRefusal(answers[0]));
+    play("wait 5\n");
+    EXPECT_EQ(answers.size(), 1u);
 }
 
 }  // namespace

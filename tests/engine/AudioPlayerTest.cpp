@@ -7,10 +7,13 @@
 
 #include "engine/SdlAudioPlayer.h"
 #include "platform/Log.h"
+#include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 
 namespace acre {
 namespace {
+
+using test::ScopedEnv;
 
 // A second of 16-bit mono silence.
 void writeWav(const std::filesystem::path& path) {
@@ -32,29 +35,6 @@ void writeWav(const std::filesystem::path& path) {
     u32(bytes);
     out << std::string(bytes, '\0');
 }
-
-// Sets an environment variable for one scope and puts the old value back.
-class ScopedEnv {
-  public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        const char* old = std::getenv(name);
-        had_ = old != nullptr;
-        if (had_) old_ = old;
-        setenv(name, value, 1);
-    }
-    ~ScopedEnv() {
-        if (had_) {
-            setenv(name_, old_.c_str(), 1);
-        } else {
-            unsetenv(name_);
-        }
-    }
-
-  private:
-    const char* name_;
-    bool had_ = false;
-    std::string old_;
-};
 
 int countLines(const LogCapture& log, const std::string& needle) {
     int n = 0;

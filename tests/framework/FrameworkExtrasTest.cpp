@@ -148,15 +148,33 @@ TEST_F(FrameworkExtrasTest, VideoWithoutPlayerClosesOnTheNextFrame) {
     EXPECT_TRUE(log.contains("no video player"));
 }
 
-// A player that plays anything and lets the test end it as often as it likes.
+// A player on a 1080 x 1920 screen that plays anything and lets the test send its events.
 class FakePlayer : public VideoPlayer {
   public:
     bool available() const override { return true; }
-    bool play(const std::string&, bool, std::function<void()> onEnd) override {
-        end = std::move(onEnd);
+    SizeF frameSize() const override { return {1080, 1920}; }
+    bool play(const std::string& path, const Layout& l, std::function<void(Event)> e) override {
+        played = path;
+        layout = l;
+        onEvent = std::move(e);
         return true;
     }
-    std::function<void()> end;
+    void setSkipButton(const std::string& image, const DrawBox& box) override {
+        skipImage = image;
+        skip = box;
+    }
+    void stop() override {}
+    void pause() override {}
+    void remove() override { ++removed; }
+    bool shown() const override { return !played.empty(); }
+    Event lastEnd() const override { return Event::Stopped; }
+
+    std::string played;
+    Layout layout;
+    std::function<void(Event)> onEvent;
+    std::string skipImage;
+    std::optional<DrawBox> skip;
+    int removed = 0;
 };
 
 TEST_F(FrameworkExtrasTest, VideoEndsOnceWhateverEndsIt) {
@@ -167,13 +185,31 @@ TEST_F(FrameworkExtrasTest, VideoEndsOnceWhateverEndsIt) {
     EXPECT_EQ(VideoPlayerUtil::play(
                   file, [&] { ++closed; }, false),
               &player);
-    player.end();  // paused
-    player.end();  // then stopped
+    EXPECT_EQ(player.played, file);
+    EXPECT_TRUE(player.layout.backing);
+    EXPECT_FALSE(player.skip);  // placed when it plays
+    player.onEvent(VideoPlayer::Event::Playing);
+    ASSERT_TRUE(player.skip);
+    EXPECT_EQ(player.skipImage, "image/Loading/skip.png");
+    player.onEvent(VideoPlayer::Event::Paused);  // the app left
+    player.onEvent(VideoPlayer::Event::Stopped);
+    player.onEvent(VideoPlayer::Event::Completed);
+    EXPECT_EQ(closed, 0);  // removed and closed on the next frame
     frame();
     EXPECT_EQ(closed, 1);
+    EXPECT_EQ(player.removed, 1);
+    player.onEvent(VideoPlayer::Event::Playing);
+    player.onEvent(VideoPlayer::Event::Completed);
+    frames(2);
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(player.removed, 1);
+
+    player.played.clear();
     EXPECT_EQ(VideoPlayerUtil::play(
                   "no/such.mp4", [&] { ++closed; }, false),
               nullptr);
+    EXPECT_TRUE(player.played.empty());
+    EXPECT_EQ(closed, 1);
     frame();
     EXPECT_EQ(closed, 2);
     Service<VideoPlayer>::reset();
@@ -204,6 +240,53 @@ TEST(VideoGeometry, SizeOriginAndSkipButton) {
     EXPECT_FLOAT_EQ(skip.h, 104);
     EXPECT_FLOAT_EQ(skip.x, 1280 - 182 - 70);
     EXPECT_FLOAT_EQ(skip.y, 104 + 70);
+}
+
+// The player's box on the design surface (the stage the screen fit makes of each frame):
+// letterboxed it is the stage itself; covering it is the 640 : 1136 box over the frame, cut
+// evenly on the long side.
+TEST(VideoGeometry, CoverAndLetterboxBoxes) {
+    const struct {
+        SizeF frame, stage;
+        bool fullscreen;
+        DrawBox box;
+    } cases[] = {
+        {{640, 1136}, {640, 1136}, false, {0, 0, 640, 1136}},
+        {{640, 1136}, {640, 1136}, true, {0, 0, 640, 1136}},
+        {{1080, 1920}, {640, 1138}, false, {0, 0, 640, 1138}},
+        // 1080 x 1920 is a little narrower than 640 : 1136: 1081.7 wide, centred at 0 (the
+        // corner is rounded up), 641.002 design units rounded up.
+        {{1080, 1920}, {640, 1138}, true, {0, 0, 642, 1138}},
+        // A tall phone (9 : 20): 901.4 wide, 90 pixels (80 units) over each side.
+        {{720, 1600}, {640, 1423}, true, {-80, 0, 802, 1423}},
+        {{720, 1600}, {640, 1423}, false, {0, 0, 640, 1423}},
+        // A tablet (3 : 4): 2726.4 high, cut at the top and the bottom.
+        {{1536, 2048}, {852, 1136}, true, {0, -188.26f, 852, 1513}},
+        {{1536, 2048}, {852, 1136}, false, {0, 0, 852, 1136}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << c.frame.w << "x" << c.frame.h << " fullscreen " << c.fullscreen);
+        const VideoPlayer::Layout l = VideoPlayerUtil::layout(c.frame, c.stage, c.fullscreen);
+        EXPECT_NEAR(l.box.x, c.box.x, 0.01);
+        EXPECT_NEAR(l.box.y, c.box.y, 0.01);
+        EXPECT_NEAR(l.box.w, c.box.w, 0.01);
+        EXPECT_NEAR(l.box.h, c.box.h, 0.01);
+        EXPECT_EQ(l.backing, !c.fullscreen);
+    }
+}
+
+// The skip button is 91 x 52 design units, 35 from the right and the top, at any scale.
+TEST(VideoGeometry, SkipButtonBoxOnTheStage) {
+    for (const auto& [frame, stage] : {std::pair<SizeF, SizeF>{{640, 1136}, {640, 1136}},
+                                       {{1280, 2272}, {640, 1136}},
+                                       {{1080, 1920}, {640, 1138}}}) {
+        const DrawBox box = VideoPlayerUtil::skipBox(frame, stage);
+        EXPECT_NEAR(box.x, stage.w - 91 - 35, 0.01);
+        EXPECT_NEAR(box.w, 91, 0.01);
+        EXPECT_NEAR(box.h, 52 * (frame.h / stage.h) / (frame.w / stage.w), 0.05);
+        EXPECT_NEAR(box.y, 35 * (frame.w / stage.w) / (frame.h / stage.h), 0.05);
+    }
 }
 
 }  // namespace
