@@ -196,11 +196,13 @@ void Renderer::beginFrame() {
 }
 
 void Renderer::present() {
+    if (pendingDraws_) pendingDraws_();
     SDL_RenderPresent(renderer_);
     if (pacing_) pacing_->framePresented();
 }
 
 SurfacePtr Renderer::readPixels(const SDL_Rect* area) const {
+    if (pendingDraws_) pendingDraws_();
     SDL_Rect rect{0, 0, 0, 0};
     if (area) {
         rect = *area;

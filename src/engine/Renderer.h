@@ -7,6 +7,7 @@
 
 #include <SDL.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -55,6 +56,9 @@ class Renderer {
 
     // Clears the whole surface to black and limits drawing to the design area.
     void beginFrame();
+    // Whoever holds draws not yet given to SDL (the canvas's batch) gives them here; the
+    // renderer asks for them before it reads the frame back or presents it. Empty: none.
+    void setPendingDraws(std::function<void()> flush) { pendingDraws_ = std::move(flush); }
     void present();
     // The pixels drawn so far this frame (before present), RGBA; `area` in pixels, or all.
     SurfacePtr readPixels(const SDL_Rect* area = nullptr) const;
@@ -77,6 +81,7 @@ class Renderer {
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
+    std::function<void()> pendingDraws_;
     bool headless_ = false;
     std::string title_;
     bool accelerated_ = false;

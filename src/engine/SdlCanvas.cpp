@@ -19,15 +19,26 @@ Uint8 alphaByte(float alpha, Uint8 base = 255) {
 
 SdlCanvas::SdlCanvas(Renderer& renderer, std::string fontFile)
     : renderer_(renderer),
-      atlas_(renderer, kAtlasWidth, kAtlasPageRows, kAtlasPages),
+      atlas_(renderer, kAtlasWidth, kAtlasPageRows, kAtlasPages, kAtlasMaxPages),
       images_(renderer, atlas_),
-      texts_(renderer, atlas_, std::move(fontFile)) {}
+      texts_(renderer, atlas_, std::move(fontFile)) {
+    renderer_.setPendingDraws([this] { flush(); });
+    batching_ = renderer_.name() != "software";
+}
+
+SdlCanvas::~SdlCanvas() {
+    renderer_.setPendingDraws({});
+}
 
 bool SdlCanvas::resetDevice() {
     images_.releaseTextures();
     texts_.releaseTextures();
     atlas_.releaseTextures();
-    return renderer_.recreate();
+    batch_.vertices.clear();  // its textures went with the device
+    batch_.indices.clear();
+    const bool made = renderer_.recreate();
+    batching_ = renderer_.name() != "software";
+    return made;
 }
 
 void SdlCanvas::setPathResolver(PathResolver resolver) {
@@ -35,12 +46,14 @@ void SdlCanvas::setPathResolver(PathResolver resolver) {
 }
 
 void SdlCanvas::beginFrame() {
+    flush();
     atlas_.beginFrame();  // before anything this frame draws from it
     renderer_.beginFrame();
     clips_.clear();
 }
 
 void SdlCanvas::endFrame() {
+    flush();  // before the caches may drop a texture it draws from
     if (!clips_.empty()) {
         Log::warn("canvas: {} clip(s) still pushed at the end of the frame", clips_.size());
         clips_.clear();
@@ -90,10 +103,8 @@ void SdlCanvas::drawImage(const std::string& image, const DrawBox& mirrored, flo
     if (!picture.texture) return;
     const Uint8 a = alphaByte(alpha);
     // Blending costs fill rate; a solid picture drawn solid (a background) does not need it.
-    SDL_SetTextureBlendMode(picture.texture,
-                            picture.opaque && a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_SetTextureAlphaMod(picture.texture, a);
-    copy(picture.texture, &picture.source, dst, box.angle, pivot, SDL_RendererFlip(flip));
+    copy(picture.texture, picture.source, dst, box.angle, pivot, SDL_RendererFlip(flip),
+         picture.opaque && a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND, a);
 }
 
 bool SdlCanvas::visible(const SDL_FRect& dst, float angle, SDL_FPoint pivot) const {
@@ -119,14 +130,49 @@ bool SdlCanvas::visible(const SDL_FRect& dst, float angle, SDL_FPoint pivot) con
            x0 < float(clip.x + clip.w) && y0 < float(clip.y + clip.h);
 }
 
-void SdlCanvas::copy(SDL_Texture* texture, const SDL_Rect* source, const SDL_FRect& dst,
-                     float angle, SDL_FPoint pivot, SDL_RendererFlip flip) {
-    // The unrotated, unmirrored copy is the renderer's cheaper path.
-    if (angle == 0 && flip == SDL_FLIP_NONE) {
-        SDL_RenderCopyF(renderer_.sdl(), texture, source, &dst);
-    } else {
-        SDL_RenderCopyExF(renderer_.sdl(), texture, source, &dst, angle, &pivot, flip);
+void SdlCanvas::copy(SDL_Texture* texture, const SDL_Rect& source, const SDL_FRect& dst,
+                     float angle, SDL_FPoint pivot, SDL_RendererFlip flip, SDL_BlendMode blend,
+                     Uint8 alpha) {
+    const bool upright = angle == 0 && flip == SDL_FLIP_NONE;
+    if (batching_ && upright && atlas_.isPage(texture)) {
+        if (texture != batch_.texture || blend != batch_.blend) flush();
+        batch_.texture = texture;
+        batch_.blend = blend;
+        int w = 1, h = 1;
+        SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
+        // The corners as the renderer's own copy makes them, in the order it draws them.
+        const float u0 = float(source.x) / float(w), u1 = float(source.x + source.w) / float(w);
+        const float v0 = float(source.y) / float(h), v1 = float(source.y + source.h) / float(h);
+        const float x1 = dst.x + dst.w, y1 = dst.y + dst.h;
+        const SDL_Color c{255, 255, 255, alpha};
+        const int first = int(batch_.vertices.size());
+        batch_.vertices.insert(batch_.vertices.end(), {{{dst.x, dst.y}, c, {u0, v0}},
+                                                       {{x1, dst.y}, c, {u1, v0}},
+                                                       {{dst.x, y1}, c, {u0, v1}},
+                                                       {{x1, y1}, c, {u1, v1}}});
+        batch_.indices.insert(batch_.indices.end(),
+                              {first, first + 1, first + 2, first + 2, first + 1, first + 3});
+        return;
     }
+    flush();
+    SDL_SetTextureBlendMode(texture, blend);
+    SDL_SetTextureAlphaMod(texture, alpha);
+    // The unrotated, unmirrored copy is the renderer's cheaper path.
+    if (upright) {
+        SDL_RenderCopyF(renderer_.sdl(), texture, &source, &dst);
+    } else {
+        SDL_RenderCopyExF(renderer_.sdl(), texture, &source, &dst, angle, &pivot, flip);
+    }
+}
+
+void SdlCanvas::flush() {
+    if (batch_.indices.empty()) return;
+    SDL_SetTextureBlendMode(batch_.texture, batch_.blend);
+    SDL_RenderGeometry(renderer_.sdl(), batch_.texture, batch_.vertices.data(),
+                       int(batch_.vertices.size()), batch_.indices.data(),
+                       int(batch_.indices.size()));
+    batch_.vertices.clear();
+    batch_.indices.clear();
 }
 
 std::optional<SizeF> SdlCanvas::imageSize(const std::string& image) {
@@ -151,6 +197,7 @@ void SdlCanvas::fillRect(const DrawBox& box, Color color, float alpha) {
         v[i].tex_coord = {0, 0};
     }
     static const int indices[6] = {0, 1, 2, 2, 3, 0};
+    flush();
     SDL_RenderGeometry(renderer_.sdl(), nullptr, v, 4, indices, 6);
 }
 
@@ -177,9 +224,8 @@ void SdlCanvas::drawText(const std::string& utf8, const TextStyle& style, const 
     };
     const TextCache::Image text = texts_.get(utf8, style, m.scale, bw, place);
     if (!text.texture) return;
-    SDL_SetTextureBlendMode(text.texture, SDL_BLENDMODE_BLEND);  // the atlas is shared
-    SDL_SetTextureAlphaMod(text.texture, alphaByte(alpha));
-    copy(text.texture, &text.source, dst, box.angle, pivot);
+    copy(text.texture, text.source, dst, box.angle, pivot, SDL_FLIP_NONE, SDL_BLENDMODE_BLEND,
+         alphaByte(alpha));
 }
 
 SizeF SdlCanvas::measureText(const std::string& utf8, const TextStyle& style, float maxWidth) {
@@ -211,6 +257,7 @@ void SdlCanvas::popClip() {
 }
 
 void SdlCanvas::applyClip() {
+    flush();  // what was drawn before keeps the clip it was drawn in
     const SDL_Rect rect = clips_.empty() ? renderer_.designRect() : clips_.back();
     if (rect.w <= 0 || rect.h <= 0) {
         // SDL treats an empty clip as "no clip"; a one-pixel clip outside the surface hides

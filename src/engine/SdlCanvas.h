@@ -21,6 +21,9 @@ class SdlCanvas final : public Canvas {
   public:
     // `fontFile` empty: ACRE_FONT, else WenQuanYi Micro Hei through fontconfig.
     explicit SdlCanvas(Renderer& renderer, std::string fontFile = "");
+    ~SdlCanvas() override;
+    SdlCanvas(const SdlCanvas&) = delete;
+    SdlCanvas& operator=(const SdlCanvas&) = delete;
 
     // Picture names to files (the search paths); by default a name is a path.
     void setPathResolver(PathResolver resolver);
@@ -69,16 +72,34 @@ class SdlCanvas final : public Canvas {
     static constexpr int kAtlasWidth = 2048;
     static constexpr int kAtlasPageRows = 512;
     static constexpr int kAtlasPages = 2;
+    // More pages when what a frame draws does not fit two: 3,000 objects with 1,000 texts of
+    // their own took four.
+    static constexpr int kAtlasMaxPages = 8;
 
   private:
     void applyClip();
     // Whether any of `dst`, turned by `angle` about `pivot` (relative to its corner), lies
     // inside the clip.
     bool visible(const SDL_FRect& dst, float angle, SDL_FPoint pivot) const;
-    void copy(SDL_Texture* texture, const SDL_Rect* source, const SDL_FRect& dst, float angle,
-              SDL_FPoint pivot, SDL_RendererFlip flip = SDL_FLIP_NONE);
+    void copy(SDL_Texture* texture, const SDL_Rect& source, const SDL_FRect& dst, float angle,
+              SDL_FPoint pivot, SDL_RendererFlip flip, SDL_BlendMode blend, Uint8 alpha);
+    // Gives the batch to SDL.
+    void flush();
 
     Renderer& renderer_;
+    // Upright draws from one atlas page in a row, in one blend mode, go to SDL as one list of
+    // triangles (the alpha in the vertices): a copy each was a draw call each for the renderer,
+    // most of the game thread's time in a frame of 3,000 objects (measured). Anything else
+    // drawn, a clip change, a read-back or a present gives it to SDL first. Not on the
+    // software renderer, whose triangles do not give its copies' pixels.
+    struct Batch {
+        SDL_Texture* texture = nullptr;
+        SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+        std::vector<SDL_Vertex> vertices;
+        std::vector<int> indices;
+    };
+    Batch batch_;
+    bool batching_ = false;
     TextureAtlas atlas_;
     ImageCache images_;
     TextCache texts_;

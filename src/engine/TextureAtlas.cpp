@@ -23,17 +23,23 @@ struct TextureAtlas::Packer {
     }
 };
 
-TextureAtlas::TextureAtlas(const Renderer& renderer, int width, int pageRows, int pages)
-    : renderer_(renderer), width_(width), pageRows_(pageRows), maxPages_(std::max(1, pages)) {}
+TextureAtlas::TextureAtlas(const Renderer& renderer, int width, int pageRows, int pages,
+                           int maxPages)
+    : renderer_(renderer),
+      width_(width),
+      pageRows_(pageRows),
+      maxPages_(std::max(1, pages)),
+      grownPages_(std::max(maxPages_, maxPages)) {}
 
 TextureAtlas::~TextureAtlas() = default;
 
 double TextureAtlas::fill() const {
-    return double(handedOut_) / (double(width_) * pageRows_ * maxPages_);
+    return double(handedOut_) /
+           (double(width_) * pageRows_ * std::max(maxPages_, int(pages_.size())));
 }
 
 std::optional<SDL_Rect> TextureAtlas::place(int w, int h) {
-    for (size_t i = 0; i < pages_.size() || addPage(); ++i) {
+    for (size_t i = 0; i < pages_.size() || addPage(maxPages_); ++i) {
         if (auto at = pages_[i].packer->place(w, h)) {
             at->y += int(i) * pageRows_;
             return at;
@@ -42,8 +48,8 @@ std::optional<SDL_Rect> TextureAtlas::place(int w, int h) {
     return std::nullopt;
 }
 
-bool TextureAtlas::addPage() {
-    if (failed_ || int(pages_.size()) >= maxPages_) return false;
+bool TextureAtlas::addPage(int limit) {
+    if (failed_ || int(pages_.size()) >= limit) return false;
     TexturePtr texture(SDL_CreateTexture(renderer_.sdl(), SDL_PIXELFORMAT_ARGB8888,
                                          SDL_TEXTUREACCESS_STATIC, width_, pageRows_));
     if (!texture) {
@@ -90,8 +96,13 @@ void TextureAtlas::release(const SDL_Rect& place, uint64_t generation) {
 std::optional<SDL_Rect> TextureAtlas::allocate(int w, int h) {
     if (auto again = reuse(w, h)) return again;
     std::optional<SDL_Rect> slot = place(w, h);
-    if (!slot && !pages_.empty()) {
-        if (resets_ > 0 && frame_ - lastReset_ < kFramesBetweenResets) return std::nullopt;
+    if (!slot && !pages_.empty() && resets_ > 0 && frame_ - lastReset_ < kFramesBetweenResets) {
+        // Full again soon after it started again: more room, not everything made again.
+        if (!addPage(grownPages_)) return std::nullopt;
+        const int last = int(pages_.size()) - 1;
+        slot = pages_.back().packer->place(w, h);
+        if (slot) slot->y += last * pageRows_;
+    } else if (!slot && !pages_.empty()) {
         // Full: start empty. What was drawn from it earlier this frame is already on its way.
         for (Page& page : pages_) page.packer = std::make_unique<Packer>(width_, pageRows_);
         forgetPlaces();
@@ -158,6 +169,11 @@ TextureAtlas::Source TextureAtlas::locate(const SDL_Rect& place) const {
     }
     const auto [page, at] = onPage(place);
     return {page ? page->texture.get() : nullptr, at};
+}
+
+bool TextureAtlas::isPage(const SDL_Texture* texture) const {
+    return std::any_of(pages_.begin(), pages_.end(),
+                       [texture](const Page& p) { return p.texture.get() == texture; });
 }
 
 void TextureAtlas::releaseTextures() {

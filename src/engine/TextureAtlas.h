@@ -5,8 +5,9 @@
 // whole square atlas (16 MB took 5 ms in llvmpipe, measured), and a page is never copied to
 // grow. When every page is full the atlas starts empty again and bumps its generation: holders
 // of an older place make their raster again. It starts again at most once a second; when it
-// fills faster, rasters are refused instead (their holders keep a texture of their own) so a
-// working set larger than the atlas does not make everything again every frame. A place its
+// fills faster, what is drawn needs more room than the pages hold, and it makes more pages, up
+// to a limit (past it, rasters are refused and their holders keep a texture of their own), so
+// a working set larger than the atlas stays in it and is not made again and again. A place its
 // holder gives back (a text not drawn for a while: a timer makes a new one every second) is
 // taken again by a later raster that fits in it. A raster added
 // during a frame is drawn from a texture of its own until the next frame begins, and copied in
@@ -33,9 +34,9 @@ class TextureAtlas {
     // Rests of a place taken again narrower than this are not worth keeping.
     static constexpr int kMinFreeSide = 8;
 
-    // Up to `pages` pages of `width` x `pageRows` pixels, taking rasters that fit a page with
-    // their border.
-    TextureAtlas(const Renderer& renderer, int width, int pageRows, int pages);
+    // `pages` pages of `width` x `pageRows` pixels, up to `maxPages` when it fills again soon
+    // after it started again, taking rasters that fit a page with their border.
+    TextureAtlas(const Renderer& renderer, int width, int pageRows, int pages, int maxPages = 0);
     ~TextureAtlas();
     TextureAtlas(const TextureAtlas&) = delete;
     TextureAtlas& operator=(const TextureAtlas&) = delete;
@@ -51,6 +52,9 @@ class TextureAtlas {
         SDL_Rect rect{0, 0, 0, 0};
     };
     Source locate(const SDL_Rect& place) const;
+    // Whether `texture` is one of the pages (they live until releaseTextures(); a raster's own
+    // texture of this frame goes at the next beginFrame()).
+    bool isPage(const SDL_Texture* texture) const;
     // Gives back `place` (from add(), handed out in `generation`), whose holder no longer draws
     // it: a later raster that fits takes it. A place of an older generation is already free.
     void release(const SDL_Rect& place, uint64_t generation);
@@ -85,8 +89,9 @@ class TextureAtlas {
     std::optional<SDL_Rect> place(int w, int h);
     // The tightest place given back that `w` x `h` fits in; what it leaves is given back.
     std::optional<SDL_Rect> reuse(int w, int h);
-    // A new empty page; false when no more may or can be made.
-    bool addPage();
+    // A new empty page while there are fewer than `limit`; false when no more may or can be
+    // made.
+    bool addPage(int limit);
     // Every place handed out is given up (a new generation).
     void forgetPlaces();
     // A place's page, and where it is on that page.
@@ -95,7 +100,7 @@ class TextureAtlas {
     std::vector<Staged> staged_;
     std::vector<SDL_Rect> free_;  // framed places given back, in atlas coordinates
     const Renderer& renderer_;
-    int width_, pageRows_, maxPages_;
+    int width_, pageRows_, maxPages_, grownPages_;
     std::vector<Page> pages_;
     bool failed_ = false;    // a page could not be made: no more are tried
     int64_t handedOut_ = 0;  // pixels, since it last started again

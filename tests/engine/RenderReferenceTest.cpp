@@ -152,5 +152,49 @@ TEST(RenderReference, ANegativeSideMirrorsThePicture) {
     EXPECT_EQ(screen.pixelAt(320, 320).r, 0);  // nothing below y 300
 }
 
+// Pictures on one atlas page go to the renderer together: each keeps its place in the order of
+// drawing against fills, clips and the others, and its own alpha.
+TEST(RenderReference, AtlasPicturesDrawnTogetherKeepTheirOrderClipAndAlpha) {
+    test::TempDir dir;
+    auto picture = [&](const char* name, Uint8 r, Uint8 b) {
+        const std::string path = (dir / name).string();
+        SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, 10, 10, 32, SDL_PIXELFORMAT_RGBA32));
+        SDL_FillRect(s.get(), nullptr, SDL_MapRGBA(s->format, r, 0, b, 255));
+        EXPECT_EQ(IMG_SavePNG(s.get(), path.c_str()), 0);
+        return path;
+    };
+    const std::string red = picture("red.png", 255, 0), blue = picture("blue.png", 0, 255);
+    test::HeadlessScreen screen(640, 1136);
+    ASSERT_TRUE(screen.renderer);
+    SdlCanvas& c = *screen.canvas;
+    // The first frame puts them in the atlas; the second draws them from its page.
+    for (int frame = 0; frame < 2; ++frame) {
+        c.beginFrame();
+        c.drawImage(red, {0, 0, 100, 100}, 1);
+        c.fillRect({50, 0, 100, 100}, {0, 255, 0, 255}, 1);  // over the red one's right half
+        c.drawImage(blue, {100, 0, 100, 100}, 0.5f);         // half over the green
+        c.pushClip({0, 200, 50, 100});
+        c.drawImage(red, {0, 200, 100, 100}, 1);  // only its left half inside the clip
+        c.popClip();
+        c.drawImage(blue, {0, 400, 100, 100}, 1);
+        c.drawImage(red, {50, 400, 100, 100}, 0.5f);  // half over the blue one
+        if (frame == 0) c.endFrame();
+    }
+    ASSERT_EQ(c.atlas().pages(), 1);
+    auto near = [](SDL_Color p, int r, int g, int b) {
+        return std::abs(p.r - r) < 8 && std::abs(p.g - g) < 8 && std::abs(p.b - b) < 8;
+    };
+    EXPECT_TRUE(near(screen.pixelAt(25, 50), 255, 0, 0));
+    EXPECT_TRUE(near(screen.pixelAt(75, 50), 0, 255, 0));
+    EXPECT_TRUE(near(screen.pixelAt(125, 50), 0, 128, 128));
+    EXPECT_TRUE(near(screen.pixelAt(175, 50), 0, 0, 128));
+    EXPECT_TRUE(near(screen.pixelAt(25, 250), 255, 0, 0));
+    EXPECT_TRUE(near(screen.pixelAt(75, 250), 0, 0, 0));
+    EXPECT_TRUE(near(screen.pixelAt(25, 450), 0, 0, 255));
+    EXPECT_TRUE(near(screen.pixelAt(75, 450), 128, 0, 128));
+    EXPECT_TRUE(near(screen.pixelAt(125, 450), 128, 0, 0));
+    c.endFrame();
+}
+
 }  // namespace
 }  // namespace acre

@@ -77,6 +77,39 @@ TEST_F(TextureAtlasTest, StartsAgainWhenFullButAtMostOnceASecond) {
     EXPECT_EQ(atlas.resets(), 2);
 }
 
+TEST_F(TextureAtlasTest, FullAgainSoonAfterStartingAgainMakesPagesUpToItsLimit) {
+    TextureAtlas atlas(*screen.renderer, 64, 32, 2, 3);
+    const SurfacePtr tile = solid(30, 30, 10, 20, 30);  // 32 x 32 framed: two to a page
+    for (int i = 0; i < 5; ++i) ASSERT_TRUE(atlas.add(tile.get()));  // the fifth starts it again
+    ASSERT_EQ(atlas.resets(), 1);
+    const uint64_t generation = atlas.generation();
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(atlas.add(tile.get()));
+    EXPECT_EQ(atlas.pages(), 2);
+    // Full again so soon: a third page, nothing thrown away.
+    const auto third = atlas.add(solid(30, 30, 200, 0, 0).get());
+    ASSERT_TRUE(third);
+    EXPECT_TRUE(atlas.add(tile.get()));
+    EXPECT_EQ(atlas.pages(), 3);
+    EXPECT_EQ(atlas.bytes(), 3 * 64 * 32 * 4);
+    EXPECT_EQ(atlas.generation(), generation);
+    EXPECT_EQ(atlas.resets(), 1);
+    EXPECT_FALSE(atlas.add(tile.get()));  // past the limit: refused
+    EXPECT_EQ(atlas.pages(), 3);
+    atlas.beginFrame();
+    const TextureAtlas::Source source = atlas.locate(*third);
+    ASSERT_TRUE(atlas.isPage(source.texture));
+    screen.renderer->beginFrame();
+    SDL_SetTextureBlendMode(source.texture, SDL_BLENDMODE_NONE);
+    const SDL_Rect at{0, 0, source.rect.w, source.rect.h};
+    SDL_RenderCopy(sdl(), source.texture, &source.rect, &at);
+    EXPECT_EQ(pixel(15, 15).r, 200);
+    // Once a second has passed it starts again on the pages it has.
+    for (uint64_t i = 0; i < TextureAtlas::kFramesBetweenResets; ++i) atlas.endFrame();
+    EXPECT_TRUE(atlas.add(tile.get()));
+    EXPECT_EQ(atlas.resets(), 2);
+    EXPECT_EQ(atlas.pages(), 3);
+}
+
 // A timer's text makes a new raster every second: the places of those no longer drawn are taken
 // again instead of filling the atlas until it starts again.
 TEST_F(TextureAtlasTest, APlaceGivenBackIsTakenAgainByARasterThatFits) {
