@@ -51,5 +51,6 @@ function(acre_layer_tests name)
   target_compile_definitions(${name}_tests PRIVATE
     ACRE_SOURCE_DIR="${PROJECT_SOURCE_DIR}" ACRE_BINARY_DIR="${PROJECT_BINARY_DIR}")
   # The time zone and the SDL drivers are set by the tests' own main (tests/support).
-  gtest_discover_tests(${name}_tests DISCOVERY_TIMEOUT 60)
+  # Labelled by layer: `ctest -L model` runs one layer's tests.
+  gtest_discover_tests(${name}_tests DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ${name})
 endfunction()

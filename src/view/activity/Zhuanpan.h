@@ -1,8 +1,8 @@
 // The spin-wheel window: spends wheel tickets on spins of the eight-sector wheel. A spin draws
 // a row of the wheel table by weight, turns the wheel faster and then slower until the drawn
-// sector stops under the pointer, takes one ticket and shows the row's reward in the reward
-// popup (which credits it). With no ticket left the main button offers a rewarded video for
-// five more.
+// sector stops under the pointer; then PlayerActions::spin takes one ticket and pays the row's
+// reward, and the reward popup shows what was paid. With no ticket left the main button offers
+// a rewarded video for five more.
 #pragma once
 
 #include <cstdint>

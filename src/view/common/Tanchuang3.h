@@ -1,6 +1,7 @@
 // The reward popup: shows the reward of Tanchuang3Args, which the opener's action has paid
-// before the popup opens. Both buttons (n1, n4) run the opener's callFunc and close; the popup
-// changes nothing in the record.
+// before the popup opens. Both buttons (n1, n4) run the opener's callFunc and close. The popup
+// itself credits nothing and changes nothing in the record; what a callFunc does is its
+// opener's.
 #pragma once
 
 #include "view/common/PopupArgs.h"
