@@ -2,15 +2,25 @@
 
 namespace acre {
 
+namespace {
+
+uint32_t lengthAt(const uint8_t* p) {
+    return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3];
+}
+
+}  // namespace
+
+uint32_t FrameSplitter::announcedLength() const {
+    return pendingSize() >= kHeader ? lengthAt(pending_.data() + readPos_ - 1) : 0;
+}
+
 FrameSplitter::Result FrameSplitter::feed(const uint8_t* data, size_t n,
                                           const FrameHandler& onFrame) {
     pending_.insert(pending_.end(), data, data + n);
     size_t available = pending_.size() - (readPos_ - 1);
     Result result = Result::Ok;
     while (available >= kHeader) {
-        const uint8_t* p = pending_.data() + readPos_ - 1;
-        uint32_t length =
-            (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3];
+        uint32_t length = lengthAt(pending_.data() + readPos_ - 1);
         if (length < kHeader || length > maxFrame_) {
             badLength_ = length;
             result = Result::BadLength;

@@ -29,6 +29,8 @@ class FrameSplitter {
     uint32_t badLength() const { return badLength_; }
     // Bytes held for an incomplete frame.
     size_t pendingSize() const { return pending_.size() - (readPos_ - 1); }
+    // The length field of that frame; 0 while fewer than 4 of its bytes are in.
+    uint32_t announcedLength() const;
     void clear();
     void setMaxFrame(size_t bytes) { maxFrame_ = bytes; }
     size_t maxFrame() const { return maxFrame_; }

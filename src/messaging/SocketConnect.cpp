@@ -123,10 +123,19 @@ void SocketConnect::close() {
     socket_.reset();
     splitter_.clear();
     outgoing_.clear();
+    frameTicks_ = 0;
 }
 
 int SocketConnect::send(std::string_view data) {
     if (!isConnected_) return 0;
+    if (outgoing_.size() + data.size() > maxQueue_) {
+        Log::error(
+            "socket {}:{}: {} bytes wait to be sent, more than {} (the peer does not read); "
+            "closing the connection",
+            host_, port_, outgoing_.size() + data.size(), maxQueue_);
+        disconnected();
+        return 0;
+    }
     outgoing_.insert(outgoing_.end(), data.begin(), data.end());
     flush();
     return 0;
@@ -177,12 +186,15 @@ void SocketConnect::pollReceive() {
     std::weak_ptr<bool> alive = alive_;
     if (!bytes.empty()) {
         // Frames that arrived before the peer closed are still delivered.
-        auto result = splitter_.feed(
-            bytes.data(), bytes.size(),
-            [this, &alive](const std::vector<uint8_t>& pending, size_t pos, size_t length) {
-                if (DataListener call = onData_) call(pending, pos, length);
-                return !alive.expired() && isConnected_;
-            });
+        bool delivered = false;
+        auto result = splitter_.feed(bytes.data(), bytes.size(),
+                                     [this, &alive, &delivered](const std::vector<uint8_t>& pending,
+                                                                size_t pos, size_t length) {
+                                         delivered = true;
+                                         if (DataListener call = onData_)
+                                             call(pending, pos, length);
+                                         return !alive.expired() && isConnected_;
+                                     });
         if (result == FrameSplitter::Result::Stopped) return;
         if (result == FrameSplitter::Result::BadLength) {
             Log::error("socket {}:{}: frame length {} outside 4..{}, closing the connection", host_,
@@ -190,11 +202,31 @@ void SocketConnect::pollReceive() {
             disconnected();
             return;
         }
+        // What is left began after the frames just delivered: it has its own time.
+        if (delivered) frameTicks_ = 0;
     }
-    if (status == SocketStatus::Ok) return;
+    if (status == SocketStatus::Ok) {
+        checkFrameDeadline();
+        return;
+    }
     if (status == SocketStatus::Error) {
         Log::warn("socket {}:{} receive: {}", host_, port_, socket_->lastError());
     }
+    disconnected();
+}
+
+void SocketConnect::checkFrameDeadline() {
+    if (splitter_.pendingSize() == 0) {
+        frameTicks_ = 0;
+        return;
+    }
+    const double length = splitter_.announcedLength();
+    const double deadline = kFrameGrace + length / kFrameMinRate;
+    if (++frameTicks_ * kTick <= deadline) return;
+    Log::error(
+        "socket {}:{}: a frame of {} bytes is not in after {:.0f} s ({} bytes came), "
+        "closing the connection",
+        host_, port_, splitter_.announcedLength(), deadline, splitter_.pendingSize());
     disconnected();
 }
 

@@ -30,6 +30,14 @@ class SocketConnect {
     static constexpr double kTick = 1.0 / 15.0;
     static constexpr int kConnectTimeoutTicks = 45;  // 3 s
     static constexpr size_t kDefaultMaxFrame = 16u << 20;
+    // Bytes queued for a peer that does not read them are bounded: past this the connection
+    // is closed (logged, ONDISCONNECTED).
+    static constexpr size_t kDefaultMaxQueue = 32u << 20;
+    // A frame begun must be complete within kFrameGrace seconds plus its length at
+    // kFrameMinRate bytes a second, or the connection is closed (logged, ONDISCONNECTED): a
+    // peer that sends a byte now and then would otherwise hold it for ever.
+    static constexpr double kFrameGrace = 10;
+    static constexpr double kFrameMinRate = 8 * 1024;
 
     // A new, idle connection. The frame limit comes from the setting "SOCKET_MAX_FRAME"
     // (bytes) of the configuration record, 16 MiB when absent.
@@ -46,7 +54,8 @@ class SocketConnect {
     // Does nothing while connecting or connected. Empty arguments keep the stored ones.
     void connect(const std::string& host = {}, int port = 0);
     // Queues `data` while connected and sends what the socket takes now; the rest goes out on
-    // the next ticks, in order. Not connected: nothing is sent. Returns 0.
+    // the next ticks, in order. A queue that would grow past its bound closes the connection.
+    // Not connected: nothing is sent. Returns 0.
     int send(std::string_view data);
     // Closes on the program's behalf: no disconnection event follows.
     void close();
@@ -56,6 +65,9 @@ class SocketConnect {
     bool isConnected() const { return isConnected_; }
     bool isConnecting() const { return isConnecting_; }
     void setMaxFrameLength(size_t bytes) { splitter_.setMaxFrame(bytes); }
+    void setMaxQueueLength(size_t bytes) { maxQueue_ = bytes; }
+    // Bytes waiting to be sent.
+    size_t queuedSize() const { return outgoing_.size(); }
     // Bytes received but not yet delivered (the start of an incomplete frame).
     size_t pendingSize() const { return splitter_.pendingSize(); }
 
@@ -69,6 +81,9 @@ class SocketConnect {
     void disconnected();
     void pollConnect();
     void pollReceive();
+    // Counts the tick for the frame being received; past its deadline the connection is
+    // closed and reported.
+    void checkFrameDeadline();
     void flush();
     // Callers touch nothing of this connection after a report: its listener may destroy it.
     void report(const Listener& listener);
@@ -83,6 +98,8 @@ class SocketConnect {
     int connectWaitTicks_ = 0;
     FrameSplitter splitter_;
     std::vector<uint8_t> outgoing_;
+    size_t maxQueue_ = kDefaultMaxQueue;
+    int frameTicks_ = 0;  // ticks since the frame being received began
     Listener onConnected_, onDisconnected_, onConnectFailure_;
     DataListener onData_;
     // A listener may drop this connection (its owner forgets it); the token's expiry tells.

@@ -182,6 +182,61 @@ TEST_F(SocketConnectTest, TheFrameLimitIsASetting) {
     EXPECT_TRUE(log.contains("frame length 17 outside 4..16"));
 }
 
+// A peer that never reads: the queue would grow by all the game sends. Past its bound the
+// connection is closed, as a lost one.
+TEST_F(SocketConnectTest, ASendQueueThatAPeerNeverEmptiesIsBoundedAndCloses) {
+    LogCapture log;
+    connectToServer();
+    const std::string chunk(1u << 20, 'x');
+    size_t most = 0;
+    for (int i = 0; i < 200 && disconnected == 0; ++i) {
+        conn->send(chunk);
+        most = std::max(most, conn->queuedSize());
+        tick();
+    }
+    EXPECT_EQ(disconnected, 1);
+    EXPECT_FALSE(conn->isConnected());
+    EXPECT_LE(most, SocketConnect::kDefaultMaxQueue);
+    EXPECT_EQ(conn->queuedSize(), 0u);
+    EXPECT_TRUE(log.contains("(the peer does not read); closing the connection"));
+    EXPECT_TRUE(server.clientClosed(ticker()));
+}
+
+// A peer that announces a 16 MiB frame and sends a byte a second: the frame has 10 s plus its
+// length at 8 KiB/s (2058 s, 30870 ticks) to come in, then the connection is closed.
+TEST_F(SocketConnectTest, AFrameThatDoesNotComeInTimeClosesTheConnection) {
+    LogCapture log;
+    connectToServer();
+    const uint32_t length = 16u << 20;
+    server.send(Bytes{uint8_t(length >> 24), uint8_t(length >> 16), uint8_t(length >> 8),
+                      uint8_t(length), 1});
+    ASSERT_TRUE(pollUntil([&] { return conn->pendingSize() == 5; }, ticker()));
+    const int deadline = 30870;
+    int ticks = 1;  // the tick that took the first bytes
+    for (; ticks < deadline + 5 && disconnected == 0; ++ticks) {
+        if (ticks % 15 == 0) server.send(Bytes{2});  // a byte a second
+        tick();
+    }
+    EXPECT_EQ(disconnected, 1);
+    EXPECT_GE(ticks, deadline - 1);
+    EXPECT_TRUE(log.contains("a frame of 16777216 bytes is not in after 2058 s"));
+}
+
+// Frames that come whole in time, one after another for longer than any one deadline, keep
+// the connection.
+TEST_F(SocketConnectTest, FramesInTimeKeepTheConnectionHoweverLongTheStream) {
+    connectToServer();
+    const Bytes small = frame(Bytes(6, 9));
+    for (int i = 0; i < 300; ++i) {
+        server.send(Bytes{small[i % small.size()]});  // a byte a tick: a frame in 10 ticks
+        ::usleep(200);
+        tick();
+    }
+    ASSERT_TRUE(pollUntil([&] { return bodies.size() >= 30; }, ticker()));
+    EXPECT_EQ(disconnected, 0);
+    EXPECT_TRUE(conn->isConnected());
+}
+
 TEST_F(SocketConnectTest, AListenerMayDropTheConnectionWhileFramesAreDelivered) {
     connectToServer();
     conn->addEventListener(SocketConnect::ONDATA, [this](const Bytes&, size_t, size_t) {
