@@ -15,7 +15,11 @@ endif()
 # layers above it (platform, engine, ui, framework, model, view, app), never one below.
 function(acre_layer name)
   cmake_parse_arguments(L "" "" "DEPS;EXCLUDE" ${ARGN})
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.cpp)
+  # The patterns are matched below the source folder ("/app/web/main.cpp"), so that a clone
+  # in a folder named like one of them keeps its sources.
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}
+       ${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.cpp)
+  list(TRANSFORM sources PREPEND "/")
   if(EMSCRIPTEN)
     list(APPEND L_EXCLUDE ${ACRE_DESKTOP_ONLY})
   else()
@@ -24,6 +28,7 @@ function(acre_layer name)
   foreach(ex IN LISTS L_EXCLUDE)
     list(FILTER sources EXCLUDE REGEX "${ex}")
   endforeach()
+  list(TRANSFORM sources PREPEND ${CMAKE_CURRENT_SOURCE_DIR})
   # A layer with no sources yet is an interface library, so the tree builds while it grows.
   if(sources)
     add_library(acre_${name} STATIC ${sources})
