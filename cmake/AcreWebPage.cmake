@@ -22,16 +22,16 @@ target_link_libraries(acre PRIVATE acre_app)
 add_dependencies(acre acre_web_font acre_tables)
 set(web_dir ${PROJECT_SOURCE_DIR}/web)
 target_link_options(acre PRIVATE
-  -sFETCH=1 -lidbfs.js -sFORCE_FILESYSTEM=1 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
+  -sFETCH=1 -sFORCE_FILESYSTEM=1 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
   -sENVIRONMENT=web -sMIN_WEBGL_VERSION=1
   "-sEXPORTED_FUNCTIONS=_main,_malloc,_free,_acre_host_answer,_acre_run_script,_acre_back,_acre_context_restored,_acre_page_resized"
   "-sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString"
   # A self-built SDL needs these from emscripten's library (audio resumes on the first tap);
   # named in a file, as their "$" would not pass the shell unharmed.
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${web_dir}/library-funcs.json
-  --pre-js ${web_dir}/pre.js
+  "SHELL:--pre-js ${web_dir}/storage.js" "SHELL:--pre-js ${web_dir}/pre.js"
   "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/res@/res"
   "SHELL:--exclude-file ${PROJECT_SOURCE_DIR}/res/server"
   "SHELL:--preload-file ${web_gen}@/gen")
-set_property(TARGET acre APPEND PROPERTY LINK_DEPENDS ${web_dir}/pre.js
+set_property(TARGET acre APPEND PROPERTY LINK_DEPENDS ${web_dir}/storage.js ${web_dir}/pre.js
              ${web_dir}/library-funcs.json)

@@ -1,46 +1,7 @@
-// Runs before the game's main(): the writable folder /data on the browser's IndexedDB
-// storage, loaded first; the write-back the game asks for after each database commit; what
-// the page tells the game (a WebGL context given back, a new page size, a hidden tab); and
-// the page's entry points under window.acre.
-/* global Module, FS, IDBFS, addRunDependency, removeRunDependency, ccall, UTF8ToString */
-Module.preRun = Module.preRun || [];
-Module.preRun.push(function () {
-  FS.mkdir("/data");
-  FS.mount(IDBFS, {}, "/data");
-  addRunDependency("acre-storage");
-  FS.syncfs(true, function (err) {
-    if (err) console.error("acre: cannot load the stored game: " + err);
-    removeRunDependency("acre-storage");
-  });
-});
-
-// One write-back at a time; one asked for meanwhile runs right after.
-Module.acreStorage = {
-  running: false,
-  again: false,
-  done: [],
-  save: function (then) {
-    const storage = Module.acreStorage;
-    if (then) storage.done.push(then);
-    if (storage.running) {
-      storage.again = true;
-      return;
-    }
-    storage.running = true;
-    FS.syncfs(false, function (err) {
-      if (err) console.error("acre: cannot store the game: " + err);
-      storage.running = false;
-      if (storage.again) {
-        storage.again = false;
-        storage.save();
-        return;
-      }
-      const waiting = storage.done.splice(0);
-      waiting.forEach(function (f) { f(err); });
-    });
-  },
-};
-
+// Runs before the game's main(), after web/storage.js (the writable folder and the one tab
+// that plays): what the page tells the game (a WebGL context given back, a new page size, a
+// hidden tab) and the page's entry points under window.acre.
+/* global Module, ccall, UTF8ToString, lengthBytesUTF8, stringToUTF8 */
 // A phone takes the WebGL context of a tab in the background. Unless the loss is prevented the
 // browser never gives it back; once it does, the game makes its renderer again.
 Module.preRun.push(function () {
@@ -57,14 +18,12 @@ window.addEventListener("resize", function () {
   if (Module.calledRun) ccall("acre_page_resized", null, [], []);
 });
 
-// A tab that is hidden may be closed without another word: store what is in memory now. Its
-// frames stop, and so does its sound (on a phone the player has gone to another app): the
-// audio waits until the page shows again.
+// A hidden tab's frames stop, and so does its sound (on a phone the player has gone to another
+// app): the audio waits until the page shows again. (web/storage.js writes what it has.)
 let suspendedAudio = null;
 document.addEventListener("visibilitychange", function () {
   const audio = Module.SDL2 && Module.SDL2.audioContext;
   if (document.visibilityState === "hidden") {
-    if (Module.calledRun) Module.acreStorage.save();
     if (audio && audio.state === "running") {
       suspendedAudio = audio;
       audio.suspend();
@@ -76,19 +35,48 @@ document.addEventListener("visibilitychange", function () {
   }
 });
 
+// The most a text handed to the game may hold (a host's answer, a script): larger ones are
+// refused with a log line. Texts go through the heap, never the stack, whose 64 KB a long
+// answer would overrun.
+const MAX_TEXT_BYTES = 16 * 1024 * 1024;
+function withText(text, what, use) {
+  const size = lengthBytesUTF8(text) + 1;
+  if (size > MAX_TEXT_BYTES) {
+    console.error("acre: " + what + " of " + size + " bytes is more than the " + MAX_TEXT_BYTES +
+                  " taken; dropped");
+    return undefined;
+  }
+  const buffer = Module._malloc(size);
+  if (!buffer) {
+    console.error("acre: no memory for " + what + " of " + size + " bytes; dropped");
+    return undefined;
+  }
+  try {
+    stringToUTF8(text, buffer, size);
+    return use(buffer);
+  } finally {
+    Module._free(buffer);
+  }
+}
+Module.acreMaxTextBytes = MAX_TEXT_BYTES;
+
 window.acre = {
   // Runs play-script lines (an array, or one text) and gives back their output lines.
   run: function (lines) {
     const text = Array.isArray(lines) ? lines.join("\n") : String(lines);
-    const out = ccall("acre_run_script", "number", ["string"], [text + "\n"]);
-    const result = UTF8ToString(out);
-    Module._free(out);
+    const result = withText(text + "\n", "a script", function (buffer) {
+      const out = Module._acre_run_script(buffer);
+      const printed = UTF8ToString(out);
+      Module._free(out);
+      return printed;
+    });
+    if (result === undefined) return ["error: the script is too long"];
     return result.split("\n").filter(function (line) { return line.length > 0; });
   },
   // The host app's answers, as JSON texts (or objects).
   hostAnswer: function (answer) {
     const text = typeof answer === "string" ? answer : JSON.stringify(answer);
-    ccall("acre_host_answer", null, ["string"], [text]);
+    withText(text, "a host answer", function (buffer) { Module._acre_host_answer(buffer); });
   },
   // The platform's back key.
   back: function () { ccall("acre_back", null, [], []); },

@@ -20,6 +20,7 @@ struct AppOptions {
     std::string uiPreview;           // --ui-preview PACKAGE/ITEM
     std::string shot;                // --shot FILE.png (with --ui-preview)
     bool hostSim = false;            // --host-sim
+    bool hostApp = false;            // a host app around the game (the page's window.acreHost)
     bool quitWhenShown = false;      // --quit-when-shown
     std::vector<std::string> hosts;  // --hosts A[,B...]: server-list addresses (ACRE_HOSTS)
     std::string resources;           // --resources URL: resource server base (ACRE_RESOURCES)

@@ -234,8 +234,9 @@ int Application::runPreview() {
 
 void Application::startGame(std::function<void()> hideLoading) {
     registerViews();
-    // The simulated host is a real host to the game: the main screen initialises it.
-    if (hostSim_) gameConfig()["USESDK"] = true;
+    // A host app, or the simulated one, gets the whole start-up: the main screen initialises it,
+    // waits for its answer and loads the record with the host's copy.
+    if (hostSim_ || options_.hostApp) gameConfig()["USESDK"] = true;
     ProfileGame& game = Profile::Game();
     game.setSendMessage([](const std::string& record) { sdk().sendMessage(record); });
     game.setShowTips([](const std::string& text) {

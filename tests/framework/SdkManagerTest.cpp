@@ -169,6 +169,18 @@ TEST_F(SdkManagerTest, SecondRewardedVideoGetsTheBusyAnswerAndTheFirstItsOwn) {
     EXPECT_EQ(second.size(), 1u);
 }
 
+// A code sent as a text is read as the number it says; what says no number refuses nothing.
+TEST(SdkManagerRefusalTest, RetIsReadAsTheNumberItsTextSays) {
+    const std::vector<std::pair<json, bool>> cases = {
+        {json::object(), false},   {{{"ret", 0}}, false},       {{{"ret", 1}}, true},
+        {{{"ret", -2.5}}, true},   {{{"ret", "0"}}, false},     {{{"ret", "1"}}, true},
+        {{{"ret", "0.0"}}, false}, {{{"ret", " 1"}}, true},     {{{"ret", "1x"}}, false},
+        {{{"ret", ""}}, false},    {{{"ret", nullptr}}, false}, {{{"ret", true}}, false},
+    };
+    for (const auto& [answer, refusal] : cases)
+        EXPECT_EQ(SdkManager::isRefusal(answer), refusal) << answer.dump();
+}
+
 TEST_F(SdkManagerTest, ALostRewardedVideoIsGivenUpAfterTheTimeOut) {
     LogCapture log;
     int lostCalls = 0, laterCalls = 0, busy = 0;

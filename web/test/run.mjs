@@ -1,11 +1,12 @@
 // The browser test of the page (make test-web): the built page (build/web/) served on
 // 127.0.0.1 and played in headless Chromium at a phone's viewport, by real touch taps.
-// Prints each case, "N passed, N failed" and the budgets; exits 1 when a case fails or a size
-// budget is exceeded. The load time is printed against its budget but fails nothing: on a
-// shared machine it says more about the neighbours than about the page. Screenshots go to
-// build/web-test/.
+// Prints each case, "N passed, N failed" and the budgets; exits 1 when a case fails (a lost
+// record, a page that stops answering) or a size or loss budget is exceeded. Times are printed
+// against their budgets but fail nothing: on a shared machine they say more about the
+// neighbours than about the page. Screenshots go to build/web-test/.
 //
-// usage: node web/test/run.mjs [PAGE_FOLDER]   (CHROMIUM names the browser; default: on PATH)
+// usage: node web/test/run.mjs [PAGE_FOLDER]   (CHROMIUM names the browser; default: on PATH;
+// CASES=regex runs only the cases whose names match)
 import { execFileSync } from "node:child_process";
 import { cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
@@ -18,7 +19,8 @@ const here = dirname(fileURLToPath(import.meta.url));
 const repo = resolve(here, "../..");
 const built = resolve(process.argv[2] || join(repo, "build/web"));
 const shots = join(repo, "build/web-test");
-const BUDGET = { loadSeconds: 3, firstVisitBytes: 8 * 1024 * 1024, heapBytes: 256 * 1024 * 1024 };
+const BUDGET = { loadSeconds: 2, firstVisitBytes: 8 * 1024 * 1024, heapBytes: 256 * 1024 * 1024,
+                 writeBackMs: 100, storedBytes: 2 * 1024 * 1024 };
 const PHONE = { viewport: { width: 360, height: 640 }, deviceScaleFactor: 3, hasTouch: true,
                 isMobile: true };
 
@@ -63,8 +65,10 @@ async function open(context, query = "", before = async () => {}) {
   page.on("console", (m) => page.log.push(m.text()));
   page.on("pageerror", (e) => page.log.push("page error: " + e.message));
   await before(page);
+  const bytes = server.counter.bytes;
   await load(page, () => page.goto(server.url + query));
   loads.push(page.loadSeconds);
+  budgets.firstVisitBytes ??= server.counter.bytes - bytes;
   return page;
 }
 
@@ -114,9 +118,11 @@ async function waitUntil(page, what, test, seconds = 10) {
 }
 
 // The tutorial by touch at the hand: the hand's fingertip is the top of its left half, on the
-// button it points at. Leaves the tutorial's order popup closed.
+// button it points at. Leaves the tutorial's order popup closed. Goes on from the step the
+// record has reached.
 async function tutorial(page) {
-  for (const step of ["sow", "speed up", "harvest"]) {
+  const done = Number(await value(page, "record guide"));
+  for (const step of ["sow", "speed up", "harvest"].slice(done)) {
     check((await windows(page)).includes("GuideLayer"), `the tutorial is gone before "${step}"`);
     await touch(page, "GuideLayer/handPoint", (b) => [b.x - b.w / 4, b.y - b.h / 2 - 4]);
     await page.waitForTimeout(1100);
@@ -129,14 +135,184 @@ async function tutorial(page) {
   check(await value(page, "record guide") === "3", "the tutorial did not end");
 }
 
+// A host app's page around the game (docs/host-bridge.md): it answers each call within the
+// call, as the desktop's loop-back does (initSdk: ready, with `cloud` as the host's copy of the
+// record), unless `answers` (kept as window.hostAnswers, which a case may change) names the
+// method: a JSON text to hand back, or null for a host that never answers.
+function embed(context, { cloud = "", answers = {} } = {}) {
+  return context.addInitScript(({ cloud, answers }) => {
+    const actions = { initSdk: "initsdk", showRewardVideoAd: "RewardVideoAd",
+                      showAInterstitial: "ShowAInterstitial" };
+    window.hostCalls = [];
+    window.hostAnswers = answers;
+    window.acreHost = {
+      call(method, argsJson) {
+        window.hostCalls.push([method, JSON.parse(argsJson)]);
+        let answer = JSON.stringify(method === "initSdk"
+          ? { action: "initsdk", ret: 0, msg: "OK", result: true, message: cloud }
+          : { msg: "OK", ret: 0, action: actions[method] || method });
+        if (method in window.hostAnswers) answer = window.hostAnswers[method];
+        if (answer !== null) window.acre.hostAnswer(answer);
+      },
+    };
+  }, { cloud, answers });
+}
+
+// What the page's storage holds: the paths and bytes of its records.
+const stored = (page) => page.evaluate(() => new Promise((done, fail) => {
+  const open = indexedDB.open("/data");
+  open.onerror = () => fail(open.error);
+  open.onsuccess = () => {
+    const store = open.result.transaction("FILE_DATA").objectStore("FILE_DATA");
+    const keys = store.getAllKeys();
+    const values = store.getAll();
+    values.onsuccess = () => {
+      done(keys.result.map((path, i) => [path, values.result[i].contents ? values.result[i].contents.length : 0]));
+      open.result.close();
+    };
+  };
+}));
+const field = async (page, name) => JSON.stringify(JSON.parse((await play(page, "record"))[0].slice(7))[name]);
+const writeBacks = (page) => page.evaluate(() => Module.acreStorage.timings.slice());
+const preparing = (page) => page.evaluate(() => Module.acreStorage.preparing.slice());
+const NOTICE = "游戏已在另一个页面打开";
+const noticeShown = (page) => page.evaluate(() => {
+  const box = document.getElementById("acre-notice");
+  return box ? box.textContent : "";
+});
+
 const budgets = {};
 // Every case opens the page in a fresh context, a first visit each time: the budget takes the
 // median, as one load on a machine shared with other work can be slow by chance.
 const loads = [];
 const cases = [
+  ["a sowing is kept when the tab closes 100 ms after the tap; caches are never written back", async (context) => {
+    const page = await open(context);
+    check((await windows(page)).includes("GuideLayer"), "no tutorial on a first visit");
+    await touch(page, "GuideLayer/handPoint", (b) => [b.x - b.w / 4, b.y - b.h / 2 - 4]);
+    await page.waitForTimeout(100);
+    const sown = await value(page, "record placeDataList");
+    // Asked for to seen durable: the page sees the commit between its frames, which headless
+    // software rendering makes slow; the page's own share is the preparing.
+    const times = await writeBacks(page);
+    console.log(`        write-backs, asked for to seen durable: ${times.map((t) => t.toFixed(0)).join(" ")} ms; ` +
+                `preparing them: ${(await preparing(page)).map((t) => t.toFixed(1)).join(" ")} ms`);
+    await page.close();
+    const again = await open(context);
+    budgets.sowingKept = await value(again, "record placeDataList") === sown && sown !== "{}";
+    check(budgets.sowingKept, `the sowing was lost: ${await value(again, "record placeDataList")}, not ${sown}`);
+    await tutorial(again);  // pictures drawn, the log written: the caches fill
+    await again.evaluate(() => window.acre.saved());
+    // The write-back itself, its commit not waiting behind frames: the frames paused, the
+    // sound switched off and on by the player's button (a preference saved each time).
+    const idle = await again.evaluate(async () => {
+      const times = [];
+      Module.pauseMainLoop();
+      for (let i = 0; i < 4; ++i) {
+        const out = window.acre.run(["tap MainGame/n4"]);
+        if (out.length) throw new Error(out.join(" "));
+        await window.acre.saved();
+        times.push(Module.acreStorage.timings.at(-1));
+      }
+      Module.resumeMainLoop();
+      return times;
+    });
+    console.log(`        write-backs with the frames paused: ${idle.map((t) => t.toFixed(1)).join(" ")} ms`);
+    budgets.writeBackMs = [...idle].sort((a, b) => a - b)[2];
+    const files = await stored(again);
+    const caches = files.filter(([path]) => /^\/data\/(rasters|acre\.log)/.test(path));
+    check(caches.length === 0, "caches were written back: " + caches.map(([p]) => p).join(" "));
+    check(files.some(([path]) => path === "/data/preferences.db"), "the preferences are not stored");
+    budgets.storedBytes = files.reduce((sum, [, bytes]) => sum + bytes, 0);
+  }],
+  ["two tabs: the second says so, and playing there takes the first tab's progress along", async (context) => {
+    const first = await open(context);
+    const second = await context.newPage();
+    second.log = [];
+    second.on("console", (m) => second.log.push(m.text()));
+    await second.goto(server.url);
+    await waitUntil(second, "the second tab's notice", async () => (await noticeShown(second)).includes(NOTICE));
+    check(!(await second.evaluate(() => Module.calledRun)), "the second tab started a game of its own");
+    await tutorial(first);  // progress made while the second tab waits with nothing loaded
+    const record = await value(first, "record");
+    await second.screenshot({ path: join(shots, "second-tab.png") });
+    const button = await second.locator("#acre-notice button").boundingBox();
+    await second.touchscreen.tap(button.x + button.width / 2, button.y + button.height / 2);
+    await load(second, async () => {});
+    budgets.twoTabsKept = await value(second, "record") === record;
+    check(budgets.twoTabsKept, "the second tab did not get the first tab's record");
+    await waitUntil(first, "the first tab's notice", async () => (await noticeShown(first)).includes(NOTICE));
+    // The first tab, stopped, never writes again: a change made there reaches no storage.
+    await first.evaluate(() => window.acre.run(["tap MainGame/n4", "wait 0.5"]));
+    await first.evaluate(() => window.acre.saved());
+    await load(second, () => second.reload());
+    check(await value(second, "record") === record, "the stopped first tab wrote over the second's record");
+    check(await value(second, "text MainGame/n3/n3") !== "", "the second tab shows no coins");
+    await first.screenshot({ path: join(shots, "first-tab-handed-over.png") });
+  }],
+  ["an embedding host gets initSdk first, and its cloud copy makes a new device's farm", async (context) => {
+    const cloud = JSON.stringify({ guide: 3, goldCoinNum: 1234, redEnvelopes: 20, saveTime: 1767225600,
+                                   dutyID: 0 });
+    await embed(context, { cloud, answers: { initSdk: null } });
+    const page = await context.newPage();
+    page.log = [];
+    page.on("console", (m) => page.log.push(m.text()));
+    await page.goto(server.url);
+    await waitUntil(page, "the host's initSdk", () => page.evaluate(() =>
+      window.hostCalls && window.hostCalls.some(([m]) => m === "initSdk")), 20);
+    await page.waitForTimeout(500);
+    const before = await page.evaluate(() => window.hostCalls.map(([m]) => m));
+    check(before.join(" ") === "initSdk", "before the host's answer the game called " + before.join(" "));
+    check(await value(page, "text MainGame/n3/n3") !== "1234", "the record was loaded before the host answered");
+    await page.evaluate((text) => window.acre.hostAnswer(
+      { action: "initsdk", ret: 0, msg: "OK", result: true, message: text }), cloud);
+    await waitUntil(page, "the cloud copy's coins", async () => await value(page, "text MainGame/n3/n3") === "1234");
+    check(!(await windows(page)).includes("GuideLayer"), "the tutorial started again on a new device");
+    const calls = await page.evaluate(() => window.hostCalls.map(([m]) => m));
+    check(calls.includes("SendSDKC2f") && calls.includes("loadRewardedVideoAd"),
+          "the start-up after initSdk did not reach the host: " + calls.join(" "));
+  }],
+  ["host answers: 2 MB taken, 20 MB refused, a ret of \"1\" pays nothing, a silent host is told", async (context) => {
+    await embed(context, { cloud: JSON.stringify({ guide: 3, saveTime: 1767225600 }) });
+    const page = await open(context);
+    const big = await page.evaluate(() => {
+      window.acre.hostAnswer(JSON.stringify({ action: "CGGameInfo", msg: "农".repeat(700000) }));
+      window.acre.hostAnswer(JSON.stringify({ action: "CGGameInfo", msg: "x".repeat(20 * 1024 * 1024) }));
+      return window.acre.run(["windows"]);
+    });
+    check(big[0].startsWith("windows "), "the game stopped answering after a long host answer: " + big);
+    check(page.log.some((l) => l.includes("callback is nil: CGGameInfo")), "the 2 MB answer was not taken");
+    check(page.log.some((l) => /host answer of \d+ bytes is more than/.test(l)), "the 20 MB answer was not refused with a log line");
+    // The rain cloud's video, by touch, from a host that does not answer: the player is told
+    // after a while; its late answer, a ret of "1", pays nothing; the next, "0", pays.
+    const video = async () => {
+      if (!(await windows(page)).includes("Tanchuang")) {
+        await touch(page, "MainGame/n19");
+        await waitUntil(page, "the cloud's offer", async () => (await windows(page)).includes("Tanchuang"));
+      }
+      await touch(page, "Tanchuang/n2");
+    };
+    await page.evaluate(() => { window.hostAnswers.showRewardVideoAd = null; });
+    await video();
+    await waitUntil(page, "the video request", () => page.evaluate(() =>
+      window.hostCalls.some(([m]) => m === "showRewardVideoAd")));
+    await play(page, "wait 44");
+    check(!(await windows(page)).includes("Piaozi"), "the player was told too early");
+    await play(page, "wait 1.5");
+    check(await value(page, "text Piaozi/n0") === "视频暂时无法播放", "a silent host's video was never explained");
+    await page.screenshot({ path: join(shots, "video-unavailable.png") });
+    const views = await field(page, "usePlantAdNumTab");  // made by the offer when the copy lacks it
+    await page.evaluate(() => window.acre.hostAnswer('{"action":"RewardVideoAd","ret":"1","msg":"closed"}'));
+    await page.waitForTimeout(300);
+    check(await field(page, "usePlantAdNumTab") === views, "a ret of \"1\" paid the reward");
+    await page.evaluate(() => { window.hostAnswers.showRewardVideoAd = '{"action":"RewardVideoAd","ret":"0","msg":"OK"}'; });
+    await play(page, "wait 3");  // the tip fades
+    await video();
+    await waitUntil(page, "a ret of \"0\" to pay", async () => await field(page, "usePlantAdNumTab") !== views);
+
+  }],
   ["the tutorial by touch taps at the hand, then a reload keeps the record", async (context) => {
     const page = await open(context);
-    budgets.firstVisitBytes = server.counter.bytes;
     await page.screenshot({ path: join(shots, "tutorial-start.png") });
     await tutorial(page);
     const coins = await value(page, "text MainGame/n3/n3");
@@ -325,19 +501,7 @@ const cases = [
     }
   }],
   ["a scripted day with an embedding host keeps the heap in its budget", async (context) => {
-    // A host app's page around the game (docs/host-bridge.md), answering at once as the
-    // desktop's loop-back does.
-    await context.addInitScript(() => {
-      const actions = { initSdk: "initsdk", showRewardVideoAd: "RewardVideoAd",
-                        showAInterstitial: "ShowAInterstitial" };
-      window.hostCalls = [];
-      window.acreHost = {
-        call(method, argsJson) {
-          window.hostCalls.push([method, JSON.parse(argsJson)]);
-          window.acre.hostAnswer({ msg: "OK", ret: 0, action: actions[method] || method });
-        },
-      };
-    });
+    await embed(context);
     const page = await open(context, "?clock=1767225600&seed=6");
     const lines = readFileSync(join(here, "day.play"), "utf8").split("\n")
       .filter((l) => l.trim() && !l.startsWith("#"));
@@ -351,7 +515,9 @@ const cases = [
 ];
 
 let passed = 0, failed = 0;
-for (const [name, run] of cases) {
+// CASES=regex runs only the cases whose names match (while working on one).
+const only = new RegExp(process.env.CASES || "");
+for (const [name, run] of cases.filter(([name]) => only.test(name))) {
   const context = await browser.newContext(PHONE);
   try {
     await run(context);
@@ -362,7 +528,7 @@ for (const [name, run] of cases) {
     console.log(`FAILED  ${name}: ${e.message}`);
     for (const p of context.pages()) {
       await p.screenshot({ path: join(shots, "failed.png") }).catch(() => {});
-      console.log((p.log || []).slice(-30).map((l) => "    " + l).join("\n"));
+      console.log((p.log || []).slice(-30).map((l) => "    " + l.slice(0, 300)).join("\n"));
     }
   } finally {
     await context.close();
@@ -377,9 +543,18 @@ if (loads.length) {
   budgets.loadSeconds = [...loads].sort((a, b) => a - b)[Math.floor(loads.length / 2)];
   console.log(`loads of the page in fresh contexts: ${loads.map((s) => s.toFixed(2)).join(" ")} s`);
 }
-const mb = (n) => (n / 1024 / 1024).toFixed(1) + " MB";
+const mb = (n) => (n / 1024 / 1024).toFixed(n < 1024 * 1024 ? 3 : 1) + " MB";
 // [what, measured, budget, format, whether going over fails the run]
+const ms = (n) => n.toFixed(0) + " ms";
+const lost = (what) => (n) => n ? what : "nothing lost";
+const flag = (ok) => ok === undefined ? undefined : ok ? 0 : 1;
+// [what, measured, budget, format, whether going over fails the run]. Times are printed against
+// their budgets but fail nothing: on a shared machine they say more about the neighbours.
 const rows = [
+  ["a sowing kept when the tab closes 100 ms after the tap", flag(budgets.sowingKept), 0, lost("the sowing lost"), true],
+  ["write-back of a save to durable storage (median)", budgets.writeBackMs, BUDGET.writeBackMs, ms, false],
+  ["bytes kept in the page's storage after the tutorial", budgets.storedBytes, BUDGET.storedBytes, mb, true],
+  ["two tabs, the second with old state", flag(budgets.twoTabsKept), 0, lost("the first tab's progress lost"), true],
   ["page load to the first drawn main screen (median)", budgets.loadSeconds, BUDGET.loadSeconds, (s) => s.toFixed(2) + " s", false],
   ["bytes of a first visit (gzip)", budgets.firstVisitBytes, BUDGET.firstVisitBytes, mb, true],
   ["wasm heap after a scripted day", budgets.heapBytes, BUDGET.heapBytes, mb, true],
@@ -388,6 +563,6 @@ let over = false;
 for (const [what, got, limit, show, gates] of rows) {
   const verdict = got === undefined ? "not measured" : got <= limit ? "within" : "OVER";
   if (gates) over ||= verdict !== "within";
-  console.log(`budget: ${what}: ${got === undefined ? "-" : show(got)} (at most ${show(limit)}, ${verdict})`);
+  console.log(`budget: ${what}: ${got === undefined ? "-" : show(got)} (budget ${show(limit)}, ${verdict})`);
 }
 process.exit(failed > 0 || over ? 1 : 0);

@@ -149,11 +149,13 @@ int main() {
     if (const double seed = acrePageNumber("seed"); std::isfinite(seed))
         options.seed = static_cast<uint64_t>(seed);
     // Without a host app around the page, the simulated host stands in for it.
-    options.hostSim = !acre::WebHostTransport::available();
+    const bool hostApp = acre::WebHostTransport::available();
+    options.hostApp = hostApp;
+    options.hostSim = !hostApp;
     acre::BrowserStorage::watchDatabases();
     app = std::make_unique<acre::Application>(std::move(options));
     if (!app->init()) return 1;
-    if (acre::WebHostTransport::available())
+    if (hostApp)
         acre::Service<acre::HostTransport>::install(std::make_unique<acre::WebHostTransport>());
     return app->run();
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <optional>
 
@@ -347,7 +348,18 @@ json SdkManager::busyAnswer() {
 
 bool SdkManager::isRefusal(const json& answer) {
     auto ret = answer.find("ret");
-    return ret != answer.end() && ret->is_number() && ret->get<double>() != 0;
+    if (ret == answer.end()) return false;
+    if (ret->is_number()) return ret->get<double>() != 0;
+    if (!ret->is_string()) return false;
+    // Some hosts send the code as a text ("1"): it is read as the number it says.
+    const std::string& text = ret->get_ref<const std::string&>();
+    char* end = nullptr;
+    const double code = std::strtod(text.c_str(), &end);
+    if (text.empty() || end != text.c_str() + text.size()) {
+        Log::warn("answer's ret \"{}\" is no number: no refusal", text);
+        return false;
+    }
+    return code != 0;
 }
 
 bool SdkManager::isWaiting(std::string_view action) const {

@@ -142,7 +142,8 @@ class SdkManager {
     // {"msg": "VideoAd is playing", "ret": 1}: the refusal a second rewarded-video request
     // receives while one waits.
     static nlohmann::json busyAnswer();
-    // True for an answer that grants nothing: one whose "ret" is a number other than 0.
+    // True for an answer that grants nothing: one whose "ret" is a number other than 0, or a
+    // text that reads as one ("1").
     static bool isRefusal(const nlohmann::json& answer);
 
     // A callback waits under `action` (tests, debug views).

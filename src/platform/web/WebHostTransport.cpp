@@ -30,7 +30,17 @@ EM_JS(int, acreHostCall, (const char* method, const char* args, char** value), {
     if (answer === undefined || answer === null) return 1;
     const text = typeof answer === "string" ? answer : JSON.stringify(answer);
     const size = lengthBytesUTF8(text) + 1;
+    if (size > Module.acreMaxTextBytes) {
+        console.error("acreHost.call(" + UTF8ToString(method) + ") returned " + size +
+                      " bytes, more than the " + Module.acreMaxTextBytes + " taken; dropped");
+        return 1;
+    }
     const buffer = _malloc(size);
+    if (!buffer) {
+        console.error("acreHost.call(" + UTF8ToString(method) + "): no memory for " + size +
+                      " bytes; dropped");
+        return 1;
+    }
     stringToUTF8(text, buffer, size);
     HEAP32[value >> 2] = buffer;
     return 2;

@@ -8,6 +8,10 @@
 
 namespace acre {
 
+// A host's video, with its closing, may take half a minute; this long without an answer, the
+// floating tip "视频暂时无法播放" says the video is not coming (a late answer still pays).
+inline constexpr double kRewardVideoNoticeSeconds = 45;
+
 // Asks the host for a rewarded video; `reward` runs in its answer unless that is a refusal
 // (the busy answer among them).
 void watchRewardVideo(std::function<void()> reward);

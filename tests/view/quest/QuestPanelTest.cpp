@@ -11,6 +11,7 @@
 #include "ui/GLoader.h"
 #include "ui/GTextField.h"
 #include "view/ScreenFixture.h"
+#include "view/common/RewardVideo.h"
 #include "view/quest/QuestMain.h"
 #include "view/quest/QusetCell.h"
 
@@ -242,6 +243,28 @@ TEST_F(QuestPanelTest, TheVideoQuestStepsOnlyForAWatchedVideo) {
     EXPECT_EQ(game().GetSomeoneQuestCount(40006), 1);
     EXPECT_EQ(text(c, "n2"), "再看2个视频就能领奖");
     EXPECT_EQ(tips, std::vector<std::string>{"看完了！再看2个视频就能领奖"}) << "it says so";
+}
+
+// A host that never answers: the player is told after a while; an answer that comes after
+// that still pays, and one in time tells nothing.
+TEST_F(QuestPanelTest, AVideoWithoutAnswerSaysSoAfterAWhile) {
+    std::vector<std::string> tips;
+    game().setShowTips([&tips](const std::string& text) { tips.push_back(text); });
+    QuestMain& panel = openPanel();
+    QusetCell& c = cell(panel, 40006);
+    tap(*c.getChild("n3"));
+    wait(kRewardVideoNoticeSeconds - 1);
+    EXPECT_TRUE(tips.empty());
+    wait(2);
+    EXPECT_EQ(tips, std::vector<std::string>{"视频暂时无法播放"});
+    answerVideo(0);
+    EXPECT_EQ(game().GetSomeoneQuestCount(40006), 1) << "a late answer still pays";
+
+    tips.clear();
+    tap(*c.getChild("n3"));
+    answerVideo(0);
+    wait(kRewardVideoNoticeSeconds + 1);
+    EXPECT_EQ(tips, std::vector<std::string>{"看完了！再看1个视频就能领奖"});
 }
 
 TEST_F(QuestPanelTest, TheCloseButtonSlidesThePanelOut) {
