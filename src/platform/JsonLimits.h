@@ -22,14 +22,14 @@ struct JsonLimits {
     // levels deep and well below these sizes.
     static const JsonLimits kServerList;  // the remote configuration: 1 MiB
     static const JsonLimits kManifest;    // a resource manifest, one entry a file: 16 MiB
-    static const JsonLimits kHostAnswer;  // a host answer, which may carry a record: 4 MiB
+    static const JsonLimits kHostAnswer;  // a host answer, which may carry a record: 16 MiB
     static const JsonLimits kHttpAnswer;  // an answer to the game's own requests: 16 MiB
     static const JsonLimits kUiPackage;   // a UI package's description: 4 MiB
 };
 
 inline constexpr JsonLimits JsonLimits::kServerList{64, std::size_t(1) << 20};
 inline constexpr JsonLimits JsonLimits::kManifest{64, std::size_t(16) << 20};
-inline constexpr JsonLimits JsonLimits::kHostAnswer{64, std::size_t(4) << 20};
+inline constexpr JsonLimits JsonLimits::kHostAnswer{64, std::size_t(16) << 20};
 inline constexpr JsonLimits JsonLimits::kHttpAnswer{64, std::size_t(16) << 20};
 inline constexpr JsonLimits JsonLimits::kUiPackage{64, std::size_t(4) << 20};
 

@@ -181,6 +181,33 @@ TEST(SdkManagerRefusalTest, RetIsReadAsTheNumberItsTextSays) {
         EXPECT_EQ(SdkManager::isRefusal(answer), refusal) << answer.dump();
 }
 
+// A number beyond a double drops only its own field: the rest of the answer, its ret among
+// them, is read as sent. Such a number inside a text is no number.
+TEST_F(SdkManagerTest, ANumberBeyondADoubleDropsOnlyItsField) {
+    const std::vector<std::pair<std::string, json>> cases = {
+        {R"({"action":"RewardVideoAd","ret":0,"extra":1e400})",
+         {{"action", "RewardVideoAd"}, {"ret", 0}}},
+        {R"({"action":"RewardVideoAd","ret":"1","n":[1,-1E+999,2],"o":{"x":1e400,"y":2}})",
+         {{"action", "RewardVideoAd"}, {"ret", "1"}, {"n", {1, nullptr, 2}}, {"o", {{"y", 2}}}}},
+        {R"({"action":"RewardVideoAd","msg":"1e400 \" 1e400","ret":1e400,"small":1e-400})",
+         {{"action", "RewardVideoAd"}, {"msg", "1e400 \" 1e400"}, {"small", 0.0}}},
+    };
+    for (const auto& [text, expected] : cases) {
+        std::vector<json> got;
+        sdk().showRewardVideoAd([&](const json& a) { got.push_back(a); });
+        LogCapture log;
+        sdk().OnSDKCallBack(text);
+        ASSERT_EQ(got.size(), 1u) << text;
+        EXPECT_EQ(got[0], expected) << text;
+        EXPECT_TRUE(log.contains("beyond a double dropped")) << text;
+    }
+    // Still invalid after that: dropped as before.
+    std::vector<json> got;
+    sdk().showRewardVideoAd([&](const json& a) { got.push_back(a); });
+    sdk().OnSDKCallBack(R"({"action":"RewardVideoAd","ret":1e400,)");
+    EXPECT_TRUE(got.empty());
+}
+
 TEST_F(SdkManagerTest, ALostRewardedVideoIsGivenUpAfterTheTimeOut) {
     LogCapture log;
     int lostCalls = 0, laterCalls = 0, busy = 0;

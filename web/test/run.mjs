@@ -272,7 +272,7 @@ const cases = [
     check(calls.includes("SendSDKC2f") && calls.includes("loadRewardedVideoAd"),
           "the start-up after initSdk did not reach the host: " + calls.join(" "));
   }],
-  ["host answers: 2 MB taken, 20 MB refused, a ret of \"1\" pays nothing, a silent host is told", async (context) => {
+  ["host answers: 2 MB taken, 20 MB refused, a ret of \"1\" pays nothing, 1e400 drops only its field, a silent host is told", async (context) => {
     await embed(context, { cloud: JSON.stringify({ guide: 3, saveTime: 1767225600 }) });
     const page = await open(context);
     const big = await page.evaluate(() => {
@@ -305,10 +305,10 @@ const cases = [
     await page.evaluate(() => window.acre.hostAnswer('{"action":"RewardVideoAd","ret":"1","msg":"closed"}'));
     await page.waitForTimeout(300);
     check(await field(page, "usePlantAdNumTab") === views, "a ret of \"1\" paid the reward");
-    await page.evaluate(() => { window.hostAnswers.showRewardVideoAd = '{"action":"RewardVideoAd","ret":"0","msg":"OK"}'; });
+    await page.evaluate(() => { window.hostAnswers.showRewardVideoAd = '{"action":"RewardVideoAd","ret":"0","msg":"OK","extra":1e400}'; });
     await play(page, "wait 3");  // the tip fades
     await video();
-    await waitUntil(page, "a ret of \"0\" to pay", async () => await field(page, "usePlantAdNumTab") !== views);
+    await waitUntil(page, "a ret of \"0\" beside a 1e400 to pay", async () => await field(page, "usePlantAdNumTab") !== views);
 
   }],
   ["the tutorial by touch taps at the hand, then a reload keeps the record", async (context) => {

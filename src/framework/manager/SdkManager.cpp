@@ -38,6 +38,64 @@ double now() {
     return Service<Clock>::get().now();
 }
 
+// A number beyond a double ("1e400") makes a whole answer invalid JSON, though a host means
+// only that field. Such numbers are found outside the texts and stand in as a marker text that
+// no host sends; once parsed, the fields holding it are dropped (an array keeps its place with
+// a null).
+const std::string kBadNumber("\0acre:beyond-a-double", 21);
+
+std::string markNumbersBeyondADouble(std::string_view text, int& marked) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const char c = text[i];
+        if (c == '"') {
+            std::size_t end = i + 1;
+            while (end < text.size() && text[end] != '"') end += text[end] == '\\' ? 2 : 1;
+            end = std::min(end + 1, text.size());
+            out.append(text.substr(i, end - i));
+            i = end;
+        } else if (c == '-' || (c >= '0' && c <= '9')) {
+            std::size_t end = i + 1;
+            while (end < text.size() &&
+                   std::string_view("0123456789+-.eE").find(text[end]) != std::string_view::npos)
+                ++end;
+            const std::string number(text.substr(i, end - i));
+            if (std::isfinite(std::strtod(number.c_str(), nullptr))) {
+                out += number;
+            } else {
+                out += json(kBadNumber).dump();
+                ++marked;
+            }
+            i = end;
+        } else {
+            out += c;
+            ++i;
+        }
+    }
+    return out;
+}
+
+void dropMarked(json& value) {
+    if (value.is_object()) {
+        for (auto it = value.begin(); it != value.end();) {
+            if (*it == kBadNumber) {
+                it = value.erase(it);
+            } else {
+                dropMarked(*it);
+                ++it;
+            }
+        }
+    } else if (value.is_array()) {
+        for (json& element : value) {
+            if (element == kBadNumber)
+                element = nullptr;
+            else
+                dropMarked(element);
+        }
+    }
+}
+
 // The keys of `record` among `keys`; absent ones stay absent.
 json pick(const json& record, std::initializer_list<const char*> keys) {
     json picked = json::object();
@@ -274,6 +332,15 @@ void SdkManager::OnSDKCallBack(std::string_view text) {
     Log::debug("OnSDKCallBack text: {}", text);
     std::string why;
     std::optional<json> parsed = parseJsonWithin(text, JsonLimits::kHostAnswer, why);
+    if (int marked = 0; !parsed && text.size() <= JsonLimits::kHostAnswer.maxBytes) {
+        std::string ignored;
+        const std::string mended = markNumbersBeyondADouble(text, marked);
+        if (marked > 0 && (parsed = parseJsonWithin(mended, JsonLimits::kHostAnswer, ignored))) {
+            dropMarked(*parsed);
+            Log::warn("OnSDKCallBack: {} number(s) beyond a double dropped with their fields",
+                      marked);
+        }
+    }
     if (!parsed || !parsed->is_object()) {
         Log::error("OnSDKCallBack: an answer of {} bytes {}, dropped", text.size(),
                    parsed ? "is not a JSON object" : why);
