@@ -1,7 +1,8 @@
 // Fuzzes the host's answers (the parts of the input, one answer each) through OnSDKCallBack's
 // dispatch, with a callback waiting in every slot before each answer: the bridge's own handlers
-// for the red-envelope count and the item count, and for the other actions callbacks that read
-// the answer as the game does. A callback hears only answers of its own action, and a slot that
+// for the red-envelope count and the item count, the game's own handler of exchange reports
+// (on a fresh record), and for the other actions callbacks that read the answer as the game
+// does. A callback hears only answers of its own action, and a slot that
 // is not kept is empty once its answer has been dispatched.
 #include <memory>
 
@@ -10,6 +11,9 @@
 #include "FuzzSupport.h"
 #include "framework/manager/EventManager.h"
 #include "framework/manager/SdkManager.h"
+#include "model/actions/PlayerActions.h"
+#include "model/profile/Profile.h"
+#include "model/profile/ProfileGame.h"
 #include "platform/Clock.h"
 #include "platform/Log.h"
 #include "platform/Service.h"
@@ -46,7 +50,10 @@ void armEverySlot(SdkManager& sdk) {
     sdk.showAInterstitial(expecting(A::ShowAInterstitial));
     sdk.flyRedEnvelopes(expecting(A::FlyRedEnvelopes));
     sdk.initCustomProperty("fuzz", 1, expecting(A::CustomParameter));
-    sdk.exchangeCash(expecting(A::ExchangeCash));
+    sdk.exchangeCash([check = expecting(A::ExchangeCash)](const json& answer) {
+        check(answer);
+        PlayerActions::hostExchange(answer);
+    });
     sdk.redEnvelopesCallBack();
     sdk.addGameItemCount();
 }
@@ -64,6 +71,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Service<Preferences>::install(std::make_unique<SqlitePreferences>(":memory:"));
     Service<EventManager>::reset();
     Service<SdkManager>::reset();
+    Profile::reset();
+    Profile::Game().InitGameData("");
     SdkManager& sdk = SdkManager::get();
     sdk.setSignalResolver([](std::string_view, std::string_view name) -> std::optional<int> {
         return name == "RefreshDiamonds" ? 60100 : 60101;
