@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "engine/PictureFile.h"
 #include "engine/Redraw.h"
 #include "platform/Log.h"
 #include "platform/Md5.h"
@@ -123,10 +124,11 @@ ImageCache::Entry& ImageCache::entry(const std::string& name) {
         cacheHits_ += surface != nullptr;
     }
     if (!surface) {
-        surface.reset(IMG_Load(e.path.c_str()));
+        std::string why;
+        surface = PictureFile::load(e.path, why);
         ++fileLoads_;
-        if (!surface || surface->w <= 0 || surface->h <= 0) {
-            Log::error("picture {}: cannot read {}: {}", name, e.path, IMG_GetError());
+        if (!surface) {
+            Log::error("picture {}: {} {}", name, e.path, why);
             e.failed = true;
             return e;
         }
@@ -209,13 +211,14 @@ ImageCache::Picture ImageCache::texture(const std::string& name, float pixelW, f
     // Decoded to be measured, or dropped while idle, or its atlas place was given up.
     SurfacePtr surface = std::move(e.decoded);
     if (!surface) {
-        surface.reset(IMG_Load(e.path.c_str()));
+        std::string why;
+        surface = PictureFile::load(e.path, why);
         ++fileLoads_;
-    }
-    if (!surface) {
-        Log::error("picture {}: cannot read {}: {}", name, e.path, IMG_GetError());
-        e.failed = true;
-        return {};
+        if (!surface) {
+            Log::error("picture {}: {} {}", name, e.path, why);
+            e.failed = true;
+            return {};
+        }
     }
     auto raster = makeRaster(surface.get(), e.path);
     if (!raster) return {};

@@ -14,6 +14,8 @@ struct LogState {
     LogLevel level = LogLevel::Info;
     bool toStderr = true;
     std::FILE* file = nullptr;
+    std::string filePath;
+    std::size_t fileBytes = 0;
     std::map<int, Log::Listener> listeners;
     int nextId = 1;
 
@@ -32,6 +34,16 @@ struct LogState {
 LogState& state() {
     static LogState s;
     return s;
+}
+
+// Starts a new file once this one is full, keeping the full one as the old file.
+void rotateWhenFull(LogState& s) {
+    if (!s.file || s.fileBytes < Log::kMaxFileBytes) return;
+    std::fclose(s.file);
+    const std::string old = s.filePath + ".1";
+    std::rename(s.filePath.c_str(), old.c_str());
+    s.file = std::fopen(s.filePath.c_str(), "w");
+    s.fileBytes = 0;
 }
 
 }  // namespace
@@ -56,14 +68,19 @@ void Log::write(LogLevel level, std::string_view message) {
     {
         std::lock_guard lock(s.mutex);
         if (level < s.level) return;
-        // Keep one message on one line, whatever it holds.
+        // Keep one message on one line, whatever it holds, and within a line's bound.
+        const std::string_view kept = message.substr(0, kMaxLineBytes);
         std::string line;
-        line.reserve(message.size());
-        for (char c : message) line += (c == '\n' || c == '\r') ? ' ' : c;
+        line.reserve(kept.size());
+        for (char c : kept) line += (c == '\n' || c == '\r') ? ' ' : c;
+        if (kept.size() < message.size())
+            line += fmt::format(" ... (cut, {} bytes in all)", message.size());
         if (s.toStderr) std::fprintf(stderr, "%s %s\n", logLevelName(level), line.c_str());
         if (s.file) {
-            std::fprintf(s.file, "%s %s\n", logLevelName(level), line.c_str());
+            const int written = std::fprintf(s.file, "%s %s\n", logLevelName(level), line.c_str());
             std::fflush(s.file);
+            if (written > 0) s.fileBytes += static_cast<std::size_t>(written);
+            rotateWhenFull(s);
         }
         listeners = s.listeners;
     }
@@ -93,6 +110,13 @@ bool Log::setFile(const std::string& path) {
     std::lock_guard lock(s.mutex);
     if (s.file) std::fclose(s.file);
     s.file = opened;
+    s.filePath = path;
+    s.fileBytes = 0;
+    if (opened && std::fseek(opened, 0, SEEK_END) == 0) {
+        const long size = std::ftell(opened);
+        if (size > 0) s.fileBytes = static_cast<std::size_t>(size);
+    }
+    rotateWhenFull(s);  // a file left full by an earlier run
     return true;
 }
 

@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -37,8 +38,13 @@ class Log {
     static void setLevel(LogLevel level);
     static LogLevel level();
     // Also appends every line to `path` (created if missing); an empty path stops that.
-    // Returns false, and logs why, when the file cannot be opened.
+    // Returns false, and logs why, when the file cannot be opened. The file is bounded: once
+    // it holds kMaxFileBytes it becomes `path` + ".1" (replacing the one before) and a new
+    // file starts, so the log never takes more than about twice that.
     static bool setFile(const std::string& path);
+    static constexpr std::size_t kMaxFileBytes = std::size_t(1) << 20;
+    // A longer message is cut there, in the file and on standard error, and its size told.
+    static constexpr std::size_t kMaxLineBytes = std::size_t(16) << 10;
     // Standard error can be silenced (tests that expect errors keep the output readable).
     static void setStderr(bool enabled);
 

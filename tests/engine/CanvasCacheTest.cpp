@@ -249,10 +249,17 @@ TEST_F(CanvasCacheTest, SvgRastersAreKeptOnDiskAndBadEntriesMadeAgain) {
 }
 
 TEST_F(CanvasCacheTest, MissingOrMalformedPicturesAreLoggedOnceAndDrawnAsNothing) {
-    screen.canvas->setPathResolver(
-        [](const std::string& name) { return name == "nope.png" ? std::string() : kData + name; });
+    // A downloaded picture of 30,000 x 30,000 pixels is refused before it is rasterised.
+    test::TempDir dir;
+    std::ofstream((dir / "huge.svg").string())
+        << R"(<svg xmlns="http://www.w3.org/2000/svg" width="30000" height="30000">)"
+        << R"(<rect width="30000" height="30000" fill="#3a7"/></svg>)";
+    screen.canvas->setPathResolver([&dir](const std::string& name) {
+        if (name == "huge.svg") return (dir / name).string();
+        return name == "nope.png" ? std::string() : kData + name;
+    });
     LogCapture log;
-    for (const char* name : {"nope.png", "broken.png", "broken.svg"}) {
+    for (const char* name : {"nope.png", "broken.png", "broken.svg", "huge.svg"}) {
         SCOPED_TRACE(name);
         EXPECT_FALSE(screen.canvas->imageSize(name));
         for (int i = 0; i < 2; ++i) {
@@ -269,9 +276,10 @@ TEST_F(CanvasCacheTest, MissingOrMalformedPicturesAreLoggedOnceAndDrawnAsNothing
     }
     int lines = 0;
     for (const auto& line : log.lines()) lines += line.find("picture") != std::string::npos;
-    EXPECT_EQ(lines, 3);  // one each
+    EXPECT_EQ(lines, 4);  // one each
     EXPECT_TRUE(log.contains("picture not found: nope.png"));
     EXPECT_TRUE(log.contains("broken.svg"));
+    EXPECT_TRUE(log.contains("huge.svg is 30000 x 30000 pixels, more than the 4096 x 4096"));
 }
 
 TEST_F(CanvasCacheTest, BlurredCapturesStayValidForTheLastFew) {

@@ -2,12 +2,17 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
+#include <fstream>
 #include <set>
+#include <sstream>
 
 #include "platform/Clock.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/Service.h"
+#include "support/TempDir.h"
+#include "support/TestFiles.h"
 
 namespace acre {
 namespace {
@@ -69,6 +74,45 @@ TEST(Log, OneLinePerMessageAndLevelFilter) {
     Log::warn("two\nlines {}", 2);
     ASSERT_EQ(capture.lines().size(), 1u);
     EXPECT_EQ(capture.lines()[0], "WARN two\nlines 2");
+}
+
+// One hostile run once wrote 8.9 MB to a log appended for ever: the file is bounded, with one
+// old file kept, across runs as within one.
+TEST(Log, TheFileIsRotatedAtItsSizeKeepingOneOldFile) {
+    test::TempDir dir;
+    const std::filesystem::path path = dir / "acre.log", old = dir / "acre.log.1";
+    auto size = [](const std::filesystem::path& p) {
+        return std::filesystem::exists(p) ? std::filesystem::file_size(p) : 0;
+    };
+    auto holds = [](const std::filesystem::path& p, const std::string& needle) {
+        std::ifstream in(p);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str().find(needle) != std::string::npos;
+    };
+    LogCapture quiet;
+    ASSERT_TRUE(Log::setFile(path.string()));
+    const std::string filler(1000, 'x');
+    for (int i = 0; i < 3000; ++i) Log::info("line {} {}", i, filler);
+    Log::info("the last line");
+    // A message far beyond a line's bound is cut in the file.
+    Log::info("long {}", std::string(Log::kMaxLineBytes * 4, 'y'));
+    EXPECT_LE(size(path), Log::kMaxFileBytes + Log::kMaxLineBytes + 100);
+    EXPECT_LE(size(old), Log::kMaxFileBytes + Log::kMaxLineBytes + 100);
+    EXPECT_GE(size(old), Log::kMaxFileBytes);
+    EXPECT_TRUE(holds(path, "the last line"));
+    EXPECT_TRUE(holds(path, fmt::format("(cut, {} bytes in all)", 5 + Log::kMaxLineBytes * 4)));
+    EXPECT_FALSE(holds(path, "line 0 ") || holds(old, "line 0 ")) << "older lines are gone";
+    ASSERT_TRUE(Log::setFile(""));
+
+    // A file left full by an earlier run is set aside when the next run opens it.
+    test::writeFile(path, std::string(Log::kMaxFileBytes, 'z'));
+    ASSERT_TRUE(Log::setFile(path.string()));
+    Log::info("a new run");
+    ASSERT_TRUE(Log::setFile(""));
+    EXPECT_EQ(size(old), Log::kMaxFileBytes);
+    EXPECT_TRUE(holds(path, "a new run"));
+    EXPECT_LT(size(path), 100u);
 }
 
 }  // namespace

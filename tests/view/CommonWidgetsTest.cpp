@@ -127,6 +127,10 @@ TEST_F(CommonWidgetsTest, AvatarShowsOnlyAPictureAndKeepsTheLastGoodOne) {
         {"no answer", 404, ""},
         {"no picture", 200, "<html>not found</html>"},
         {"too large", 200, oversized},
+        // 152 bytes that once crashed every start inside the SVG rasteriser.
+        {"30,000 x 30,000 pixels", 200,
+         R"(<svg xmlns="http://www.w3.org/2000/svg" width="30000" height="30000">)"
+         R"(<rect width="30000" height="30000" fill="#3a7"/><circle cx="9" cy="9" r="9"/></svg>)"},
     };
     for (const Case& c : refused) {
         SCOPED_TRACE(c.what);

@@ -419,12 +419,15 @@ void ProfileGame::InitGameData(const std::string& hostText) {
     if (local) {
         // With no host copy at all the local one wins even when it carries no "saveTime":
         // an empty host record must never replace the player's progress.
+        // Told by size and stamp: the record itself is the player's own.
         if (!host || saveTime(*local) > saveTime(*host)) {
+            Log::info("player record: the local copy wins ({} bytes, saved at {})",
+                      localText.size(), saveTime(*local));
             replaceRecord(std::move(*local));
-            Log::info("player record: the local copy wins");
         } else {
+            Log::info("player record: the host copy wins ({} bytes, saved at {})", hostText.size(),
+                      saveTime(*host));
             replaceRecord(std::move(*host));
-            Log::info("player record: the host copy wins");
         }
         followLoadedStamp();
         return;

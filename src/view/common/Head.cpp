@@ -1,9 +1,8 @@
 #include "view/common/Head.h"
 
-#include <SDL_image.h>
-
 #include <filesystem>
 
+#include "engine/PictureFile.h"
 #include "model/profile/Profile.h"
 #include "model/profile/ProfileGame.h"
 #include "platform/FileSystem.h"
@@ -12,19 +11,6 @@
 #include "ui/GLoader.h"
 
 namespace acre {
-namespace {
-
-// True when SDL_image can decode `bytes` as a picture.
-bool decodesAsPicture(const std::string& bytes) {
-    SDL_RWops* in = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    if (!in) return false;
-    SDL_Surface* picture = IMG_Load_RW(in, 1);
-    if (!picture) return false;
-    SDL_FreeSurface(picture);
-    return true;
-}
-
-}  // namespace
 
 void Head::updateView(const ViewArgs&) {
     ProfileGame& game = Profile::Game();
@@ -47,9 +33,10 @@ void Head::onPicture(const std::string& url, const std::string& body) {
                    body.size(), kMaxBytes);
         return;
     }
-    if (!decodesAsPicture(body)) {
-        Log::error("avatar {}: the answer is no picture ({}); the avatar stays", url,
-                   IMG_GetError());
+    // Decoded here, within the picture bound, so that what is kept always draws.
+    std::string why;
+    if (!PictureFile::decode(body, why)) {
+        Log::error("avatar {}: the answer {}; the avatar stays", url, why);
         return;
     }
     FileSystem& fs = Service<FileSystem>::get();

@@ -1,7 +1,8 @@
 // The player's avatar. It asks for the picture at the record's avatar address through the game
 // profile's GET, keeps what comes back as "aaa.png" in the writable folder and shows it in n1.
-// Anything that is no picture (or larger than kMaxBytes) is refused: the avatar then stays as
-// it was, as it does when nothing comes back.
+// Anything that is no picture, larger than kMaxBytes, or of more pixels than PictureFile takes
+// is refused before it is decoded: the avatar then stays as it was (the default one until a
+// picture has come), as it does when nothing comes back.
 #pragma once
 
 #include <cstddef>
