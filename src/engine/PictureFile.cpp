@@ -43,8 +43,8 @@ std::optional<Size> jpegSize(std::string_view b, std::string& why) {
             at += 2;
             continue;
         }
-        const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 &&
-                           marker != 0xC8 && marker != 0xCC;
+        const bool frame =
+            marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
         if (frame) {
             if (at + 9 > b.size()) break;
             return Size{double(bigEndian(b, at + 7, 2)), double(bigEndian(b, at + 5, 2))};
@@ -68,8 +68,8 @@ std::optional<double> svgLength(const std::string& text) {
     unit.erase(std::remove_if(unit.begin(), unit.end(), [](char c) { return std::isspace(c); }),
                unit.end());
     static const std::pair<const char*, double> kUnits[] = {
-        {"", 1}, {"px", 1}, {"pt", 96.0 / 72}, {"pc", 16}, {"mm", 96 / 25.4},
-        {"cm", 96 / 2.54}, {"in", 96}, {"%", 0}};
+        {"", 1},           {"px", 1},         {"pt", 96.0 / 72}, {"pc", 16},
+        {"mm", 96 / 25.4}, {"cm", 96 / 2.54}, {"in", 96},        {"%", 0}};
     for (const auto& [name, factor] : kUnits)
         if (unit == name) return std::fabs(value) * factor;
     return std::nullopt;
