@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "engine/FrameLoop.h"
 #include "platform/Clock.h"
@@ -14,6 +15,10 @@ namespace acre {
 
 void FrameLoop::run() {
     auto now = [] { return Service<Clock>::get().now(); };
+    // SDL's offscreen driver has no event wait of its own (SDL would look every millisecond)
+    // and no input: it sleeps, and a quit (a signal) is seen when the sleep ends.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool offscreen = driver && std::string_view(driver) == "offscreen";
     double last = now();
     double slept = 0;  // the wait chosen after the last frame
     while (!quit_) {
@@ -25,7 +30,12 @@ void FrameLoop::run() {
         if (spare_ && left > 0.001 && spare_(left)) left = kFrameTime - (now() - start);
         const double wait = std::max(left, idleSeconds());
         slept = std::max(wait, kFrameTime);
-        if (wait > 0.001 && !quit_) SDL_WaitEventTimeout(nullptr, int(std::lround(wait * 1000)));
+        if (wait <= 0.001 || quit_) continue;
+        const int ms = int(std::lround(wait * 1000));
+        if (offscreen)
+            SDL_Delay(Uint32(ms));
+        else
+            SDL_WaitEventTimeout(nullptr, ms);
     }
 }
 
