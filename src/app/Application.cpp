@@ -167,9 +167,13 @@ bool Application::init() {
             due = std::min(due, std::fmod(*left, 1.0));
         return due;
     });
-    loop_->setSpareTime([this](double seconds) {
+    loop_->setSpareTime([this](double left, double frameSeconds) {
         if (!launcher_ || !launcher_->busy()) return false;
-        launcher_->pump(seconds);
+        // Under the loading view the screen changes only with the downloads' own progress:
+        // however long its redraw takes, the downloads get at least as long again.
+        const bool alone = !launcher_->started() && !Service<TweenManager>::get().busy();
+        const double budget = alone ? std::max(left, frameSeconds) : left;
+        if (budget > 0.0005) launcher_->pump(budget);
         return true;
     });
     loop_->setDraw([this, video](Canvas& canvas) {

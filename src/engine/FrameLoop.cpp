@@ -75,7 +75,8 @@ void FrameLoop::frame(double dt) {
     if (update_) guarded("update", [&] { update_(dt); });
     if (!renderer_.headless() && drawing_ && Redraw::generation() != drawnGeneration_) {
         drawFrame();
-        renderer_.present();
+        // Downloads go on while the frame before is rasterised.
+        renderer_.present([this] { return spare_ && spare_(0.001, 0); });
     }
     for (auto& once : std::exchange(afterFrame_, {})) guarded("after the frame", once);
 }

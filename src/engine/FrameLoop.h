@@ -44,10 +44,14 @@ class FrameLoop {
     void setNextWork(std::function<double()> secondsUntilWork) {
         nextWork_ = std::move(secondsUntilWork);
     }
-    // Work that takes the time a frame leaves (downloads): given the seconds left, it returns
-    // when they are used up, or at once with false when it has nothing to do. The desktop's
-    // loop only; in the browser the page's own fetches take that time.
-    void setSpareTime(std::function<bool(double seconds)> use) { spare_ = std::move(use); }
+    // Work that takes the time a frame leaves (downloads): given the seconds left of 1/60 s
+    // (0 when the frame overran) and the seconds the frame's own work took, it returns when it
+    // has used what it takes, or at once with false when it has nothing to do. It also runs
+    // in slices of a millisecond while an offscreen present waits for the frame before. The
+    // desktop's loop only; in the browser the page's own fetches take that time.
+    void setSpareTime(std::function<bool(double left, double frameSeconds)> use) {
+        spare_ = std::move(use);
+    }
     // Called when the app leaves the screen: sent to the background, minimised or hidden (a
     // browser tab that is not shown).
     void setBackgroundHandler(std::function<void()> h) { background_ = std::move(h); }
@@ -103,7 +107,7 @@ class FrameLoop {
     std::function<void(const PointerEvent&)> pointer_;
     std::function<void(const KeyEvent&)> key_;
     std::function<double()> nextWork_;
-    std::function<bool(double)> spare_;
+    std::function<bool(double, double)> spare_;
     std::function<void()> background_;
     std::vector<std::function<void()>> afterFrame_;
     uint64_t frames_ = 0;

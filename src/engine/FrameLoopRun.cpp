@@ -26,8 +26,9 @@ void FrameLoop::run() {
         // A planned sleep is real time for the timers; a longer stall (a debugger) is not.
         frame(std::clamp(start - last, 0.0, slept + kMaxDelta));
         last = start;
-        double left = kFrameTime - (now() - start);
-        if (spare_ && left > 0.001 && spare_(left)) left = kFrameTime - (now() - start);
+        const double work = now() - start;
+        double left = kFrameTime - work;
+        if (spare_ && spare_(std::max(left, 0.0), work)) left = kFrameTime - (now() - start);
         const double wait = std::max(left, idleSeconds());
         slept = std::max(wait, kFrameTime);
         if (wait <= 0.001 || quit_) continue;

@@ -37,8 +37,14 @@ struct Renderer::FramePacing {
     GLsync previous = nullptr;
 
     // Waits for the frame before, then sends this one off without waiting for it.
-    void framePresented() {
+    void framePresented(const std::function<bool()>& meanwhile) {
         if (previous) {
+            if (meanwhile) {
+                while (clientWaitSync(previous, GL_SYNC_FLUSH_COMMANDS_BIT, 0) ==
+                           GL_TIMEOUT_EXPIRED &&
+                       meanwhile()) {
+                }
+            }
             clientWaitSync(previous, GL_SYNC_FLUSH_COMMANDS_BIT, GL_TIMEOUT_IGNORED);
             deleteSync(previous);
         }
@@ -195,10 +201,10 @@ void Renderer::beginFrame() {
     SDL_RenderSetClipRect(renderer_, &area);
 }
 
-void Renderer::present() {
+void Renderer::present(const std::function<bool()>& meanwhile) {
     if (pendingDraws_) pendingDraws_();
     SDL_RenderPresent(renderer_);
-    if (pacing_) pacing_->framePresented();
+    if (pacing_) pacing_->framePresented(meanwhile);
 }
 
 SurfacePtr Renderer::readPixels(const SDL_Rect* area) const {

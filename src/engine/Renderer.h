@@ -59,7 +59,9 @@ class Renderer {
     // Whoever holds draws not yet given to SDL (the canvas's batch) gives them here; the
     // renderer asks for them before it reads the frame back or presents it. Empty: none.
     void setPendingDraws(std::function<void()> flush) { pendingDraws_ = std::move(flush); }
-    void present();
+    // `meanwhile`, while it returns true, runs in slices as long as an offscreen surface waits
+    // for the frame before to be rasterised (work that would otherwise wait: downloads).
+    void present(const std::function<bool()>& meanwhile = {});
     // The pixels drawn so far this frame (before present), RGBA; `area` in pixels, or all.
     SurfacePtr readPixels(const SDL_Rect* area = nullptr) const;
     // Writes the frame drawn so far as a PNG; false (and logged) on failure.
