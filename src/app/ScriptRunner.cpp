@@ -380,8 +380,10 @@ bool ScriptRunner::execute(const std::string& line, std::string& error) {
                 out_ << "text " << path << " " << t->text() << "\n";
             } else if (auto* b = dynamic_cast<GButton*>(o)) {
                 out_ << "text " << path << " " << b->title() << "\n";
+            } else if (auto* l = dynamic_cast<GLoader*>(o)) {
+                out_ << "text " << path << " " << l->url() << "\n";
             } else {
-                error = path + " is not a text or a button";
+                error = path + " is not a text, a button or a picture loader";
                 return false;
             }
         } else {

@@ -14,7 +14,9 @@
 namespace acre {
 
 void FrameLoop::run() {
-    auto now = [] { return Service<Clock>::get().now(); };
+    // Real time, also under a manual clock (--clock T in a window), which moves with it from T.
+    const SystemClock real;
+    auto now = [&real] { return real.now(); };
     // SDL's offscreen driver has no event wait of its own (SDL would look every millisecond)
     // and no input: it sleeps, and a quit (a signal) is seen when the sleep ends.
     const char* driver = SDL_GetCurrentVideoDriver();
@@ -23,6 +25,8 @@ void FrameLoop::run() {
     double slept = 0;  // the wait chosen after the last frame
     while (!quit_) {
         const double start = now();
+        if (auto* manual = dynamic_cast<ManualClock*>(&Service<Clock>::get()))
+            manual->advance(std::max(0.0, start - last));
         // A planned sleep is real time for the timers; a longer stall (a debugger) is not.
         frame(std::clamp(start - last, 0.0, slept + kMaxDelta));
         last = start;

@@ -130,6 +130,21 @@ TEST_F(FrameLoopTest, SdlEventsReachTheUiInDesignUnitsAndQuitEndsTheRun) {
     EXPECT_EQ(backs, 1);
 }
 
+// --clock T in a window: the manual clock moves with real time from T, so timers, fades and
+// countdowns run as they would under the wall clock.
+TEST_F(FrameLoopTest, ARealTimeRunMovesTheManualClockWithRealTime) {
+    loop->setUpdate([this](double) {
+        if (++updates == 3) loop->quit();
+    });
+    const SystemClock real;
+    const double before = real.now();
+    loop->run();
+    const double elapsed = real.now() - before;
+    EXPECT_EQ(updates, 3);
+    EXPECT_GT(clock.now(), 1000.25 + 1.0 / 60);  // two frame waits at least
+    EXPECT_LE(clock.now(), 1000.25 + elapsed + 1e-6);
+}
+
 // A window (here on SDL's offscreen driver) is drawn in a frame only when something raised
 // Redraw since the frame drawn last, stepping or not; screenshots are always drawn.
 TEST(FrameLoopWindow, AWindowIsDrawnOnlyWhenSomethingChanged) {

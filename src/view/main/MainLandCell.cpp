@@ -35,6 +35,18 @@ bool touchesField(const nlohmann::json& change) {
     return action == "BuyPlot" || action == "RainCloud";
 }
 
+// The ripe plant's picture names the crop's other looks: "<ripe>_growing" and "<ripe>_ill".
+std::string plantLook(const std::string& ripe, PlaceType state) {
+    switch (state) {
+        case PlaceType::GrowUp:
+            return ripe + "_growing";
+        case PlaceType::FallIll:
+            return ripe + "_ill";
+        default:
+            return ripe;
+    }
+}
+
 }  // namespace
 
 void MainLandCell::onInit() {
@@ -115,8 +127,6 @@ void MainLandCell::drawPlot() {
             look->setSelectedIndex(2);
         } else {
             look->setSelectedIndex(3);
-            if (auto* plant = getChild<GLoader>("n4"))
-                plant->setURL(game.GetPlantMaturePicture(placeId));
             // Only a growing plot with time left counts down: a ripe or ill one whose end time
             // is not yet past would otherwise start its countdown again at every refresh that
             // the countdown's end makes, and one whose end is now ripens below.
@@ -134,6 +144,9 @@ void MainLandCell::drawPlot() {
                     data = game.GetPlaceDataById(placeId);
                 time->setVisible(false);
             }
+            // Drawn for the state as it now stands: a plot that ripened just above included.
+            if (auto* plant = getChild<GLoader>("n4"))
+                plant->setURL(plantLook(game.GetPlantMaturePicture(placeId), data.state));
         }
         if (auto* tips = getChild<MainTips>("n2")) tips->updateView(data.state, placeId);
         if (Transition* t0 = getTransition("t0")) t0->play();
