@@ -164,7 +164,7 @@ TEST_F(ScriptRunnerTest, AFailingLineStopsTheScriptWithItsNumber) {
         {"text Main/n7/#30/n1\n", "line 1: list Main/n7 has 30 items, no #30"},
         {"wait soon\n", "line 1: wait wants seconds, got 'soon'"},
         {"page Main c9\n", "line 1: no controller c9 on Main"},
-        {"text Main/n0\n", "line 1: Main/n0 is not a text or a button"},
+        {"text Main/n0\n", "line 1: Main/n0 is not a text, a button or a picture loader"},
         {"tapxy 10\n", "line 1: tapxy wants X Y, got '10'"},
         {"alert now\n", "line 1: alert takes no arguments, got 'now'"},
     };
