@@ -11,6 +11,8 @@ constexpr float kPadding = 32;
 constexpr float kGap = 20;
 constexpr float kButtonHeight = 80;
 constexpr size_t kButtonsInRow = 3;  // more buttons stack in a column
+constexpr float kScreenMargin = 30;  // the panel keeps this far from the screen's edges
+constexpr int kTitleLines = 3;
 
 // Centred text of the panel; the title is bold, the message wraps with some air between lines.
 TextStyle panelText(float size, Color color) {
@@ -25,6 +27,7 @@ TextStyle panelText(float size, Color color) {
 TextStyle titleStyle() {
     TextStyle s = panelText(34, {51, 51, 51, 255});
     s.bold = true;
+    s.maxLines = kTitleLines;
     return s;
 }
 
@@ -34,9 +37,10 @@ TextStyle messageStyle() {
     return s;
 }
 
+// One line, cut with an ellipsis at the button's width.
 TextStyle labelStyle() {
     TextStyle s = panelText(30, {255, 255, 255, 255});
-    s.wrap = false;
+    s.maxLines = 1;
     s.valign = VAlign::Middle;
     return s;
 }
@@ -73,11 +77,19 @@ AlertOverlay::Layout AlertOverlay::layout() const {
     const float width = std::min(560.0f, screen.w - 60);
     const float inner = width - 2 * kPadding;
     const SizeF title = canvas_.measureText(a.title, titleStyle(), inner);
-    const SizeF message = canvas_.measureText(a.message, messageStyle(), inner);
     const size_t n = a.labels.size();
     const bool row = n <= kButtonsInRow;
     const float buttonsHeight =
         row ? kButtonHeight : float(n) * kButtonHeight + float(n - 1) * kGap;
+    // The message takes the lines that leave the buttons on screen; beyond them it is cut
+    // with an ellipsis.
+    TextStyle messageText = messageStyle();
+    const float room = screen.h - 2 * kScreenMargin -
+                       (kPadding + title.h + kGap + kPadding + buttonsHeight + kPadding);
+    const float line = canvas_.measureText("中", messageText, inner).h;
+    const float step = canvas_.measureText("中\n中", messageText, inner).h - line;
+    messageText.maxLines = std::max(1, int((room - line) / std::max(1.0f, step)) + 1);
+    const SizeF message = canvas_.measureText(a.message, messageText, inner);
     const float height =
         kPadding + title.h + kGap + message.h + kPadding + buttonsHeight + kPadding;
     l.panel = {(screen.w - width) / 2, (screen.h - height) / 2, width, height};
@@ -86,6 +98,7 @@ AlertOverlay::Layout AlertOverlay::layout() const {
     l.title = {x, y, inner, title.h};
     y += title.h + kGap;
     l.message = {x, y, inner, message.h};
+    l.messageStyle = messageText;
     y += message.h + kPadding;
     const float buttonWidth = row ? (inner - float(n - 1) * kGap) / float(n) : inner;
     for (size_t i = 0; i < n; ++i) {
@@ -107,7 +120,7 @@ void AlertOverlay::draw() {
     canvas_.fillRect({0, 0, screen.w, screen.h}, {0, 0, 0, 255}, 0.55f);
     canvas_.fillRect(l.panel, {255, 255, 255, 255}, 1);
     canvas_.drawText(a.title, titleStyle(), l.title, 1);
-    canvas_.drawText(a.message, messageStyle(), l.message, 1);
+    canvas_.drawText(a.message, l.messageStyle, l.message, 1);
     for (size_t i = 0; i < l.buttons.size(); ++i) {
         const bool down = int(i) == pressed_;
         canvas_.fillRect(l.buttons[i], down ? Color{204, 110, 20, 255} : Color{242, 140, 40, 255},

@@ -2,7 +2,8 @@
 // screen, drawn on top of everything and taking all input while it is shown. A press and a
 // release on the same button close it and report the button's 0-based index. Alerts shown
 // while one is open wait their turn. Without labels the alert gets one button, "确定", so it
-// can always be closed.
+// can always be closed. Whatever the texts, the buttons stay on screen: the title takes at
+// most three lines, the message the lines that fit, each label one line, cut with an ellipsis.
 #pragma once
 
 #include <deque>
@@ -44,6 +45,7 @@ class AlertOverlay {
     };
     struct Layout {
         DrawBox panel, title, message;
+        TextStyle messageStyle;  // with the lines that fit
         std::vector<DrawBox> buttons;
     };
     Layout layout() const;

@@ -41,6 +41,8 @@ struct TextStyle {
     float outline = 0;  // outline width in design units; 0 for none
     Color outlineColor{0, 0, 0, 255};
     float lineSpacing = 0;  // extra space between lines, design units
+    // With wrap: lines beyond this many are cut, the last one ending in "…"; 0 for no bound.
+    int maxLines = 0;
 
     friend bool operator==(const TextStyle&, const TextStyle&) = default;
 };

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -49,6 +50,17 @@ size_t utf8Previous(const std::string& s, size_t at) {
     while (at > 0 && (static_cast<unsigned char>(s[--at]) & 0xC0) == 0x80) {
     }
     return at;
+}
+
+// `line` shortened from its end until it and an ellipsis fit `width` pixels.
+std::string withEllipsis(TTF_Font* f, const std::string& line, int width) {
+    static const char* const kEllipsis = "…";
+    int ellipsis = 0, height = 0, extent = 0, count = 0;
+    TTF_SizeUTF8(f, kEllipsis, &ellipsis, &height);
+    TTF_MeasureUTF8(f, line.c_str(), std::max(0, width - ellipsis), &extent, &count);
+    std::string kept = line.substr(0, utf8Offset(line, size_t(std::max(0, count))));
+    while (!kept.empty() && kept.back() == ' ') kept.pop_back();
+    return kept + kEllipsis;
 }
 
 uint32_t packed(Color c) {
@@ -102,9 +114,10 @@ TTF_Font* TextCache::font(int pixelSize, bool bold, int outline) {
     return font_;
 }
 
-void TextCache::breakLines(TTF_Font* f, const std::string& text, int wrapWidth, Entry& e) {
+void TextCache::breakLines(TTF_Font* f, const std::string& text, int wrapWidth, size_t maxLines,
+                           Entry& e) {
     size_t start = 0;
-    while (true) {
+    while (e.lines.size() <= maxLines) {
         const size_t end = text.find('\n', start);
         std::string rest = text.substr(start, end == std::string::npos ? end : end - start);
         if (!rest.empty() && rest.back() == '\r') rest.pop_back();
@@ -112,9 +125,12 @@ void TextCache::breakLines(TTF_Font* f, const std::string& text, int wrapWidth, 
             e.lines.push_back(std::move(rest));
         } else {
             do {
+                // No more characters than pixels are measured: the font lays out all it is
+                // given, and a paragraph may be a long one.
+                const std::string probe = rest.substr(0, utf8Offset(rest, size_t(wrapWidth) + 1));
                 int extent = 0, count = 0;
-                TTF_MeasureUTF8(f, rest.c_str(), wrapWidth, &extent, &count);
-                if (size_t(count) >= utf8Length(rest)) {
+                TTF_MeasureUTF8(f, probe.c_str(), wrapWidth, &extent, &count);
+                if (probe.size() == rest.size() && size_t(count) >= utf8Length(rest)) {
                     e.lines.push_back(rest);
                     break;
                 }
@@ -132,7 +148,7 @@ void TextCache::breakLines(TTF_Font* f, const std::string& text, int wrapWidth, 
                 e.lines.push_back(std::move(line));
                 const size_t next = rest.find_first_not_of(' ', cut);
                 rest = next == std::string::npos ? std::string() : rest.substr(next);
-            } while (!rest.empty());
+            } while (!rest.empty() && e.lines.size() <= maxLines);
         }
         if (end == std::string::npos) break;
         start = end + 1;
@@ -146,9 +162,10 @@ TextCache::Entry& TextCache::layout(const std::string& utf8, const TextStyle& st
         style.outline > 0 ? std::max(1, int(std::lround(style.outline * scale))) : 0;
     const int spacing = int(std::lround(style.lineSpacing * scale));
     const int wrap = style.wrap ? std::max(0, int(std::floor(wrapWidth))) : 0;
-    std::string key =
-        fmt::format("{}|{}|{}|{}|{}|{:08x}|{:08x}|{}\x1f", px, style.bold, wrap, outline, spacing,
-                    packed(style.color), packed(style.outlineColor), int(style.align));
+    const int maxLines = style.wrap ? std::max(0, style.maxLines) : 0;
+    std::string key = fmt::format("{}|{}|{}|{}|{}|{:08x}|{:08x}|{}|{}\x1f", px, style.bold, wrap,
+                                  outline, spacing, packed(style.color), packed(style.outlineColor),
+                                  int(style.align), maxLines);
     key += utf8;
     auto found = entries_.find(key);
     if (found != entries_.end()) {
@@ -160,11 +177,23 @@ TextCache::Entry& TextCache::layout(const std::string& utf8, const TextStyle& st
     e.margin = outline;
     TTF_Font* f = font(px, style.bold, 0);
     if (!f || utf8.empty()) return e;
-    breakLines(f, utf8, wrap, e);
+    // Within the raster bound and the style's line count; a text cut ends in an ellipsis.
     const int skip = TTF_FontLineSkip(f);
-    for (const auto& line : e.lines) {
+    const int side = kMaxRasterSide - 2 * outline;
+    size_t lines = size_t(std::max(1, (side + spacing) / std::max(1, skip + spacing)));
+    if (maxLines > 0) lines = std::min(lines, size_t(maxLines));
+    breakLines(f, utf8, wrap, lines, e);
+    if (e.lines.size() > lines) {
+        e.lines.resize(lines);
+        e.lines.back() = withEllipsis(f, e.lines.back(), wrap > 0 ? std::min(wrap, side) : side);
+    }
+    for (auto& line : e.lines) {
         int w = 0, h = 0;
         if (!line.empty() && TTF_SizeUTF8(f, line.c_str(), &w, &h) != 0) w = 0;
+        if (w > side) {
+            line = withEllipsis(f, line, side);
+            if (TTF_SizeUTF8(f, line.c_str(), &w, &h) != 0) w = 0;
+        }
         e.lineWidths.push_back(w);
         e.width = std::max(e.width, w);
     }

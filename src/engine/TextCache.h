@@ -26,6 +26,9 @@ namespace acre {
 class TextCache {
   public:
     static constexpr uint64_t kIdleFrames = 300;
+    // No raster is larger than this on a side, in pixels, which every renderer takes: lines
+    // beyond it are cut, the last one ending in "…", and so is a line wider than it.
+    static constexpr int kMaxRasterSide = 4096;
 
     // `fontFile` empty: the ACRE_FONT variable, else fontconfig's WenQuanYi Micro Hei.
     // The atlas must outlive the cache.
@@ -84,7 +87,9 @@ class TextCache {
     // face again, which took 4 ms a text at start (measured), and a megabyte.
     TTF_Font* font(int pixelSize, bool bold, int outline);
     Entry& layout(const std::string& utf8, const TextStyle& style, float scale, float wrapWidth);
-    void breakLines(TTF_Font* font, const std::string& text, int wrapWidth, Entry& e);
+    // At most `maxLines` + 1 lines: one more than fits says the text was cut.
+    void breakLines(TTF_Font* font, const std::string& text, int wrapWidth, size_t maxLines,
+                    Entry& e);
     void rasterise(Entry& e, const TextStyle& style, float scale);
     bool rasterised(const Entry& e) const {
         return e.own || (e.generation == atlas_.generation() && e.slot.w > 0);

@@ -2,6 +2,7 @@
 
 #include "HeadlessScreen.h"
 #include "engine/FrameLoop.h"
+#include "platform/Log.h"
 #include "support/TempDir.h"
 
 namespace acre {
@@ -56,6 +57,46 @@ TEST_F(AlertOverlayTest, ReportsThePressedButtonAndHoldsInputWhileShown) {
     EXPECT_FALSE(alert.visible());
     tap(exit);
     EXPECT_EQ(uiPointers, 2);  // gone: input reaches the UI again
+}
+
+// A 200 KB upgrade description once made a texture larger than the renderer takes: the alert
+// was a white sheet without text and without a button on screen.
+TEST_F(AlertOverlayTest, AnyTextLeavesTheButtonsOnScreenAndTheTextDrawn) {
+    std::string huge;
+    for (int i = 0; i < 4500; ++i) huge += "升级说明 a\u0301e\u0308 \U0001F600\U0001F680 ";
+    for (int i = 0; i < 20000; ++i) huge += "中";
+    for (int i = 0; i < 1000; ++i) huge += "第" + std::to_string(i) + "行\n";
+    ASSERT_GT(huge.size(), 200000u);
+    const std::string longTitle(3000, 'T'), longLabel(5000, 'L');
+    AlertOverlay& alert = loop->alert();
+    alert.show(longTitle, huge, {"下载", longLabel}, [this](int i) { pressed.push_back(i); });
+    loop->setDraw([](Canvas& c) { c.fillRect({0, 0, 640, 1136}, {0, 200, 0, 255}, 1); });
+    test::TempDir dir;
+    LogCapture log;
+    ASSERT_TRUE(loop->screenshot((dir / "alert.png").string()));
+    EXPECT_FALSE(log.contains("cannot make")) << "every texture was made";
+    const SizeF screenSize = screen.canvas->designSize();
+    for (int i : {0, 1}) {
+        const DrawBox b = alert.buttonBox(i);
+        EXPECT_GE(b.y, 0);
+        EXPECT_LE(b.y + b.h, screenSize.h);
+        EXPECT_GE(b.x, 0);
+        EXPECT_LE(b.x + b.w, screenSize.w);
+    }
+    // The message is drawn: dark glyphs on the white panel, just above the buttons as well.
+    const DrawBox download = alert.buttonBox(0);
+    screen.canvas->beginFrame();
+    alert.draw();
+    int dark = 0;
+    for (float top : {screenSize.h / 2, download.y - 80}) {
+        for (float y = top; y < top + 40; y += 4) {
+            for (float x = 60; x < screenSize.w - 60; x += 4) dark += screen.pixelAt(x, y).r < 160;
+        }
+    }
+    screen.canvas->endFrame();
+    EXPECT_GT(dark, 10);
+    tap(alert.buttonBox(1));
+    EXPECT_EQ(pressed, std::vector<int>{1});
 }
 
 TEST_F(AlertOverlayTest, AlertsWaitTheirTurnAndACallbackMayShowTheNext) {

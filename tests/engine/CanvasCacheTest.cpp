@@ -128,6 +128,39 @@ TEST_F(CanvasCacheTest, MeasuresWrapsAndBreaksLines) {
     EXPECT_NEAR(words.w, screen.canvas->measureText("harvest", style).w, 1);
 }
 
+// A text from outside may be of any length: it is cut, with an ellipsis, to the lines a style
+// asks for and to a raster every renderer takes, and is still drawn.
+TEST_F(CanvasCacheTest, ATextIsCutToItsLinesAndToTheRasterBound) {
+    style.size = 30;
+    const float scale = screen.renderer->pixelMapping().scale;
+    const float bound = float(TextCache::kMaxRasterSide) / scale;
+    const SizeF one = screen.canvas->measureText("中", style);
+    std::string paragraph;
+    for (int i = 0; i < 20000; ++i) paragraph += "中";
+    std::string lines;
+    for (int i = 0; i < 20000; ++i) lines += "中\n";
+
+    const SizeF single = screen.canvas->measureText(paragraph, style);
+    EXPECT_LE(single.w, bound);
+    EXPECT_GT(single.w, bound - 2 * one.w);
+    EXPECT_FLOAT_EQ(single.h, one.h);
+    style.wrap = true;
+    EXPECT_LE(screen.canvas->measureText(lines, style).h, bound);
+    EXPECT_LE(screen.canvas->measureText(paragraph, style, 300).h, bound);
+    style.maxLines = 2;
+    const SizeF two = screen.canvas->measureText(paragraph, style, one.w * 4.5f);
+    EXPECT_FLOAT_EQ(two.h, 2 * one.h);
+    EXPECT_LE(two.w, one.w * 4.5f);
+    EXPECT_FLOAT_EQ(screen.canvas->measureText("中\n中", style).h, 2 * one.h);  // not cut
+
+    LogCapture log;
+    frame([&](Canvas& c) { c.drawText(paragraph, style, {0, 0, 640, 1136}, 1); });
+    style.maxLines = 0;
+    frame([&](Canvas& c) { c.drawText(lines, style, {0, 0, 640, 1136}, 1); });
+    EXPECT_TRUE(log.lines().empty()) << log.lines().front();
+    EXPECT_EQ(screen.canvas->texts().stats().rasterised, 2);
+}
+
 TEST_F(CanvasCacheTest, SvgIsRasterisedPerSizeBucketOnceTheSizeSettles) {
     ImageCache& images = screen.canvas->images();
     const std::string star = kData + "star.svg";
