@@ -1,11 +1,11 @@
 // One rendered frame of a scene of 300 or 3,000 objects, all on screen (a third of them texts,
 // each its own, one of them a count that changes every frame, the rest an alpha-blended
-// picture), headless at 640 x 1136: the toolkit's frame
-// (timers, update, draw, present) against a bare SDL program drawing the same picture in the
-// same run, one SDL_RenderCopy a text or picture from textures made once. Both are timed in
-// the game thread's CPU time (the renderer's own threads are not counted), each starting with
-// the renderer idle; counters: ratio
-// (toolkit over bare), toolkitMs and bareMs a frame.
+// picture), headless at 640 x 1136: the toolkit's frame (timers, update, draw, present) against
+// a bare SDL program drawing the same picture in the same run, one SDL_RenderCopy a text or
+// picture from textures made once. Both are timed in the game thread's CPU time (the
+// renderer's own threads are not counted), each starting with the renderer idle. Counters:
+// ratio (toolkit over bare), toolkitMs and bareMs a frame, the texts rasterised a frame, and
+// the atlas's starts again and pages.
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 #include <benchmark/benchmark.h>
@@ -181,6 +181,8 @@ void BM_SceneFrame(benchmark::State& state) {
             // Past the first frames, which make every raster and texture.
             for (int i = 0; i < 3; ++i) toolkitFrame(), bareFrame();
             double toolkit = 0, reference = 0;
+            const int rasterised = canvas.texts().stats().rasterised;
+            const int resets = canvas.atlas().resets();
             // Each frame starts with the renderer idle, so neither waits for the other's pixels.
             const SDL_Rect one{0, 0, 1, 1};
             const auto timed = [&](const auto& drawFrame) {
@@ -197,6 +199,10 @@ void BM_SceneFrame(benchmark::State& state) {
             state.counters["ratio"] = toolkit / reference;
             state.counters["toolkitMs"] = 1000 * toolkit / frames;
             state.counters["bareMs"] = 1000 * reference / frames;
+            state.counters["textsMadePerFrame"] =
+                double(canvas.texts().stats().rasterised - rasterised) / frames;
+            state.counters["atlasResets"] = canvas.atlas().resets() - resets;
+            state.counters["atlasPages"] = canvas.atlas().pages();
             state.SetLabel(renderer->name());
         }
         GObject::destroyRemoved();
