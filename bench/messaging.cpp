@@ -82,8 +82,9 @@ void BM_MessagesInMemory(benchmark::State& state) {
                 out.writeStart();
                 for (int k = 0; k < 8; ++k) out.writeInt(i + k);  // 32 bytes of body
                 out.writeOver();
-                std::string_view bytes = out.getMessage();
-                stream.insert(stream.end(), bytes.begin(), bytes.end());
+                const std::string_view bytes = out.getMessage();
+                const auto* first = reinterpret_cast<const uint8_t*>(bytes.data());
+                stream.insert(stream.end(), first, first + bytes.size());
             }
             FrameSplitter splitter(FrameSplitter::kHeader + 64);
             int read = 0;
