@@ -30,8 +30,9 @@ target_link_options(acre PRIVATE
   # named in a file, as their "$" would not pass the shell unharmed.
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${web_dir}/library-funcs.json
   "SHELL:--pre-js ${web_dir}/storage.js" "SHELL:--pre-js ${web_dir}/pre.js"
+  "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/src/engine/web/video.js"
   "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/res@/res"
   "SHELL:--exclude-file ${PROJECT_SOURCE_DIR}/res/server"
   "SHELL:--preload-file ${web_gen}@/gen")
 set_property(TARGET acre APPEND PROPERTY LINK_DEPENDS ${web_dir}/storage.js ${web_dir}/pre.js
-             ${web_dir}/library-funcs.json)
+             ${web_dir}/library-funcs.json ${PROJECT_SOURCE_DIR}/src/engine/web/video.js)

@@ -339,19 +339,23 @@ const cases = [
     await touch(page, "Tanchuang3/n4");
     await waitUntil(page, "the reward popup to close", async () =>
       !(await windows(page)).includes("Tanchuang3"));
-    // The rain cloud's video: the host's countdown panel, skipped by touch, pays the reward.
+    // The rain cloud's video: the host's film over the canvas, watched to its end, pays it.
     await page.keyboard.press("Escape");
     await waitUntil(page, "the wheel to close", async () => !(await windows(page)).includes("Zhuanpan"));
     const views = await value(page, "record usePlantAdNumTab");
     await touch(page, "MainGame/n19");
     await waitUntil(page, "the cloud's offer", async () => (await windows(page)).includes("Tanchuang"));
     await touch(page, "Tanchuang/n2");
-    await waitUntil(page, "the host's video", async () =>
-      await value(page, "visible root/hostSim/video") === "true");
+    await waitUntil(page, "the host's film playing in a <video>", async () =>
+      await page.evaluate(() => {
+        const film = document.querySelector("video");
+        return !!film && !film.paused && film.currentTime > 0.5;
+      }));
     await page.screenshot({ path: join(shots, "host-video.png") });
-    await touch(page, "root/hostSim/video/skip");
-    await waitUntil(page, "the video's reward", async () =>
-      await value(page, "record usePlantAdNumTab") !== views);
+    check(await value(page, "record usePlantAdNumTab") === views, "the film paid before its end");
+    await waitUntil(page, "the film's end and its reward", async () =>
+      await value(page, "record usePlantAdNumTab") !== views, 15);
+    check(await page.evaluate(() => !document.querySelector("video")), "the film stayed on the page");
   }],
   ["a WebGL context lost in the background comes back drawn and answering touch", async (context) => {
     const page = await open(context);
