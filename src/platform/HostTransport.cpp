@@ -35,7 +35,8 @@ void HostTransport::deliverAnswer(std::string_view text) {
     // A copy, so a handler that replaces itself while it runs stays alive until it returns.
     const AnswerHandler handler = answerHandler();
     if (!handler) {
-        Log::warn("host answer with no entry point installed, dropped: {}", text);
+        // By its size only: an answer may carry the player record or a host's token.
+        Log::warn("host answer of {} bytes with no entry point installed, dropped", text.size());
         return;
     }
     handler(text);

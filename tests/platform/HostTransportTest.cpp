@@ -48,8 +48,9 @@ TEST_F(HostTransportTest, LoopBackAnswersWithinTheCallAndReturnsNothing) {
 
 TEST_F(HostTransportTest, AnswerWithoutEntryPointIsLoggedAndDropped) {
     LogCapture log;
-    HostTransport::deliverAnswer(R"({"action":"initsdk"})");
-    EXPECT_TRUE(log.contains("no entry point"));
+    HostTransport::deliverAnswer(R"({"action":"initsdk","token":"secret"})");
+    EXPECT_TRUE(log.contains("host answer of 37 bytes with no entry point installed, dropped"));
+    EXPECT_FALSE(log.contains("secret"));
 }
 
 TEST_F(HostTransportTest, AHandlerMayReplaceItselfWhileItRuns) {
