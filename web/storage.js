@@ -218,6 +218,8 @@ Module.acreStorage = (function () {
       document.body.appendChild(box);
     }
     box.innerHTML = "";
+    const loading = document.getElementById("loading");
+    if (loading) loading.style.visibility = "hidden";
     const line = document.createElement("p");
     line.textContent = text;
     box.appendChild(line);
@@ -231,6 +233,8 @@ Module.acreStorage = (function () {
   function clearNotice() {
     const box = document.getElementById("acre-notice");
     if (box) box.remove();
+    const loading = document.getElementById("loading");
+    if (loading) loading.style.visibility = "";
   }
 
   // The playing tab, asked by another: what it has is written, then it stops for good.

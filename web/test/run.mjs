@@ -411,10 +411,13 @@ const cases = [
     await page.setViewportSize({ width: 640, height: 360 });
     await waitUntil(page, "the canvas to follow the turn", async () => (await pixels())[0] < 700);
     await fits("turned");
+    const hint = () => page.evaluate(() => getComputedStyle(document.getElementById("turn")).display !== "none");
+    check(await hint(), "a turned phone shows no hint to turn it back");
     await page.screenshot({ path: join(shots, "turned.png") });
     await page.setViewportSize(PHONE.viewport);
     await waitUntil(page, "the canvas to follow the turn back", async () => (await pixels())[0] > 1000);
     await fits("upright again");
+    check(!(await hint()), "the hint to turn the phone stays on an upright one");
     await tutorial(page);  // touches still land where they are aimed
   }],
   ["a notched phone: the game lies between the notch and the home bar, and touch lands", async (context) => {
@@ -449,7 +452,7 @@ const cases = [
     await show("visible");
     await waitUntil(page, "the sound to run again", async () => await audio() === "running");
   }],
-  ["Back closes a popup: Escape, and the browser's back when embedded", async (context) => {
+  ["Back closes a popup: Escape, and the browser's back, in a tab and embedded", async (context) => {
     const page = await open(context);
     await tutorial(page);
     await touch(page, "MainGame/n1");
@@ -458,6 +461,15 @@ const cases = [
     await page.keyboard.press("Escape");
     await waitUntil(page, "Escape to close " + opened, async () =>
       !(await windows(page)).includes(opened));
+    // In a plain tab the browser's back is the back key too, and the game stays.
+    await touch(page, "MainGame/n1");
+    await waitUntil(page, "the order window again", async () => (await windows(page)).includes(opened));
+    await page.goBack();
+    await waitUntil(page, "the browser's back to close " + opened, async () =>
+      !(await windows(page)).includes(opened));
+    await page.goBack();
+    check(page.url().startsWith(server.url) && await page.evaluate(() => !!window.acre),
+          "the browser's back left the game");
     await page.evaluate(() => window.acre.saved());
     await page.close();
     // Embedded in a frame, the browser's own back is the back key.
