@@ -19,7 +19,9 @@ const here = dirname(fileURLToPath(import.meta.url));
 const repo = resolve(here, "../..");
 const built = resolve(process.argv[2] || join(repo, "build/web"));
 const shots = join(repo, "build/web-test");
-const BUDGET = { loadSeconds: 2, firstVisitBytes: 8 * 1024 * 1024, heapBytes: 256 * 1024 * 1024,
+// The first visit's bytes: 2 MB holds what weighs today (the wasm, brotli's 1.4 MB of it); the
+// aim is 1.5 MB.
+const BUDGET = { loadSeconds: 2, firstVisitBytes: 2 * 1000 * 1000, heapBytes: 256 * 1024 * 1024,
                  writeBackMs: 100, storedBytes: 2 * 1024 * 1024 };
 const PHONE = { viewport: { width: 360, height: 640 }, deviceScaleFactor: 3, hasTouch: true,
                 isMobile: true };
@@ -41,9 +43,6 @@ function findChromium() {
 const root = mkdtempSync(join(tmpdir(), "acre-web-test-"));
 cpSync(built, root, { recursive: true });
 const server = await serve(root);
-// The server compresses each file once, as one with precompressed files would; not on the clock.
-for (const file of ["", "acre.js", "acre.wasm", "acre.data"]) await (await fetch(server.url + file)).arrayBuffer();
-server.counter.bytes = 0;
 mkdirSync(shots, { recursive: true });
 const browser = await chromium.launch({
   executablePath: findChromium(),
@@ -559,7 +558,7 @@ if (loads.length) {
   budgets.loadSeconds = [...loads].sort((a, b) => a - b)[Math.floor(loads.length / 2)];
   console.log(`loads of the page in fresh contexts: ${loads.map((s) => s.toFixed(2)).join(" ")} s`);
 }
-const mb = (n) => (n / 1024 / 1024).toFixed(n < 1024 * 1024 ? 3 : 1) + " MB";
+const mb = (n) => (n / 1e6).toFixed(n < 1e6 ? 3 : 2) + " MB";
 // [what, measured, budget, format, whether going over fails the run]
 const ms = (n) => n.toFixed(0) + " ms";
 const lost = (what) => (n) => n ? what : "nothing lost";
@@ -572,7 +571,7 @@ const rows = [
   ["bytes kept in the page's storage after the tutorial", budgets.storedBytes, BUDGET.storedBytes, mb, true],
   ["two tabs, the second with old state", flag(budgets.twoTabsKept), 0, lost("the first tab's progress lost"), true],
   ["page load to the first drawn main screen (median)", budgets.loadSeconds, BUDGET.loadSeconds, (s) => s.toFixed(2) + " s", false],
-  ["bytes of a first visit (gzip)", budgets.firstVisitBytes, BUDGET.firstVisitBytes, mb, true],
+  ["first visit, bytes transferred as scripts/serve-web sends them", budgets.firstVisitBytes, BUDGET.firstVisitBytes, mb, true],
   ["wasm heap after a scripted day", budgets.heapBytes, BUDGET.heapBytes, mb, true],
 ];
 let over = false;

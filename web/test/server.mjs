@@ -1,9 +1,9 @@
-// A static server for the page on 127.0.0.1 that compresses as a real one does (gzip when the
-// browser asks for it) and counts the compressed bytes it sends, for the first-visit budget.
+// A static server for the page on 127.0.0.1 that sends what scripts/serve-web (the README's
+// server) sends: a file's precompressed copy (.br, else .gz) when the browser takes it, else
+// the file; and counts the bytes it sends, for the first-visit budget.
 import { createServer } from "node:http";
 import { readFile, stat } from "node:fs/promises";
 import { extname, join, normalize } from "node:path";
-import { gzipSync } from "node:zlib";
 
 const TYPES = {
   ".html": "text/html; charset=utf-8", ".js": "text/javascript", ".wasm": "application/wasm",
@@ -13,14 +13,13 @@ const TYPES = {
 
 export async function serve(root) {
   const counter = { bytes: 0, requests: [] };
-  // Compressed once per file and change, as a server with precompressed files would send it.
-  const packed = new Map();
-  const gzipped = (file, body, mtime) => {
-    const known = packed.get(file);
-    if (known && known.mtime === mtime) return known.body;
-    const fresh = gzipSync(body);
-    packed.set(file, { mtime, body: fresh });
-    return fresh;
+  // A copy older than its file (a file published after the build) is not sent.
+  const copy = async (file, suffix, mtime) => {
+    try {
+      return (await stat(file + suffix)).mtimeMs >= mtime ? await readFile(file + suffix) : null;
+    } catch {
+      return null;
+    }
   };
   const server = createServer(async (req, res) => {
     const path = normalize(decodeURIComponent(new URL(req.url, "http://x").pathname));
@@ -32,13 +31,17 @@ export async function serve(root) {
     try {
       const info = await stat(file);
       if (!info.isFile()) throw new Error("not a file");
-      let body = await readFile(file);
       const headers = { "Content-Type": TYPES[extname(file)] || "application/octet-stream",
                         "Cache-Control": "no-cache" };
-      if (/\bgzip\b/.test(req.headers["accept-encoding"] || "")) {
-        body = gzipped(file, body, info.mtimeMs);
-        headers["Content-Encoding"] = "gzip";
+      const taken = req.headers["accept-encoding"] || "";
+      let body = null;
+      for (const [coding, suffix] of [["br", ".br"], ["gzip", ".gz"]]) {
+        if (!new RegExp(`\\b${coding}\\b`).test(taken) || !(body = await copy(file, suffix, info.mtimeMs))) continue;
+        headers["Content-Encoding"] = coding;
+        headers.Vary = "Accept-Encoding";
+        break;
       }
+      body ??= await readFile(file);
       counter.bytes += body.length;
       counter.requests.push(path);
       res.writeHead(200, headers).end(body);
