@@ -202,6 +202,7 @@ const cases = [
     check(budgets.sowingKept, `the sowing was lost: ${await value(again, "record placeDataList")}, not ${sown}`);
     await tutorial(again);  // pictures drawn, the log written: the caches fill
     await again.evaluate(() => window.acre.saved());
+    await waitUntil(again, "the order's tip to go", async () => !(await windows(again)).includes("Piaozi"));
     // The write-back itself, its commit not waiting behind frames: the frames paused, the
     // sound switched off and on by the player's button (a preference saved each time).
     const idle = await again.evaluate(async () => {
@@ -232,8 +233,12 @@ const cases = [
     await second.goto(server.url);
     await waitUntil(second, "the second tab's notice", async () => (await noticeShown(second)).includes(NOTICE));
     check(!(await second.evaluate(() => Module.calledRun)), "the second tab started a game of its own");
-    await tutorial(first);  // progress made while the second tab waits with nothing loaded
+    // Progress made in the first tab, brought to the front, while the second waits with nothing
+    // loaded; then the player turns to the second.
+    await first.bringToFront();
+    await tutorial(first);
     const record = await value(first, "record");
+    await second.bringToFront();
     await second.screenshot({ path: join(shots, "second-tab.png") });
     const button = await second.locator("#acre-notice button").boundingBox();
     await second.touchscreen.tap(button.x + button.width / 2, button.y + button.height / 2);
