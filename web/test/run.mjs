@@ -202,7 +202,9 @@ const cases = [
     check(budgets.sowingKept, `the sowing was lost: ${await value(again, "record placeDataList")}, not ${sown}`);
     await tutorial(again);  // pictures drawn, the log written: the caches fill
     await again.evaluate(() => window.acre.saved());
-    await waitUntil(again, "the order's tip to go", async () => !(await windows(again)).includes("Piaozi"));
+    // The order's reward flies over the sound button for a while after the tutorial.
+    await waitUntil(again, "the sound button to take a tap", async () =>
+      (await again.evaluate(() => window.acre.run(["tap MainGame/n4"]))).length === 0);
     // The write-back itself, its commit not waiting behind frames: the frames paused, the
     // sound switched off and on by the player's button (a preference saved each time).
     const idle = await again.evaluate(async () => {
