@@ -37,6 +37,19 @@ struct RecordingLauncherBridge : LauncherBridge {
     }
 };
 
+// Version 0.0.0.1 of the files in `tree`, published into `www` for the app's version, its
+// files served by `server`.
+PublishOptions version1(const test::TempDir& tree, const test::TempDir& www,
+                        const test::HttpTestServer& server) {
+    PublishOptions publish;
+    publish.tree = tree.str();
+    publish.version = "0.0.0.1";
+    publish.out = www.str();
+    publish.appVersion = GameUtils::makeDefault()->getVersion();
+    publish.resources = server.url();
+    return publish;
+}
+
 TEST(LauncherUpdate, ANewerVersionIsDownloadedAndFoundFirstOnTheSearchPath) {
     test::TempDir tree, www, home;
     test::writeFile(tree / "res/image/news.txt", "第二版");
@@ -53,12 +66,7 @@ TEST(LauncherUpdate, ANewerVersionIsDownloadedAndFoundFirstOnTheSearchPath) {
                                      &tableError))
         << tableError;
     test::HttpTestServer server(www.path());
-    PublishOptions publish;
-    publish.tree = tree.str();
-    publish.version = "0.0.0.1";
-    publish.out = www.str();
-    publish.appVersion = GameUtils::makeDefault()->getVersion();
-    publish.resources = server.url();
+    const PublishOptions publish = version1(tree, www, server);
     std::string error;
     ASSERT_TRUE(ResourcePublisher::publish(publish, error)) << error;
 
@@ -120,12 +128,7 @@ TEST(LauncherUpdate, ABrokenDownloadIsSetAsideAndFetchedAgain) {
         test::writeFile(tree / "res/config/Farm_Duty.bin", broken);
         test::writeFile(tree / "res/image/news.txt", "第二版");
         test::HttpTestServer server(www.path());
-        PublishOptions publish;
-        publish.tree = tree.str();
-        publish.version = "0.0.0.1";
-        publish.out = www.str();
-        publish.appVersion = GameUtils::makeDefault()->getVersion();
-        publish.resources = server.url();
+        const PublishOptions publish = version1(tree, www, server);
         std::string error;
         ASSERT_TRUE(ResourcePublisher::publish(publish, error)) << error;
 
