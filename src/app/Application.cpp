@@ -85,7 +85,7 @@ void Application::initServices() {
     // Headless runs step frames by hand, so their clock moves only with the frames too.
     const bool stepped = options_.headless || !options_.uiPreview.empty();
     if (options_.clock || stepped) {
-        const double start = options_.clock ? *options_.clock : Service<Clock>::get().now();
+        const double start = options_.clock ? *options_.clock : now();
         Service<Clock>::install(std::make_unique<ManualClock>(start));
     }
     if (options_.seed) Service<Random>::get().seed(*options_.seed);
@@ -206,9 +206,9 @@ bool Application::init() {
 }
 
 void Application::saveScreenshot() {
-    const auto now = static_cast<std::time_t>(Service<Clock>::get().now());
+    const auto time = static_cast<std::time_t>(now());
     std::tm local{};
-    localtime_r(&now, &local);
+    localtime_r(&time, &local);
     const std::string path = Service<FileSystem>::get().getWritablePath() +
                              fmt::format("screenshot-{:%Y%m%d-%H%M%S}.png", local);
     if (loop_->screenshot(path))

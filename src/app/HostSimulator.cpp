@@ -16,10 +16,6 @@ namespace {
 
 using json = nlohmann::json;
 
-double now() {
-    return Service<Clock>::get().now();
-}
-
 json refusal(std::string_view method, const std::string& why) {
     json answer = LoopbackTransport::answerFor(method);
     answer["ret"] = 1;

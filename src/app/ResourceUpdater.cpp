@@ -331,7 +331,7 @@ void ResourceUpdater::startDownload() {
     failures_.clear();
     replaced_.clear();
     phaseFiles_ = static_cast<int>(list_.size());
-    phaseStart_ = Service<Clock>::get().now();
+    phaseStart_ = now();
     status(LauncherTexts::format("START_LOADING", {formatSize(0), formatSize(listTotal_)}));
     if (!downloader_) {
         downloader_ = std::make_unique<FileDownloader>(parallelTasks_);
@@ -460,7 +460,7 @@ void ResourceUpdater::endPhase() {
         insert_.finalize();
         db_.close();
     }
-    double seconds = Service<Clock>::get().now() - phaseStart_;
+    double seconds = now() - phaseStart_;
     Log::info("download phase {}: {} files, {} bytes, {:.2f} s",
               deferredPhase ? "deferred" : "main", phaseFiles_, finishedTotal_, seconds);
     if (deferredPhase && !givenUp_.empty()) {
@@ -497,7 +497,7 @@ void ResourceUpdater::startDeferred() {
 void ResourceUpdater::setAside(const std::string& storage) {
     namespace fs = std::filesystem;
     const fs::path target = fs::path(settings_.downloadFolder) / storage;
-    const std::tm tm = localTime(Service<Clock>::get().now());
+    const std::tm tm = localTime(now());
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
     const std::string aside = target.string() + ".broken-" + stamp;

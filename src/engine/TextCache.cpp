@@ -8,26 +8,10 @@
 #include <cstring>
 
 #include "platform/Log.h"
+#include "platform/Utf8.h"
 
 namespace acre {
 namespace {
-
-size_t utf8Length(const std::string& s) {
-    size_t n = 0;
-    for (unsigned char c : s) n += (c & 0xC0) != 0x80;
-    return n;
-}
-
-// Byte offset of the `chars`-th character.
-size_t utf8Offset(const std::string& s, size_t chars) {
-    size_t i = 0;
-    while (i < s.size() && chars > 0) {
-        ++i;
-        while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) ++i;
-        --chars;
-    }
-    return i;
-}
 
 bool isWordByte(char c) {
     const auto u = static_cast<unsigned char>(c);
@@ -45,20 +29,13 @@ bool closesLine(const std::string& s, size_t at) {
     return false;
 }
 
-// Byte offset of the character before `at`.
-size_t utf8Previous(const std::string& s, size_t at) {
-    while (at > 0 && (static_cast<unsigned char>(s[--at]) & 0xC0) == 0x80) {
-    }
-    return at;
-}
-
 // `line` shortened from its end until it and an ellipsis fit `width` pixels.
 std::string withEllipsis(TTF_Font* f, const std::string& line, int width) {
     static const char* const kEllipsis = "…";
     int ellipsis = 0, height = 0, extent = 0, count = 0;
     TTF_SizeUTF8(f, kEllipsis, &ellipsis, &height);
     TTF_MeasureUTF8(f, line.c_str(), std::max(0, width - ellipsis), &extent, &count);
-    std::string kept = line.substr(0, utf8Offset(line, size_t(std::max(0, count))));
+    std::string kept = line.substr(0, utf8PrefixOfChars(line, size_t(std::max(0, count))));
     while (!kept.empty() && kept.back() == ' ') kept.pop_back();
     return kept + kEllipsis;
 }
@@ -127,20 +104,21 @@ void TextCache::breakLines(TTF_Font* f, const std::string& text, int wrapWidth, 
             do {
                 // No more characters than pixels are measured: the font lays out all it is
                 // given, and a paragraph may be a long one.
-                const std::string probe = rest.substr(0, utf8Offset(rest, size_t(wrapWidth) + 1));
+                const std::string probe =
+                    rest.substr(0, utf8PrefixOfChars(rest, size_t(wrapWidth) + 1));
                 int extent = 0, count = 0;
                 TTF_MeasureUTF8(f, probe.c_str(), wrapWidth, &extent, &count);
-                if (probe.size() == rest.size() && size_t(count) >= utf8Length(rest)) {
+                if (probe.size() == rest.size() && size_t(count) >= utf8CharCount(rest)) {
                     e.lines.push_back(rest);
                     break;
                 }
-                size_t cut = utf8Offset(rest, size_t(std::max(1, count)));
+                size_t cut = utf8PrefixOfChars(rest, size_t(std::max(1, count)));
                 // Inside a word of Latin letters or digits, break at the last space instead.
                 if (isWordByte(rest[cut - 1]) && isWordByte(rest[cut])) {
                     const size_t space = rest.rfind(' ', cut - 1);
                     if (space != std::string::npos && space > 0) cut = space + 1;
                 } else if (closesLine(rest, cut)) {
-                    const size_t previous = utf8Previous(rest, cut);
+                    const size_t previous = utf8PreviousChar(rest, cut);
                     if (previous > 0) cut = previous;
                 }
                 std::string line = rest.substr(0, cut);

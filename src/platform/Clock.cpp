@@ -3,7 +3,13 @@
 #include <chrono>
 #include <cmath>
 
+#include "platform/Service.h"
+
 namespace acre {
+
+double now() {
+    return Service<Clock>::get().now();
+}
 
 std::unique_ptr<Clock> Clock::makeDefault() {
     return std::make_unique<SystemClock>();

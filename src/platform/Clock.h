@@ -19,6 +19,9 @@ class SystemClock final : public Clock {
     double now() const override;
 };
 
+// The game's "now": Service<Clock>'s reading, the one way every layer asks for the time.
+double now();
+
 // Moves only when told to: tests, headless play scripts.
 class ManualClock final : public Clock {
   public:

@@ -44,7 +44,7 @@ std::string CrashReporter::report(const std::string& error) {
     Log::error("error report: {}", error);
     if (g_folder.empty()) return "";
     static int sequence = 0;
-    const auto stamp = static_cast<long long>(Service<Clock>::get().now());
+    const auto stamp = static_cast<long long>(now());
     const std::string path =
         (std::filesystem::path(g_folder) /
          ("error-" + std::to_string(stamp) + "-" + std::to_string(++sequence) + ".log"))

@@ -105,7 +105,7 @@ bool SqlitePreferences::openFile(const std::string& file) {
 void SqlitePreferences::recover(const char* why) {
     close();
     if (path_ != ":memory:") {
-        std::tm tm = localTime(Service<Clock>::get().now());
+        std::tm tm = localTime(now());
         char stamp[32];
         std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
         std::string backup = path_ + ".broken-" + stamp;

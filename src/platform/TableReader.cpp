@@ -102,7 +102,7 @@ std::unique_ptr<TableReader> TableReader::fromBytes(std::string bytes, std::stri
     const std::string_view pool(data + poolStart, poolSize);
     if (!isValidUtf8(pool)) return fail("corrupt: the text pool is not UTF-8");
     auto boundary = [&](std::uint64_t at) {
-        return at == poolSize || (static_cast<unsigned char>(pool[at]) & 0xC0) != 0x80;
+        return at == poolSize || !isUtf8Continuation(pool[at]);
     };
     // A text of the pool; false when its bounds are bad.
     auto poolText = [&](const char* entry, std::string_view* out) {

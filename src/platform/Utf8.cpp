@@ -38,11 +38,21 @@ std::size_t validUtf8Prefix(std::string_view text) {
 }
 
 std::size_t utf8PrefixOfChars(std::string_view text, std::size_t chars) {
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const bool starts = (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80;
-        if (starts && chars-- == 0) return i;
-    }
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (!isUtf8Continuation(text[i]) && chars-- == 0) return i;
     return text.size();
+}
+
+std::size_t utf8CharCount(std::string_view text) {
+    std::size_t n = 0;
+    for (char c : text) n += !isUtf8Continuation(c);
+    return n;
+}
+
+std::size_t utf8PreviousChar(std::string_view text, std::size_t at) {
+    while (at > 0 && isUtf8Continuation(text[--at])) {
+    }
+    return at;
 }
 
 }  // namespace acre

@@ -228,3 +228,24 @@ TEST(Utf8, ValidPrefix) {
 
 }  // namespace
 }  // namespace acre
+
+namespace acre {
+namespace {
+
+// The character steps over valid text: counts, prefixes and the step back, over ASCII, two-,
+// three- and four-byte characters.
+TEST(Utf8, StepsByCharacters) {
+    const std::string text = "a\xC3\xA9\xE5\x86\x9C\xF0\x9F\x8C\xBE";  // a é 农 🌾
+    EXPECT_EQ(utf8CharCount(text), 4u);
+    EXPECT_EQ(utf8CharCount(""), 0u);
+    const size_t starts[] = {0, 1, 3, 6, 10};
+    for (size_t chars = 0; chars <= 4; ++chars)
+        EXPECT_EQ(utf8PrefixOfChars(text, chars), starts[chars]) << chars;
+    EXPECT_EQ(utf8PrefixOfChars(text, 9), text.size());
+    for (size_t i = 1; i <= 4; ++i) EXPECT_EQ(utf8PreviousChar(text, starts[i]), starts[i - 1]);
+    EXPECT_EQ(utf8PreviousChar(text, 0), 0u);
+    EXPECT_EQ(utf8PreviousChar(text, 8), 6u);  // from inside a character: its start
+}
+
+}  // namespace
+}  // namespace acre

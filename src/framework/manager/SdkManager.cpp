@@ -34,10 +34,6 @@ std::string logged(std::string_view action) {
     return fmt::format("(an action of {} bytes)", action.size());
 }
 
-double now() {
-    return Service<Clock>::get().now();
-}
-
 // A number beyond a double ("1e400") makes a whole answer invalid JSON, though a host means
 // only that field. Such numbers are found outside the texts and stand in as a marker text that
 // no host sends; once parsed, the fields holding it are dropped (an array keeps its place with

@@ -114,7 +114,7 @@ void UIManager::openWinView(ConfigVO* config, ViewArgs args) {
         ++packageCounts_[name];
     }
 
-    const double started = Service<Clock>::get().now();
+    const double started = now();
     if (loadList.empty()) {
         create(config, std::move(args), started);
         return;
@@ -159,8 +159,7 @@ void UIManager::create(ConfigVO* config, ViewArgs args, double started) {
         s->closeLayerOtherView(window, kBgLayer);
     }
     closeModalWait();
-    Log::info("window {}/{} opened in {:.3f} s", config->pkgName, config->resName,
-              Service<Clock>::get().now() - started);
+    Log::info("window {}/{} opened in {:.3f} s", config->pkgName, config->resName, now() - started);
 }
 
 void UIManager::release(const ConfigVO& config) {

@@ -29,10 +29,6 @@ constexpr std::array<const char*, 15> kActionNames = {
     "Harvest", "BuyPlot", "CompleteOrder", "ClaimQuest",   "QuestWaitOver",
     "Spin",    "OpenBox", "VideoReward",   "TutorialStep", "HostExchange"};
 
-double now() {
-    return Service<Clock>::get().now();
-}
-
 ProfileGame& game() {
     return Profile::Game();
 }

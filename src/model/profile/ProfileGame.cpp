@@ -175,10 +175,6 @@ ProfileGame::ProfileGame() {
     replaceRecord(freshRecord());
 }
 
-double ProfileGame::now() {
-    return Service<Clock>::get().now();
-}
-
 int64_t ProfileGame::readInt(const json& value) {
     if (!value.is_number()) return 0;
     const double d = value.get<double>();

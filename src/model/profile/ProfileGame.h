@@ -388,7 +388,6 @@ class ProfileGame final : public ProfileBase {
     double lastUploadTime() const { return lastUpload_; }
 
   private:
-    static double now();
     // Emits `signal` with `data`, or inside a Change keeps it for the change's commit.
     void announce(int signal, const nlohmann::json& data = nullptr);
     void upload(const std::string& text, double saveTime);

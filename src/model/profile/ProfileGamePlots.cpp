@@ -7,6 +7,7 @@
 #include "model/cfg2profile/auto/Cfg2Profile_Farm_zhuanpan.h"
 #include "model/profile/IntKeyMap.h"
 #include "model/profile/ProfileGame.h"
+#include "platform/Clock.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/Service.h"

@@ -8,6 +8,7 @@
 #include "model/profile/IntKeyMap.h"
 #include "model/profile/ProfileGame.h"
 #include "model/signal/SignalGamePlay.h"
+#include "platform/Clock.h"
 #include "platform/Log.h"
 
 namespace acre {

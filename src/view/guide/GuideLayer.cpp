@@ -21,7 +21,7 @@ namespace {
 double lastTouchSecond = 0;
 
 double nowSecond() {
-    return std::floor(Service<Clock>::get().now());
+    return std::floor(now());
 }
 
 }  // namespace

@@ -38,10 +38,6 @@ namespace acre {
 
 namespace {
 
-double now() {
-    return Service<Clock>::get().now();
-}
-
 void openGameWindow(const char* group, const char* item, ViewArgs args = {}) {
     if (ConfigVO* entry = ModuleConfig::get().entry(group, item))
         UIManage().openWinView(entry, std::move(args));
@@ -255,29 +251,13 @@ void MainGame::cloudRained() {
 }
 
 void MainGame::CloudRefreshTime(double endTime) {
-    stopCloudCountdown();
     showCloudNormal();
-    // Kept before the first step, so that a step that ends the countdown stops this timer.
-    cloudCountdown_ =
-        Service<Scheduler>::get().every(token(), 1.0, [this, endTime] { cloudStep(endTime); });
-    cloudStep(endTime);
-}
-
-void MainGame::cloudStep(double endTime) {
-    const double left = endTime - now();
-    if (left > 0) {
-        showCloudTime(StringUtil::formatTimeBytimes(left));
-        return;
-    }
-    showCloudNormal();
-    canClickCloud = true;
-    stopCloudCountdown();
-}
-
-void MainGame::stopCloudCountdown() {
-    if (!cloudCountdown_) return;
-    Service<Scheduler>::get().cancel(*cloudCountdown_);
-    cloudCountdown_.reset();
+    cloudCountdown_.start(
+        token(), endTime, [this](const std::string& left) { showCloudTime(left); },
+        [this] {
+            showCloudNormal();
+            canClickCloud = true;
+        });
 }
 
 void MainGame::showCloudNormal() {

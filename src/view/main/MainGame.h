@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Scheduler.h"
+#include "framework/text/Countdown.h"
 #include "ui/Affine.h"
 #include "view/main/auto/MainGameBase.h"
 
@@ -66,8 +66,6 @@ class MainGame : public MainGameBase {
     // The cloud's rain has fallen: the tip, and the cloud grows again for kCloudCooldown.
     void cloudRained();
     void CloudRefreshTime(double endTime);
-    void cloudStep(double endTime);
-    void stopCloudCountdown();
     // The cloud button's two looks: normal, or counting down with `text`.
     void showCloudNormal();
     void showCloudTime(const std::string& text);
@@ -78,7 +76,7 @@ class MainGame : public MainGameBase {
     Transition* t1 = nullptr;
     bool ReceiveGoldCoinsState = false;
     bool canClickCloud = true;
-    std::optional<Scheduler::TimerId> cloudCountdown_;
+    Countdown cloudCountdown_;  // on this screen's timers
     bool flying_ = false;
     std::vector<std::function<void()>> afterFlight_;
 };

@@ -24,10 +24,6 @@ namespace {
 
 using Enum::PlaceType;
 
-double now() {
-    return Service<Clock>::get().now();
-}
-
 // Actions that change what every plot shows: a plot bought puts the next on sale, the cloud
 // speeds up the whole field.
 bool touchesField(const nlohmann::json& change) {
@@ -82,7 +78,7 @@ void MainLandCell::addSlot() {
 
 void MainLandCell::onDispose() {
     // The toolkit has already cancelled this cell's timers.
-    countdown_.reset();
+    countdown_.stop();
     MainLandCellBase::onDispose();
 }
 
@@ -160,39 +156,24 @@ void MainLandCell::drawPlot() {
     } else {
         look->setSelectedIndex(0);
     }
-    if (!counting) stopCountdown();
+    if (!counting) countdown_.stop();
 }
 
 void MainLandCell::RefreshTime(double endTime) {
-    stopCountdown();
+    countdown_.stop();
     auto* time = getChild<GTextField>("txt_time");
     if (!time) return;
     time->setVisible(now() < endTime);
-    // The timer is kept before its first step, so that a step that ends the countdown at once
-    // stops this very timer.
-    countdown_ =
-        Service<Scheduler>::get().every(token(), 1.0, [this, endTime] { countdownStep(endTime); });
-    countdownStep(endTime);
+    countdown_.start(
+        token(), endTime, [time](const std::string& left) { time->setText(left); },
+        [this] { countdownOver(); });
 }
 
-void MainLandCell::countdownStep(double endTime) {
-    auto* text = getChild<GTextField>("txt_time");
-    const double left = endTime - now();
-    if (left > 0) {
-        text->setText(StringUtil::formatTimeBytimes(left));
-        return;
-    }
-    text->setVisible(false);
-    stopCountdown();
+void MainLandCell::countdownOver() {
+    getChild<GTextField>("txt_time")->setVisible(false);
     // Only a plot that still grows ripens (its change redraws it); one that was accelerated,
     // sprayed or harvested meanwhile keeps its state.
     if (!PlayerActions::ripen(args_.placeId).done()) refresh();
-}
-
-void MainLandCell::stopCountdown() {
-    if (!countdown_) return;
-    Service<Scheduler>::get().cancel(*countdown_);
-    countdown_.reset();
 }
 
 void MainLandCell::n2onClick(EventContext&) {

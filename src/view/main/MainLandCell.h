@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "engine/Scheduler.h"
+#include "framework/text/Countdown.h"
 #include "model/Enum.h"
 #include "view/main/auto/MainLandCellBase.h"
 
@@ -31,7 +31,7 @@ class MainLandCell : public MainLandCellBase {
     void updateView(const Args& args);
     const Args& cellArgs() const { return args_; }
     // The countdown is running.
-    bool counting() const { return countdown_.has_value(); }
+    bool counting() const { return countdown_.running(); }
 
   protected:
     void n2onClick(EventContext&) override;
@@ -43,8 +43,7 @@ class MainLandCell : public MainLandCellBase {
     void plotTapped(EventContext& ctx);
     void tipTapped();
     void RefreshTime(double endTime);
-    void countdownStep(double endTime);
-    void stopCountdown();
+    void countdownOver();
     void onRefreshMainLandShow(const nlohmann::json&);
     void onPlayerChanged(const nlohmann::json& change);
 
@@ -57,7 +56,7 @@ class MainLandCell : public MainLandCellBase {
     Args args_;
     bool hasArgs_ = false;
     bool drawing_ = false;
-    std::optional<Scheduler::TimerId> countdown_;
+    Countdown countdown_;  // on this cell's timers
 };
 
 }  // namespace acre

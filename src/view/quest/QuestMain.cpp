@@ -55,7 +55,7 @@ void QuestMain::updateView(const ViewArgs& args) {
     list->setNumItems(static_cast<int>(quests_.size()));
     // Each opening starts at the top, where the claimable quests are.
     list->setScrollPos(0);
-    filledAt_ = Service<Clock>::get().now();
+    filledAt_ = now();
     watchTheDay();
 }
 
@@ -63,8 +63,7 @@ void QuestMain::watchTheDay() {
     Scheduler& scheduler = Service<Scheduler>::get();
     scheduler.cancel(dayWatch_);
     dayWatch_ = scheduler.every(token(), 1.0, [this] {
-        if (!ProfileGame::CheckTwoTimeIsInDay(filledAt_, Service<Clock>::get().now()))
-            updateView({});
+        if (!ProfileGame::CheckTwoTimeIsInDay(filledAt_, now())) updateView({});
     });
 }
 

@@ -27,14 +27,6 @@ namespace acre {
 
 using Enum::QuestState;
 
-namespace {
-
-double now() {
-    return Service<Clock>::get().now();
-}
-
-}  // namespace
-
 void QusetCell::updateView(const ViewArgs& args) {
     if (const auto* given = args.get<Args>()) args_ = *given;
     redraw();
@@ -46,7 +38,7 @@ void QusetCell::addSlot() {
 }
 
 void QusetCell::removeAllEventListener() {
-    stopCountdown();
+    countdown_.stop();
     QusetCellBase::removeAllEventListener();
 }
 
@@ -56,7 +48,7 @@ void QusetCell::onRefreshQuest(const nlohmann::json& data) {
 
 void QusetCell::redraw() {
     if (args_.showType != Enum::value(Enum::ButtonDownType::ReceiveGoldCoins)) return;
-    stopCountdown();
+    countdown_.stop();
     canClaim_ = true;
 
     ProfileGame& game = Profile::Game();
@@ -79,7 +71,10 @@ void QusetCell::redraw() {
             if (id != ProfileGame::kQuestTimedCoins) {
                 go->setTitle(lang().getString("QUEST_GO"));
             } else if (now() <= game.GetSomeoneQuestFinishTime()) {
-                startCountdown();
+                countdown_.start(
+                    token(), game.GetSomeoneQuestFinishTime(),
+                    [this](const std::string& left) { child<GButton>("n3").setTitle(left); },
+                    [] { PlayerActions::questWaitOver(); });
             } else {
                 // The wait ended while nobody looked: the quest is claimable again, and the
                 // change redraws this row.
@@ -93,27 +88,6 @@ void QusetCell::redraw() {
             go->setTitle(lang().getString("QUEST_TOMORROW"));
             break;
     }
-}
-
-void QusetCell::startCountdown() {
-    countdown_ = Service<Scheduler>::get().every(token(), 1.0, [this] { countdownStep(); });
-    countdownStep();
-}
-
-void QusetCell::countdownStep() {
-    const double left = Profile::Game().GetSomeoneQuestFinishTime() - now();
-    if (left > 0) {
-        child<GButton>("n3").setTitle(StringUtil::formatTimeBytimes(left));
-        return;
-    }
-    stopCountdown();
-    PlayerActions::questWaitOver();
-}
-
-void QusetCell::stopCountdown() {
-    if (countdown_ == 0) return;
-    Service<Scheduler>::get().cancel(countdown_);
-    countdown_ = 0;
 }
 
 void QusetCell::n3onClick(EventContext&) {

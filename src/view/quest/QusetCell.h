@@ -8,7 +8,7 @@
 #include <functional>
 #include <nlohmann/json_fwd.hpp>
 
-#include "engine/Scheduler.h"
+#include "framework/text/Countdown.h"
 #include "view/quest/auto/QusetCellBase.h"
 
 namespace acre {
@@ -26,7 +26,7 @@ class QusetCell : public QusetCellBase {
     void removeAllEventListener() override;
 
     int64_t questId() const { return args_.id; }
-    bool countingDown() const { return countdown_ != 0; }
+    bool countingDown() const { return countdown_.running(); }
 
   protected:
     void n3onClick(EventContext&) override;
@@ -35,13 +35,10 @@ class QusetCell : public QusetCellBase {
   private:
     void redraw();
     void onRefreshQuest(const nlohmann::json& data);
-    void startCountdown();
-    void countdownStep();
-    void stopCountdown();
 
     Args args_;
     bool canClaim_ = false;  // set at each redraw, cleared by the claim it allows
-    Scheduler::TimerId countdown_ = 0;
+    Countdown countdown_;    // the timed quest's wait, on this row's timers
 };
 
 }  // namespace acre
