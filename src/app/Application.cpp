@@ -127,7 +127,9 @@ bool Application::init() {
     if (auto* audio = dynamic_cast<SdlAudioPlayer*>(&Service<AudioPlayer>::get()))
         audio->setPathResolver(resolve);
     loop_ = std::make_unique<FrameLoop>(*renderer_, *canvas_);
-    Service<VideoPlayer>::install(makeVideoPlayer(*renderer_, ro.headless));
+    // Headless runs and play scripts step their frames, faster than real time.
+    Service<VideoPlayer>::install(
+        makeVideoPlayer(*renderer_, ro.headless || !options_.script.empty()));
     auto video = []() -> VideoPlayer& { return Service<VideoPlayer>::get(); };
     // Leaving the app pauses the film, and so ends it.
     loop_->setBackgroundHandler([video] { video().pause(); });
