@@ -22,7 +22,8 @@ const shots = join(repo, "build/web-test");
 // The first visit's bytes: 2 MB holds what weighs today (the wasm, brotli's 1.4 MB of it); the
 // aim is 1.5 MB.
 const BUDGET = { loadSeconds: 2, firstVisitBytes: 2 * 1000 * 1000, heapBytes: 256 * 1024 * 1024,
-                 writeBackMs: 100, storedBytes: 2 * 1024 * 1024 };
+                 writeBackMs: 100, storedBytes: 2 * 1024 * 1024, slowPictureSeconds: 1,
+                 slowMainSeconds: 8 };
 const PHONE = { viewport: { width: 360, height: 640 }, deviceScaleFactor: 3, hasTouch: true,
                 isMobile: true };
 
@@ -73,11 +74,11 @@ async function open(context, query = "", before = async () => {}) {
 
 // Loads (or reloads) and waits for the main screen: the seconds from the navigation's start
 // to the first frame drawn after the main screen opened.
-async function load(page, navigate) {
+async function load(page, navigate, seconds = 20) {
   await navigate();
   await page.waitForFunction(() => window.acre && Module.calledRun &&
     window.acre.run(["windows"])[0].split(" ").includes("MainGame"), null,
-    { polling: 10, timeout: 20000 });
+    { polling: 10, timeout: seconds * 1000 });
   page.loadSeconds = await page.evaluate(() => new Promise((done) =>
     requestAnimationFrame(() => requestAnimationFrame(() => done(performance.now() / 1000)))));
 }
@@ -316,6 +317,29 @@ const cases = [
     await video();
     await waitUntil(page, "a ret of \"0\" beside a 1e400 to pay", async () => await field(page, "usePlantAdNumTab") !== views);
 
+  }],
+  ["a slow network (1.6 Mbps, 300 ms): the loading picture and its bar at once, then the game", async (context) => {
+    const page = await context.newPage();
+    page.log = [];
+    page.on("console", (m) => page.log.push(m.text()));
+    const cdp = await context.newCDPSession(page);
+    await cdp.send("Network.enable");
+    await cdp.send("Network.emulateNetworkConditions", { offline: false, latency: 300,
+      downloadThroughput: 1.6e6 / 8, uploadThroughput: 0.8e6 / 8 });
+    await page.goto(server.url, { waitUntil: "commit" });
+    await page.waitForFunction(() => {
+      const img = document.querySelector("#loading img");
+      return img && img.complete && img.naturalWidth > 0;
+    }, null, { polling: 20, timeout: 20000 });
+    budgets.slowPictureSeconds = await page.evaluate(() => new Promise((done) =>
+      requestAnimationFrame(() => done(performance.now() / 1000))));
+    await waitUntil(page, "the loading bar to move", () => page.evaluate(() =>
+      parseFloat(document.querySelector("#loading .fill")?.style.width || "0") > 0), 30);
+    await page.screenshot({ path: join(shots, "slow-loading.png") });
+    await load(page, async () => {}, 60);
+    budgets.slowMainSeconds = page.loadSeconds;
+    check(await page.evaluate(() => !document.getElementById("loading")),
+          "the page's loading picture stayed over the game");
   }],
   ["the tutorial by touch taps at the hand, then a reload keeps the record", async (context) => {
     const page = await open(context);
@@ -578,6 +602,8 @@ const rows = [
   ["bytes kept in the page's storage after the tutorial", budgets.storedBytes, BUDGET.storedBytes, mb, true],
   ["two tabs, the second with old state", flag(budgets.twoTabsKept), 0, lost("the first tab's progress lost"), true],
   ["page load to the first drawn main screen (median)", budgets.loadSeconds, BUDGET.loadSeconds, (s) => s.toFixed(2) + " s", false],
+  ["slow network (1.6 Mbps, 300 ms): the loading picture on screen", budgets.slowPictureSeconds, BUDGET.slowPictureSeconds, (t) => t.toFixed(2) + " s", false],
+  ["slow network (1.6 Mbps, 300 ms): the main screen drawn", budgets.slowMainSeconds, BUDGET.slowMainSeconds, (t) => t.toFixed(2) + " s", false],
   ["first visit, bytes transferred as scripts/serve-web sends them", budgets.firstVisitBytes, BUDGET.firstVisitBytes, mb, true],
   ["wasm heap after a scripted day", budgets.heapBytes, BUDGET.heapBytes, mb, true],
 ];

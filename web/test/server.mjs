@@ -8,7 +8,7 @@ import { extname, join, normalize } from "node:path";
 const TYPES = {
   ".html": "text/html; charset=utf-8", ".js": "text/javascript", ".wasm": "application/wasm",
   ".data": "application/octet-stream", ".json": "application/json", ".xml": "text/xml",
-  ".zip": "application/zip", ".png": "image/png", ".mp3": "audio/mpeg",
+  ".zip": "application/zip", ".png": "image/png", ".mp3": "audio/mpeg", ".svg": "image/svg+xml",
 };
 
 export async function serve(root) {
