@@ -269,8 +269,8 @@ void Application::startGame(std::function<void()> hideLoading) {
             done(static_cast<int>(response.status), response.body.value_or(""));
         });
     });
-    // The order chain's first order opens the tutorial's popup from the model.
-    // It opens once the harvest's flying fruit has landed.
+    // The windows an action asks for (the first order's popup), opened after its commit; the
+    // first order's opens once the harvest's flying fruit has landed.
     game.setOpenWindow([](const std::string& name) {
         auto open = [name] {
             if (ConfigVO* entry = ModuleConfig::get().entry("Guide", name))

@@ -143,25 +143,59 @@ TEST_F(PlayerActionsTest, AHarvestThatLeavesTheOrderOpenAnnouncesTheOrdersSlotOf
               (std::vector<json>{json{{"plantId", 10001}}}));
 }
 
+// Throws at the draw after `good` draws (each gives its range's low end).
+class FailingRandom final : public Random {
+  public:
+    explicit FailingRandom(int good) : good_(good) {}
+    int64_t uniform(int64_t lo, int64_t) override {
+        if (good_-- == 0) throw std::runtime_error("no draw");
+        return lo;
+    }
+    void seed(uint64_t) override {}
+
+  private:
+    int good_;
+};
+
 TEST_F(PlayerActionsTest, AStepThatFailsHalfWayLeavesTheRecordAsItWas) {
-    setPlot(kPlace1, PlaceType::Mature, clock->now());
+    // Two plots that the rain ripens: the second one's illness roll fails, after the view
+    // count and the first plot have changed.
+    setPlot(kPlace1, PlaceType::GrowUp, kStart + 100);
+    setPlot(kPlace2, PlaceType::GrowUp, kStart + 200);
     game().GetDutyID();
     const json before = game().wholeRecord();
     const json storedBefore = stored();
     watch();
-    // The order's window opens in the middle of the harvest, after the plot, the coins and the
-    // fruit have changed.
-    game().setOpenWindow([](const std::string&) { throw std::runtime_error("no window"); });
-    EXPECT_THROW(PlayerActions::harvest(kPlace1), std::runtime_error);
+    Service<Random>::install(std::make_unique<FailingRandom>(1));
+    EXPECT_THROW(PlayerActions::rainCloud(), std::runtime_error);
     EXPECT_EQ(game().wholeRecord(), before);
     EXPECT_EQ(stored(), storedBefore);
     EXPECT_EQ(counting->saves, 0);
     EXPECT_TRUE(changes.empty());
     EXPECT_TRUE(emitted.empty());
     // The next change is whole again.
-    game().setOpenWindow({});
-    EXPECT_TRUE(PlayerActions::harvest(kPlace1).done());
-    EXPECT_EQ(game().GetPlaceDataById(kPlace1).state, PlaceType::Free);
+    Service<Random>::install(std::make_unique<FailingRandom>(2));
+    EXPECT_TRUE(PlayerActions::rainCloud().done());
+    EXPECT_EQ(game().GetPlaceDataById(kPlace2).state, PlaceType::Mature);  // a low roll
+}
+
+TEST_F(PlayerActionsTest, TheFirstOrdersWindowOpensAfterTheChangeIsCommittedAndAnnounced) {
+    // The harvest completes the tutorial's order (one cabbage; the fruit goes in first).
+    setPlot(kPlace1, PlaceType::Mature, clock->now());
+    ASSERT_EQ(game().GetDutyID(), ProfileGame::kTutorialDutyId);
+    watch();
+    std::vector<size_t> changesSeen;
+    game().setOpenWindow([&](const std::string& name) {
+        windows.push_back(name);
+        changesSeen.push_back(changes.size());
+        // The change is in the stored record already.
+        EXPECT_EQ(stored()["dutyID"], ProfileGame::kTutorialDutyId + 1);
+    });
+    const ActionResult result = PlayerActions::harvest(kPlace1);
+    EXPECT_EQ(result.id, ProfileGame::kTutorialDutyId);
+    EXPECT_EQ(result.windows, std::vector<std::string>{ProfileGame::kGuideWindow});
+    EXPECT_EQ(windows, std::vector<std::string>{ProfileGame::kGuideWindow});
+    EXPECT_EQ(changesSeen, std::vector<size_t>{1});  // after the PlayerChanged
 }
 
 TEST_F(PlayerActionsTest, ARefusedActionChangesSavesAndEmitsNothing) {

@@ -47,8 +47,10 @@ ActionResult act(Action action, int64_t placeId,
         result.refusal = change(result);
         if (!result.done()) return result;
         result.parts = whole.commit();
+        result.windows = whole.windows();
     }
     EventManager::get().emit(SignalGamePlay::get().PlayerChanged, result.toJson());
+    for (const std::string& window : result.windows) g.openWindow(window);
     return result;
 }
 

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace acre {
@@ -81,6 +82,9 @@ struct ActionResult {
     nlohmann::json row;
     // What the record's operations announced: [{"signal": id, "data": ...}].
     nlohmann::json parts = nlohmann::json::array();
+    // The windows the change asked for (the tutorial order's popup), opened by the action
+    // after its commit and its PlayerChanged.
+    std::vector<std::string> windows;
 
     bool done() const { return refusal == Refusal::None; }
     // The data of PlayerChanged: {"action", "placeId", "id", "paid", "spent", "row", "parts"},

@@ -81,7 +81,7 @@ class ProfileGame final : public ProfileBase {
     static constexpr int64_t kQuestVideo = 40006;
     // Seconds between two claims of the timed quest.
     static constexpr double kTimedQuestWait = 600;
-    // Completing this order (the tutorial's) opens the window kGuideWindow first.
+    // Completing this order (the tutorial's) asks for the window kGuideWindow.
     static constexpr int64_t kTutorialDutyId = 20001;
     static constexpr const char* kGuideWindow = "GuideTanchuang";
 
@@ -91,7 +91,8 @@ class ProfileGame final : public ProfileBase {
     void setSendMessage(UploadHook hook) { sendMessage_ = std::move(hook); }
     void setShowTips(TipsHook hook) { showTips_ = std::move(hook); }
     void setHttpGet(HttpGetHook hook) { httpGet_ = std::move(hook); }
-    // Opens a window of the window registry by name, without arguments.
+    // Opens a window of the window registry by name, without arguments. Never called inside a
+    // Change: its windows are opened by the change's caller after the commit.
     void setOpenWindow(OpenWindowHook hook) { openWindow_ = std::move(hook); }
 
     // ---- Choosing, building and saving the record ----------------------------------------
@@ -139,9 +140,14 @@ class ProfileGame final : public ProfileBase {
         // Saves once and hands back what the operations announced, each signal and data once,
         // in order: [{"signal": id, "data": ...}]. Empty for a joined change.
         nlohmann::json commit();
+        // The windows the operations asked for (each once, in order), for the caller to open
+        // after the commit: a window opened in the middle of a change would outlive a change
+        // put back. Filled by commit(); empty for a joined change.
+        const std::vector<std::string>& windows() const { return windows_; }
 
       private:
         ProfileGame& game_;
+        std::vector<std::string> windows_;
         bool outer_;
         bool committed_ = false;
         nlohmann::json before_;
@@ -313,9 +319,9 @@ class ProfileGame final : public ProfileBase {
     bool isDutyChainFinished();
     // After a harvest of `plantId` (its fruit already in the warehouse): when the warehouse
     // holds every amount the current order asks for, the order is complete (the tutorial's
-    // opens kGuideWindow first): the chain moves to the next order and the order's Rewards
-    // (tenths, like the balance) are paid. Otherwise, when the order asks for this plant,
-    // emits RefreshSomeOneDutyItem {"plantId"}. The fruit stays in the warehouse. A finished
+    // asks for kGuideWindow first, see askWindow): the chain moves to the next order and the
+    // order's Rewards (tenths, like the balance) are paid. Otherwise, when the order asks for this
+    // plant, emits RefreshSomeOneDutyItem {"plantId"}. The fruit stays in the warehouse. A finished
     // chain does nothing.
     void CheckInfluenceDuty(int64_t plantId);
 
@@ -327,6 +333,8 @@ class ProfileGame final : public ProfileBase {
                  std::function<void(std::optional<std::string> body)> callback);
     // The floating tip with `text`.
     void ShowTips(const std::string& text);
+    // Opens the window `name` through the installed opener (logged without one).
+    void openWindow(const std::string& name);
 
     // ---- Utilities -------------------------------------------------------------------------
     struct LocalDate {
@@ -438,7 +446,11 @@ class ProfileGame final : public ProfileBase {
         bool save = false;
         bool force = false;
         nlohmann::json announced = nlohmann::json::array();
+        std::vector<std::string> windows;
     };
+    // Asks for the window `name`: opened at once by a lone operation, handed to the caller by
+    // an open Change (Change::windows).
+    void askWindow(const std::string& name);
     std::optional<Pending> pending_;
     bool initialised_ = false;
     double lastUpload_ = 0;

@@ -1,7 +1,10 @@
 // ProfileGame, part: one change of the record. A player's action runs several operations;
 // held together by a Change they save once and announce once, or not at all.
+#include <algorithm>
+
 #include "framework/manager/EventManager.h"
 #include "model/profile/ProfileGame.h"
+#include "platform/Log.h"
 
 namespace acre {
 using nlohmann::json;
@@ -28,7 +31,21 @@ json ProfileGame::Change::commit() {
     Pending pending = std::move(*game_.pending_);
     game_.pending_.reset();
     if (pending.save) game_.UpdateGameData(pending.force);
+    windows_ = std::move(pending.windows);
     return std::move(pending.announced);
+}
+
+void ProfileGame::askWindow(const std::string& name) {
+    if (!pending_) return openWindow(name);
+    auto& windows = pending_->windows;
+    if (std::find(windows.begin(), windows.end(), name) == windows.end()) windows.push_back(name);
+}
+
+void ProfileGame::openWindow(const std::string& name) {
+    if (openWindow_)
+        openWindow_(name);
+    else
+        Log::warn("no window opener installed; {} not shown", name);
 }
 
 void ProfileGame::announce(int signal, const json& data) {

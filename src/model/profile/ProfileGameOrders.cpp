@@ -84,12 +84,7 @@ void ProfileGame::CheckInfluenceDuty(int64_t plantId) {
         if (have < (*amounts)[i]) complete = false;
     }
     if (complete) {
-        if (dutyId == kTutorialDutyId) {
-            if (openWindow_)
-                openWindow_(kGuideWindow);
-            else
-                Log::warn("orders: no window opener installed; {} not shown", kGuideWindow);
-        }
+        if (dutyId == kTutorialDutyId) askWindow(kGuideWindow);
         const int64_t reward = duties().getRewards(dutyId);
         UpdateDutyID(dutyId + 1);
         UpdateRedEnvelopesNum(reward);
