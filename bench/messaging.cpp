@@ -88,7 +88,7 @@ void BM_MessagesInMemory(benchmark::State& state) {
             }
             FrameSplitter splitter(FrameSplitter::kHeader + 64);
             int read = 0;
-            auto onFrame = [&](const std::vector<uint8_t>& bytes, size_t pos, size_t len) {
+            auto onFrame = [&](std::span<const uint8_t> bytes, size_t pos, size_t len) {
                 in.readImpl(bytes, pos, pos + len);
                 int64_t body = 0;
                 for (int k = 0; k < 8; ++k) body += in.readInt();

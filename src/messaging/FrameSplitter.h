@@ -1,13 +1,15 @@
 // Splits a byte stream into frames: a 4-byte big-endian unsigned length that counts itself and
 // the body, then the body. Bytes may come split anywhere or several frames at once; frames are
-// handed out as positions inside the pending bytes, not copies, and the bytes of delivered
-// frames are released after each feed. A length below 4 (it could never be consumed) or above
-// the limit (it would grow the buffer without bound) ends the stream: the owner must drop it.
+// handed out as positions inside the bytes fed (or, for a frame that came in pieces, the
+// pending bytes), not copies; only an incomplete frame is kept between feeds. A length below 4 (it
+// could never be consumed) or above the limit (it would grow the buffer without bound) ends the
+// stream: the owner must drop it.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <vector>
 
 namespace acre {
@@ -17,7 +19,7 @@ class FrameSplitter {
     // The pending bytes, the 1-based position of the body in them, the body length. Returns
     // false to stop splitting (the stream was dropped meanwhile).
     using FrameHandler =
-        std::function<bool(const std::vector<uint8_t>& bytes, size_t position, size_t length)>;
+        std::function<bool(std::span<const uint8_t> bytes, size_t position, size_t length)>;
     enum class Result { Ok, Stopped, BadLength };
     static constexpr size_t kHeader = 4;
 
@@ -25,6 +27,7 @@ class FrameSplitter {
 
     // Appends `n` bytes and hands out every frame now complete. BadLength: the length field
     // at the front (badLength()) is below 4 or above the limit; nothing after it is delivered.
+    // Stopped: the handler said the stream was dropped; the rest of these bytes go with it.
     Result feed(const uint8_t* data, size_t n, const FrameHandler& onFrame);
     uint32_t badLength() const { return badLength_; }
     // Bytes held for an incomplete frame.

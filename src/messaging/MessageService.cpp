@@ -48,7 +48,7 @@ void MessageService::connect(const std::string& host, int port) {
         socket_->addEventListener(SocketConnect::ONCONNECTEFAILURE,
                                   [] { EventManager::get().emit(signalLogin().Socket_Failure); });
         socket_->addEventListener(SocketConnect::ONDATA,
-                                  [this](const std::vector<uint8_t>& bytes, size_t position,
+                                  [this](std::span<const uint8_t> bytes, size_t position,
                                          size_t length) { onData(bytes, position, length); });
     }
     if (!socket_->isConnected() && !socket_->isConnecting()) socket_->connect(host, port);
@@ -89,7 +89,7 @@ void MessageService::sendMessage(int16_t type, const nlohmann::json& record) {
     if (out_->getLength() > 0) socket_->send(out_->getMessage());
 }
 
-void MessageService::onData(const std::vector<uint8_t>& bytes, size_t position, size_t length) {
+void MessageService::onData(std::span<const uint8_t> bytes, size_t position, size_t length) {
     in_->readImpl(bytes, position, position + length);
     int16_t type = in_->getMessageType();
     const MessageRequire::Handler* handler = handlerFor(type);

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
+#include <span>
 #include <string>
 #include <unordered_map>
 
@@ -48,7 +49,7 @@ class MessageService {
 
   private:
     const MessageRequire::Handler* handlerFor(int16_t type);
-    void onData(const std::vector<uint8_t>& bytes, size_t position, size_t length);
+    void onData(std::span<const uint8_t> bytes, size_t position, size_t length);
     void onConnected();
 
     std::unique_ptr<SocketConnect> socket_;

@@ -188,7 +188,7 @@ void SocketConnect::pollReceive() {
         // Frames that arrived before the peer closed are still delivered.
         bool delivered = false;
         auto result = splitter_.feed(bytes.data(), bytes.size(),
-                                     [this, &alive, &delivered](const std::vector<uint8_t>& pending,
+                                     [this, &alive, &delivered](std::span<const uint8_t> pending,
                                                                 size_t pos, size_t length) {
                                          delivered = true;
                                          if (DataListener call = onData_)

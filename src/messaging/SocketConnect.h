@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -23,9 +24,9 @@ class SocketConnect {
   public:
     enum Event { ONCONNECTED = 1, ONDISCONNECTED = 2, ONCONNECTEFAILURE = 3, ONDATA = 4 };
     using Listener = std::function<void()>;
-    // The pending bytes, the 1-based position of the frame body in them, the body length.
+    // The bytes received, the 1-based position of the frame body in them, the body length.
     using DataListener =
-        std::function<void(const std::vector<uint8_t>& bytes, size_t position, size_t length)>;
+        std::function<void(std::span<const uint8_t> bytes, size_t position, size_t length)>;
 
     static constexpr double kTick = 1.0 / 15.0;
     static constexpr int kConnectTimeoutTicks = 45;  // 3 s

@@ -27,7 +27,7 @@ class SocketConnectTest : public ::testing::Test {
         c.addEventListener(SocketConnect::ONDISCONNECTED, [this] { ++disconnected; });
         c.addEventListener(SocketConnect::ONCONNECTEFAILURE, [this] { ++failures; });
         c.addEventListener(
-            SocketConnect::ONDATA, [this](const Bytes& bytes, size_t pos, size_t len) {
+            SocketConnect::ONDATA, [this](std::span<const uint8_t> bytes, size_t pos, size_t len) {
                 bodies.emplace_back(bytes.begin() + static_cast<long>(pos - 1),
                                     bytes.begin() + static_cast<long>(pos - 1 + len));
             });
@@ -239,7 +239,7 @@ TEST_F(SocketConnectTest, FramesInTimeKeepTheConnectionHoweverLongTheStream) {
 
 TEST_F(SocketConnectTest, AListenerMayDropTheConnectionWhileFramesAreDelivered) {
     connectToServer();
-    conn->addEventListener(SocketConnect::ONDATA, [this](const Bytes&, size_t, size_t) {
+    conn->addEventListener(SocketConnect::ONDATA, [this](std::span<const uint8_t>, size_t, size_t) {
         bodies.push_back({});
         conn.reset();
     });
@@ -277,7 +277,8 @@ TEST_F(SocketConnectTest, ListenersOfOtherEventsAreIgnored) {
     int calls = 0;
     conn->addEventListener(SocketConnect::ONDATA, [&] { ++calls; });  // ONDATA takes bytes
     conn->addEventListener(9, [&] { ++calls; });
-    conn->addEventListener(SocketConnect::ONCONNECTED, [](const Bytes&, size_t, size_t) {});
+    conn->addEventListener(SocketConnect::ONCONNECTED,
+                           [](std::span<const uint8_t>, size_t, size_t) {});
     connectToServer();
     server.send(frame({1}));
     ASSERT_TRUE(waitForBodies(1));

@@ -20,7 +20,7 @@ EchoPeer::EchoPeer(Options options) : options_(options), listener_(options.port)
 
 EchoPeer::~EchoPeer() = default;
 
-bool EchoPeer::answer(Client& client, const std::vector<uint8_t>& bytes, size_t position,
+bool EchoPeer::answer(Client& client, std::span<const uint8_t> bytes, size_t position,
                       size_t length) {
     const uint8_t* body = bytes.data() + position - 1;
     size_t header = options_.counter ? 7 : 2;  // [check byte, counter,] type
@@ -65,7 +65,7 @@ bool EchoPeer::poll() {
         if (!in.empty()) {
             busy = true;
             auto result = c.splitter.feed(
-                in.data(), in.size(), [&](const std::vector<uint8_t>& bytes, size_t pos, size_t n) {
+                in.data(), in.size(), [&](std::span<const uint8_t> bytes, size_t pos, size_t n) {
                     return formatOk = answer(c, bytes, pos, n);
                 });
             if (result == FrameSplitter::Result::BadLength) {

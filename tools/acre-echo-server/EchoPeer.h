@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "messaging/FrameSplitter.h"
@@ -36,7 +37,7 @@ class EchoPeer {
   private:
     struct Client;
     // Answers one client message; false when it breaks the format.
-    bool answer(Client& client, const std::vector<uint8_t>& bytes, size_t position, size_t length);
+    bool answer(Client& client, std::span<const uint8_t> bytes, size_t position, size_t length);
 
     Options options_;
     TcpListener listener_;

@@ -2,6 +2,7 @@
 // input itself. Whatever the pieces, the frames must be the same as when the stream comes whole,
 // every body must lie inside the pending bytes, and a bad length must end the stream.
 #include <cstdlib>
+#include <span>
 #include <vector>
 
 #include "messaging/FrameSplitter.h"
@@ -16,7 +17,7 @@ constexpr size_t kMaxFrame = 4096;
 
 FrameSplitter::Result split(const uint8_t* data, size_t size, size_t piece, Frames& frames) {
     FrameSplitter splitter(kMaxFrame);
-    auto onFrame = [&](const std::vector<uint8_t>& bytes, size_t pos, size_t len) {
+    auto onFrame = [&](std::span<const uint8_t> bytes, size_t pos, size_t len) {
         if (pos < 1 || pos - 1 + len > bytes.size()) std::abort();
         frames.emplace_back(bytes.begin() + static_cast<long>(pos - 1),
                             bytes.begin() + static_cast<long>(pos - 1 + len));
