@@ -74,7 +74,8 @@ void MainGame::onPlayerChanged(const nlohmann::json& change) {
 void MainGame::updateView(const ViewArgs&) {
     // Taller or wider screens than the design (the window has the stage's size by now): sky
     // and grass behind the farm fill the whole window; the farm keeps its place.
-    if (GObject* sky = getChild("sky")) sky->setSize(std::max(width(), sky->width()), sky->height());
+    if (GObject* sky = getChild("sky"))
+        sky->setSize(std::max(width(), sky->width()), sky->height());
     if (GObject* grass = getChild("n7"))
         grass->setSize(std::max(width(), grass->width()),
                        std::max(height() - grass->y(), grass->height()));
