@@ -28,11 +28,19 @@ void Tanchuang::updateView(const ViewArgs& args) {
             first->setVisible(true);
             first->setTitle(data_.btnStr1);
             break;
-        case 1:
+        case 1: {
             first->setVisible(!data_.btnStr1.empty());
             first->setTitle(data_.btnStr1);
-            child<GButton>("n3").setTitle(data_.btnStr2);
+            auto& buy = child<GButton>("n3");
+            buy.setTitle(data_.btnStr2);
+            // Without the video button the buy button (and its coin) takes the middle of the
+            // space the two would share: no gap where the first one was.
+            const float y = data_.btnStr1.empty() ? kAloneBuyY : kBuyY;
+            buy.setPosition(buy.x(), y);
+            GObject& coin = child<GObject>("n9");
+            coin.setPosition(coin.x(), y + kCoinInButtonY);
             break;
+        }
         default:
             child<GButton>("n4").setTitle(data_.btnStr1);
             break;

@@ -22,6 +22,10 @@ class Tanchuang : public TanchuangBase {
     void n4onClick(EventContext&) override;
 
   private:
+    // The buy button of the two-button page, below the video button or alone in their middle,
+    // and its coin's place in it (as the package lays them out).
+    static constexpr float kBuyY = 480, kAloneBuyY = 425, kCoinInButtonY = 21;
+
     void runAndClose(const std::function<void()>& action);
 
     TanchuangArgs data_;

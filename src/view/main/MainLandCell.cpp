@@ -43,6 +43,13 @@ std::string plantLook(const std::string& ripe, PlaceType state) {
     }
 }
 
+// A growing time as a player reads it: whole minutes, with hours when there are some.
+std::string growingTime(int64_t seconds) {
+    const int64_t minutes = (seconds + 59) / 60;
+    if (minutes < 60) return lang().formatString("DURATION_MINUTES", minutes);
+    return lang().formatString("DURATION_HOURS", minutes / 60, minutes % 60);
+}
+
 }  // namespace
 
 void MainLandCell::onInit() {
@@ -207,20 +214,25 @@ void MainLandCell::offerSowing() {
     offer.selectIndex = 1;
     offer.title = lang().formatString("SOW_TITLE", game.PlantNameById(plantId));
     offer.url = game.GetPlantSeedPicture(placeId);
+    // What the sowing brings: its growing time and the coins its harvest pays.
+    offer.tipStr = lang().formatString("SOW_FACTS", growingTime(game.GetTimeNumByGrowUp(plantId)),
+                                       game.GetHarvestNum(plantId));
     if (game.IsCanGiveSeedByAd(plantId)) {
         // Once the day's free sowings are used the free button is withheld; the tip stays
         // and says why (0 left).
         if (game.IsHavePlantAdNum(Enum::PlantAdType::FreeSeeds))
             offer.btnStr1 = lang().getString("SOW_FREE");
-        offer.tipStr = videoTipText(Enum::PlantAdType::FreeSeeds);
+        offer.tipStr += "\n" + videoTipText(Enum::PlantAdType::FreeSeeds);
     }
     offer.btnStr2 = lang().formatString("SOW_BUY", game.GetCostNumBySow(plantId));
     offer.callFunc1 = [placeId] {
         watchRewardVideo([placeId] { PlayerActions::sow(placeId, SowBy::Video); });
     };
-    offer.callFunc2 = [placeId] {
-        if (PlayerActions::sow(placeId, SowBy::Coins).refusal == Refusal::NotEnoughCoins)
-            Profile::Game().ShowTips(lang().getString("NOT_ENOUGH_COINS"));
+    offer.callFunc2 = [placeId, plantId] {
+        if (PlayerActions::sow(placeId, SowBy::Coins).refusal != Refusal::NotEnoughCoins) return;
+        ProfileGame& game = Profile::Game();
+        game.ShowTips(lang().formatString("SOW_NO_COINS", game.GetCostNumBySow(plantId),
+                                          game.GetGoldCoinNum()));
     };
     openCommonPopup("Tanchuang", std::move(offer));
 }

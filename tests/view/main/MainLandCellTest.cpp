@@ -101,7 +101,9 @@ TEST_F(MainLandCellTest, TheLastSeedSowsWithoutPopupAndLeavesTheWarehouse) {
     EXPECT_EQ(text(cell(1), "txt_time"), "10分0秒");
 }
 
-TEST_F(MainLandCellTest, SowingPopupWithoutVideoShowsOnlyTheBuyButton) {
+// Without the video the buy button stands alone in the middle, with its coin, and the tip
+// gives the sowing's facts; the next plant's popup (with the video) lays the two out again.
+TEST_F(MainLandCellTest, SowingPopupWithoutVideoShowsOnlyTheBuyButtonAndTheFacts) {
     emptyWarehouse();
     openMain();
     tapTip(1);
@@ -110,8 +112,24 @@ TEST_F(MainLandCellTest, SowingPopupWithoutVideoShowsOnlyTheBuyButton) {
     EXPECT_EQ(page(*offer), 1);
     EXPECT_EQ(title(*offer, "txt_title"), "生产白菜");
     EXPECT_FALSE(shown(*offer, "n2"));
-    EXPECT_FALSE(shown(*offer, "n7"));
+    EXPECT_EQ(text(*offer, "n7"), "生长10分钟，收获30金币");
     EXPECT_EQ(title(*offer, "n3"), "10  购买");
+    GObject& buy = offer->child<GObject>("n3");
+    GObject& coin = offer->child<GObject>("n9");
+    const float alone = buy.y();
+    EXPECT_TRUE(shown(*offer, "n9"));
+    EXPECT_LT(alone, 480);  // moved up into the video button's half
+    EXPECT_GT(coin.y(), alone);
+    EXPECT_LT(coin.y() + coin.height(), alone + buy.height());
+
+    press("Tanchuang", "n1");
+    setCoins(300);
+    tap(*cell(3).getChild("n5"));
+    tapTip(3);
+    BaseWindow* again = popup("Tanchuang");
+    ASSERT_NE(again, nullptr);
+    EXPECT_TRUE(shown(*again, "n2"));
+    EXPECT_EQ(again->child<GObject>("n3").y(), 480);
 }
 
 TEST_F(MainLandCellTest, BuyingASowingPaysOrSaysTooFewCoins) {
@@ -129,7 +147,8 @@ TEST_F(MainLandCellTest, BuyingASowingPaysOrSaysTooFewCoins) {
         press("Tanchuang", "n3");
         EXPECT_EQ(plot(1).state, c.sown ? PlaceType::GrowUp : PlaceType::Free);
         EXPECT_EQ(game().GetGoldCoinNum(), c.sown ? 0 : c.coins);
-        EXPECT_EQ(tips, c.sown ? std::vector<std::string>{} : std::vector<std::string>{"金币不足"});
+        EXPECT_EQ(tips, c.sown ? std::vector<std::string>{}
+                               : std::vector<std::string>{"种下要10金币，你现在有9金币"});
     }
 }
 
@@ -142,7 +161,7 @@ TEST_F(MainLandCellTest, FreeSowingIsOfferedWhileViewsLastAndGrantedOnlyForAWatc
     BaseWindow* offer = popup("Tanchuang");
     ASSERT_NE(offer, nullptr);
     EXPECT_EQ(title(*offer, "n2"), "免费生产");
-    EXPECT_EQ(title(*offer, "n7"), "每天晚上0点重置视频次数(剩余30次)");
+    EXPECT_EQ(title(*offer, "n7"), "生长45分钟，收获110金币\n每天晚上0点重置视频次数(剩余30次)");
     EXPECT_EQ(title(*offer, "n3"), "40  购买");
     press("Tanchuang", "n2");
     answerVideo(1);  // refused: nothing granted, nothing counted
@@ -162,7 +181,7 @@ TEST_F(MainLandCellTest, FreeSowingIsOfferedWhileViewsLastAndGrantedOnlyForAWatc
     offer = popup("Tanchuang");
     ASSERT_NE(offer, nullptr);
     EXPECT_FALSE(shown(*offer, "n2"));
-    EXPECT_EQ(title(*offer, "n7"), "每天晚上0点重置视频次数(剩余0次)");
+    EXPECT_EQ(title(*offer, "n7"), "生长45分钟，收获110金币\n每天晚上0点重置视频次数(剩余0次)");
 }
 
 TEST_F(MainLandCellTest, AWarehouseAcceleratorIsUsedWithoutPopupEvenWithNoViewsLeft) {
