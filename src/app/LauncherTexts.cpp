@@ -22,7 +22,7 @@ std::map<std::string, std::string> builtInTexts() {
         {"EXIT", "退出"},
         {"FILE_BROKEN_TITLE", "游戏文件损坏"},
         {"FILE_BROKEN_INFO", "游戏文件 %s 无法读取，请重新安装或更新游戏。"},
-        {"FETCH_AGAIN", "重新获取游戏文件"},
+        {"FETCH_AGAIN", "重新获取"},
     };
 }
 

@@ -158,7 +158,7 @@ TEST(LauncherUpdate, ABrokenDownloadIsSetAsideAndFetchedAgain) {
         EXPECT_FALSE(launcher.started());
         EXPECT_EQ(alerts[0].first.message,
                   "游戏文件 config/Farm_Duty.bin 无法读取，请重新安装或更新游戏。");
-        EXPECT_EQ(alerts[0].first.buttons, (std::vector<std::string>{"重新获取游戏文件", "退出"}));
+        EXPECT_EQ(alerts[0].first.buttons, (std::vector<std::string>{"重新获取", "退出"}));
 
         if (mended)
             test::writeFile(tree / "res/config/Farm_Duty.bin", good);
