@@ -2,13 +2,17 @@
 // pictures and 50 lines of text, drawn and presented. BM_EngineFrame is what the game thread
 // spends on it; BM_EngineFrameFinished also waits until the renderer has finished the pixels
 // (a one-pixel read-back), which on Mesa llvmpipe runs on its own threads.
-// SDL_RENDER_DRIVER=software measures the software renderer instead.
+// BM_EngineFrameWithFilm is the finished frame with the rewarded film playing over it in real
+// time (the player never waits for its decoder). SDL_RENDER_DRIVER=software measures the
+// software renderer instead.
 #include <SDL_image.h>
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
+#include "engine/FfmpegVideoPlayer.h"
 #include "engine/Renderer.h"
 #include "engine/SdlCanvas.h"
 #include "platform/Log.h"
@@ -35,7 +39,7 @@ std::string makePicture(const std::filesystem::path& dir, const char* name, int 
     return path;
 }
 
-void frameBenchmark(benchmark::State& state, bool finish) {
+void frameBenchmark(benchmark::State& state, bool finish, bool film = false) {
     Log::setLevel(LogLevel::Warn);
     auto renderer = Renderer::create({true, 640, 1136, "bench"});
     if (!renderer) {
@@ -43,6 +47,15 @@ void frameBenchmark(benchmark::State& state, bool finish) {
         return;
     }
     SdlCanvas canvas(*renderer);
+    FfmpegVideoPlayer player(*renderer, nullptr);
+    VideoPlayer::Layout layout;
+    layout.box = {0, 0, 640, 1136};
+    // The film starts again whenever it ends, so every frame has one playing.
+    std::function<void(VideoPlayer::Event)> again = [&](VideoPlayer::Event e) {
+        if (e == VideoPlayer::Event::Completed)
+            player.play(ACRE_SOURCE_DIR "/res/video/reward.mp4", layout, again);
+    };
+    if (film) again(VideoPlayer::Event::Completed);
     const auto dir = std::filesystem::temp_directory_path() / "acre_bench_engine_frame";
     std::filesystem::create_directories(dir);
     const std::string background = makePicture(dir, "background.png", 640, 1136, false);
@@ -54,6 +67,7 @@ void frameBenchmark(benchmark::State& state, bool finish) {
     for (int i = 0; i < 50; ++i) lines.push_back("第" + std::to_string(i + 1) + "行 收获果实 +120");
 
     for (auto _ : state) {
+        player.update(1.0 / 60);
         canvas.beginFrame();
         canvas.drawImage(background, {0, 0, 640, 1136}, 1);
         for (int i = 0; i < 250; ++i) {
@@ -61,6 +75,7 @@ void frameBenchmark(benchmark::State& state, bool finish) {
         }
         for (int i = 0; i < 50; ++i)
             canvas.drawText(lines[size_t(i)], style, {20, float(i) * 22, 600, 22}, 1);
+        player.draw(canvas);
         canvas.endFrame();
         const SDL_Rect one{0, 0, 1, 1};
         if (finish) benchmark::DoNotOptimize(renderer->readPixels(&one));
@@ -75,11 +90,18 @@ void BM_EngineFrame(benchmark::State& state) {
 void BM_EngineFrameFinished(benchmark::State& state) {
     frameBenchmark(state, true);
 }
+void BM_EngineFrameWithFilm(benchmark::State& state) {
+    frameBenchmark(state, true, true);
+}
 BENCHMARK(BM_EngineFrame)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 BENCHMARK(BM_EngineFrameFinished)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_EngineFrameWithFilm)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);

@@ -4,16 +4,12 @@
 // FFmpeg's own program decoding the same file into nothing (`ffmpeg -i FILE -f null -`, and
 // with `-an` the pictures alone, as the player decodes them headless), timed by its own
 // processor time. Both report cpu_s, processor seconds of all threads per run of the film.
-// BM_GameFrame / BM_GameFrameWithFilm: a busy frame of the game (a full-screen background,
-// 250 alpha-blended pictures, 50 lines of text) without and with a film playing over it in
-// real time, the player never waiting for its decoder.
-#include <SDL_image.h>
+// A frame of the game with a film over it: BM_EngineFrameWithFilm (engine_frame.cpp).
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -124,70 +120,6 @@ void BM_FfmpegProgramPicturesOnly(benchmark::State& state) {
     ffmpegProgram(state, false);
 }
 
-// A picture of `w` × `h` with a soft alpha gradient, written as a PNG.
-std::string makePicture(const std::filesystem::path& dir, const char* name, int w, int h) {
-    SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32));
-    auto* px = static_cast<Uint8*>(s->pixels);
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            Uint8* p = px + y * s->pitch + x * 4;
-            p[0] = Uint8(x * 255 / w);
-            p[1] = Uint8(y * 255 / h);
-            p[2] = 160;
-            p[3] = Uint8(64 + (x + y) % 192);
-        }
-    }
-    const std::string path = (dir / name).string();
-    IMG_SavePNG(s.get(), path.c_str());
-    return path;
-}
-
-void gameFrame(benchmark::State& state, bool film) {
-    Log::setLevel(LogLevel::Warn);
-    auto renderer = Renderer::create({true, 640, 1136, "bench"});
-    if (!renderer) {
-        state.SkipWithError("no renderer");
-        return;
-    }
-    SdlCanvas canvas(*renderer);
-    FfmpegVideoPlayer player(*renderer, nullptr);
-    const auto dir = std::filesystem::temp_directory_path() / "acre_bench_video";
-    std::filesystem::create_directories(dir);
-    const std::string sprite = makePicture(dir, "sprite.png", 80, 60);
-    const std::string background = makePicture(dir, "background.png", 640, 1136);
-    TextStyle style;
-    style.size = 24;
-    std::vector<std::string> lines;
-    for (int i = 0; i < 50; ++i) lines.push_back("第" + std::to_string(i + 1) + "行 收获果实 +120");
-    // The film starts again whenever it ends, so every frame has one playing.
-    std::function<void(VideoPlayer::Event)> again = [&](VideoPlayer::Event e) {
-        if (e == VideoPlayer::Event::Completed) player.play(kFilm, fullScreen(), again);
-    };
-    if (film) player.play(kFilm, fullScreen(), again);
-    for (auto _ : state) {
-        player.update(1.0 / 60);
-        canvas.beginFrame();
-        canvas.drawImage(background, {0, 0, 640, 1136}, 1);
-        for (int i = 0; i < 250; ++i)
-            canvas.drawImage(sprite, {float(i % 8) * 78, float(i / 8) * 36, 80, 60}, 0.8f);
-        for (int i = 0; i < 50; ++i)
-            canvas.drawText(lines[size_t(i)], style, {20, float(i) * 22, 600, 22}, 1);
-        player.draw(canvas);
-        canvas.endFrame();
-        const SDL_Rect one{0, 0, 1, 1};
-        benchmark::DoNotOptimize(renderer->readPixels(&one));
-        renderer->present();
-    }
-    player.remove();
-    std::filesystem::remove_all(dir);
-}
-void BM_GameFrame(benchmark::State& state) {
-    gameFrame(state, false);
-}
-void BM_GameFrameWithFilm(benchmark::State& state) {
-    gameFrame(state, true);
-}
-
 BENCHMARK(BM_FilmDecodeAndDraw)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
@@ -208,8 +140,6 @@ BENCHMARK(BM_FfmpegProgramPicturesOnly)
     ->Repetitions(5)
     ->Iterations(3)
     ->UseRealTime();
-BENCHMARK(BM_GameFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->UseRealTime();
-BENCHMARK(BM_GameFrameWithFilm)->Unit(benchmark::kMillisecond)->Repetitions(5)->UseRealTime();
 
 }  // namespace
 }  // namespace acre
