@@ -7,6 +7,7 @@
 #include "RulesFixture.h"
 #include "model/actions/PlayerActions.h"
 #include "model/cfg2profile/auto/Cfg2Profile_Farm_zhuanpan.h"
+#include "platform/Log.h"
 
 namespace acre::test {
 namespace {
@@ -353,6 +354,27 @@ TEST_F(PlayerActionsTest, ARefusedActionChangesSavesAndEmitsNothing) {
         EXPECT_TRUE(changes.empty());
         EXPECT_TRUE(emitted.empty());
         TearDown();
+    }
+}
+
+// A refusal's log line names the action, its plot or id and what the player can do.
+TEST_F(PlayerActionsTest, ARefusalSaysWhatToDo) {
+    struct Case {
+        std::function<ActionResult()> act;
+        const char* line;
+    };
+    const Case cases[] = {
+        {[] { return PlayerActions::sow(kPlace3, SowBy::Coins); },
+         "cannot sow 80003: it is not open; buy it first"},
+        {[] { return PlayerActions::claimQuest(ProfileGame::kQuestHarvest); },
+         "cannot claim the quest 40004: it is not claimable; meet its goal first"},
+        {[] { return PlayerActions::completeOrder(); },
+         "cannot complete the order: its fruit are not all in the warehouse; harvest more first"},
+    };
+    for (const Case& c : cases) {
+        LogCapture log;
+        EXPECT_FALSE(c.act().done());
+        EXPECT_TRUE(log.contains(c.line)) << c.line;
     }
 }
 

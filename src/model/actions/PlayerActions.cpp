@@ -24,10 +24,78 @@ using nlohmann::json;
 
 namespace {
 
-constexpr std::array<const char*, 15> kActionNames = {
-    "Sow",     "SpeedUp", "RainCloud",     "Spray",        "Ripen",
-    "Harvest", "BuyPlot", "CompleteOrder", "ClaimQuest",   "QuestWaitOver",
-    "Spin",    "OpenBox", "VideoReward",   "TutorialStep", "HostExchange"};
+// What the log says an action would have done, and what a refusal asks the player to do.
+const char* actionVerb(Action action) {
+    switch (action) {
+        case Action::Sow:
+            return "sow";
+        case Action::SpeedUp:
+            return "speed up";
+        case Action::RainCloud:
+            return "call the rain";
+        case Action::Spray:
+            return "spray";
+        case Action::Ripen:
+            return "ripen";
+        case Action::Harvest:
+            return "harvest";
+        case Action::BuyPlot:
+            return "buy";
+        case Action::CompleteOrder:
+            return "complete the order";
+        case Action::ClaimQuest:
+            return "claim the quest";
+        case Action::QuestWaitOver:
+            return "end the timed quest's wait";
+        case Action::Spin:
+            return "spin the wheel";
+        case Action::OpenBox:
+            return "open the box";
+        case Action::VideoReward:
+            return "pay the video's reward";
+        case Action::TutorialStep:
+            return "take the tutorial's step";
+        case Action::HostExchange:
+            return "take the host's exchange";
+    }
+    return "act";
+}
+
+const char* refusalAdvice(Refusal refusal) {
+    switch (refusal) {
+        case Refusal::None:
+            return "nothing is wrong";
+        case Refusal::NotEnoughCoins:
+            return "the coins do not cover it; earn more first";
+        case Refusal::NoSeed:
+            return "no seed of it is in the warehouse; sow for coins instead";
+        case Refusal::NoAccelerator:
+            return "no accelerator is left; watch a video for more";
+        case Refusal::NoViewsLeft:
+            return "today's videos of this kind are used up; come back tomorrow";
+        case Refusal::NoVideoOffer:
+            return "this plant offers no sowing by video";
+        case Refusal::WrongState:
+            return "it is not in the state this needs; redraw it from the record";
+        case Refusal::PlotClosed:
+            return "it is not open; buy it first";
+        case Refusal::NotForSale:
+            return "it is open already, or the plot before it is not; buy that one first";
+        case Refusal::DuringTutorial:
+            return "the tutorial holds it back; finish the tutorial first";
+        case Refusal::NotComplete:
+            return "its fruit are not all in the warehouse; harvest more first";
+        case Refusal::NotClaimable:
+            return "it is not claimable; meet its goal first";
+        case Refusal::NoTickets:
+            return "no ticket is left; watch a video for more";
+        case Refusal::UnknownReward:
+            return "the reward is of no known kind; check the table";
+        case Refusal::BadReport:
+            return "the report does not add up; nothing is paid";
+    }
+    return "refused";
+}
 
 ProfileGame& game() {
     return Profile::Game();
@@ -45,7 +113,15 @@ ActionResult act(Action action, int64_t placeId,
     {
         ProfileGame::Change whole(g);
         result.refusal = change(result);
-        if (!result.done()) return result;
+        if (!result.done()) {
+            const int64_t what = placeId != 0 ? placeId : result.id;
+            if (what != 0)
+                Log::info("cannot {} {}: {}", actionVerb(action), what,
+                          refusalAdvice(result.refusal));
+            else
+                Log::info("cannot {}: {}", actionVerb(action), refusalAdvice(result.refusal));
+            return result;
+        }
         result.parts = whole.commit();
         result.windows = whole.windows();
     }
@@ -127,7 +203,7 @@ json Reward::toJson() const {
 }
 
 json ActionResult::toJson() const {
-    return {{"action", kActionNames[static_cast<size_t>(action)]},
+    return {{"action", actionName(action)},
             {"placeId", placeId},
             {"id", id},
             {"paid", paid.toJson()},
@@ -274,6 +350,42 @@ ActionResult PlayerActions::buyPlot(int64_t placeId) {
         g.UpdateUnlockPlot(placeId);
         return Refusal::None;
     });
+}
+
+const char* actionName(Action action) {
+    switch (action) {
+        case Action::Sow:
+            return "Sow";
+        case Action::SpeedUp:
+            return "SpeedUp";
+        case Action::RainCloud:
+            return "RainCloud";
+        case Action::Spray:
+            return "Spray";
+        case Action::Ripen:
+            return "Ripen";
+        case Action::Harvest:
+            return "Harvest";
+        case Action::BuyPlot:
+            return "BuyPlot";
+        case Action::CompleteOrder:
+            return "CompleteOrder";
+        case Action::ClaimQuest:
+            return "ClaimQuest";
+        case Action::QuestWaitOver:
+            return "QuestWaitOver";
+        case Action::Spin:
+            return "Spin";
+        case Action::OpenBox:
+            return "OpenBox";
+        case Action::VideoReward:
+            return "VideoReward";
+        case Action::TutorialStep:
+            return "TutorialStep";
+        case Action::HostExchange:
+            return "HostExchange";
+    }
+    return "";
 }
 
 // ---- Orders, quests, rewards ---------------------------------------------------------------

@@ -35,7 +35,11 @@ enum class Action {
     HostExchange,
 };
 
-// Why an action did not happen.
+// The action's name in PlayerChanged ("Harvest"): a switch over the enum, so a new action
+// without a name is a compiler warning.
+const char* actionName(Action action);
+
+// Why an action did not happen. A refused action logs "cannot VERB ID: what to do".
 enum class Refusal {
     None,
     NotEnoughCoins,

@@ -68,7 +68,7 @@ void MainGame::addSlot() {
 }
 
 void MainGame::onPlayerChanged(const nlohmann::json& change) {
-    if (change.value("action", "") == "RainCloud") cloudRained();
+    if (change.value("action", "") == actionName(Action::RainCloud)) cloudRained();
 }
 
 void MainGame::updateView(const ViewArgs&) {

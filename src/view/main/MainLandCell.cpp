@@ -28,7 +28,7 @@ using Enum::PlaceType;
 // speeds up the whole field.
 bool touchesField(const nlohmann::json& change) {
     const std::string action = change.value("action", "");
-    return action == "BuyPlot" || action == "RainCloud";
+    return action == actionName(Action::BuyPlot) || action == actionName(Action::RainCloud);
 }
 
 // The ripe plant's picture names the crop's other looks: "<ripe>_growing" and "<ripe>_ill".
