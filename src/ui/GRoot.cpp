@@ -6,6 +6,7 @@
 #include "platform/Service.h"
 #include "ui/GButton.h"
 #include "ui/GList.h"
+#include "ui/Transition.h"
 #include "ui/TweenManager.h"
 #include "ui/UIPackage.h"
 
@@ -46,13 +47,20 @@ void GRoot::showModalWait() {
     pane->setSize(width(), height());
     modalWait_ = pane->weak();
     modalShown_ = true;
+    // Its transition "t0", when it has one (a turning spinner), runs for as long as it shows:
+    // a wait that moves is one the player sees is alive.
+    auto* c = dynamic_cast<GComponent*>(pane.get());
     addChild(std::move(pane));
+    if (Transition* t = c ? c->getTransition("t0") : nullptr) t->play({}, -1);
 }
 
 void GRoot::closeModalWait() {
     if (!modalShown_) return;
     modalShown_ = false;
-    if (GObject* m = modalWait_.get()) modalWaitIdle_ = detachChild(m);
+    GObject* m = modalWait_.get();
+    if (auto* c = dynamic_cast<GComponent*>(m))
+        if (Transition* t = c->getTransition("t0")) t->stop(false);
+    if (m) modalWaitIdle_ = detachChild(m);
 }
 
 GList* GRoot::listAbove(GObject* o) {

@@ -57,6 +57,8 @@ Transition::Value Transition::read(const GObject& o, Prop prop) const {
             return {o.alpha(), std::nullopt};
         case Prop::Scale:
             return {o.scaleX(), o.scaleY()};
+        case Prop::Rotation:
+            return {o.rotation(), std::nullopt};
         case Prop::Visible:
             break;
     }
@@ -75,6 +77,9 @@ void Transition::write(GObject& o, Prop prop, const Value& v, bool visible) cons
             break;
         case Prop::Scale:
             o.setScale(a, b);
+            break;
+        case Prop::Rotation:
+            o.setRotation(a);
             break;
         case Prop::Visible:
             o.setVisible(visible);

@@ -1,4 +1,4 @@
-// A named keyframe animation of a component's children: position, alpha, scale and
+// A named keyframe animation of a component's children: position, alpha, scale, rotation and
 // visibility, each item either set at its time or tweened from there over a duration with an
 // easing. play() runs it (its completion callback runs once all loops are done); stop() ends it.
 #pragma once
@@ -18,7 +18,7 @@ class GComponent;
 
 class Transition {
   public:
-    enum class Prop { XY, Alpha, Scale, Visible };
+    enum class Prop { XY, Alpha, Scale, Rotation, Visible };
     using Value = std::array<std::optional<float>, 2>;  // a missing part keeps the current one
 
     struct Item {

@@ -469,6 +469,7 @@ class UIPackage::Loader {
                                                {{"xy", Transition::Prop::XY},
                                                 {"alpha", Transition::Prop::Alpha},
                                                 {"scale", Transition::Prop::Scale},
+                                                {"rotation", Transition::Prop::Rotation},
                                                 {"visible", Transition::Prop::Visible}},
                                                where);
             it.time = number(ij, "time", 0, where);

@@ -396,6 +396,25 @@ TEST_F(GamePackagesTest, TutorialMaskLeavesTheFirstPlotsTipButtonOpen) {
     EXPECT_EQ(taps, 1);
 }
 
+// A wait on a silent server lasts up to half a minute: its spinner turns for as long as it
+// shows, and stands still once it has gone.
+TEST_F(GamePackagesTest, TheModalWaitsSpinnerTurnsWhileItShows) {
+    loadAll();
+    root->setModalWaitURL("ui://Loading/ModalWaiting");
+    root->showModalWait();
+    auto* wait = dynamic_cast<GComponent*>(root->getChildAt(root->numChildren() - 1));
+    ASSERT_NE(wait, nullptr);
+    GObject& spinner = *wait->getChild("n1");
+    frame(0.3);
+    const float early = spinner.rotation();
+    EXPECT_GT(early, 0);
+    frames(120);  // two seconds: past a whole turn, still turning
+    EXPECT_NE(spinner.rotation(), early);
+    EXPECT_TRUE(wait->getTransition("t0")->isPlaying());
+    root->closeModalWait();
+    EXPECT_FALSE(wait->getTransition("t0")->isPlaying());
+}
+
 TEST_F(GamePackagesTest, GuideAndActivityItemsHaveTheirRegistryAddresses) {
     loadAll();
     const std::map<std::string, std::string> addresses = {
