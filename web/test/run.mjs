@@ -42,7 +42,7 @@ function findChromium() {
 
 // The page's server root: a copy of the built page, so a case can publish an update into it.
 const root = mkdtempSync(join(tmpdir(), "acre-web-test-"));
-cpSync(built, root, { recursive: true });
+cpSync(built, root, { recursive: true, preserveTimestamps: true });
 const server = await serve(root);
 mkdirSync(shots, { recursive: true });
 const browser = await chromium.launch({
@@ -341,6 +341,21 @@ const cases = [
     check(await page.evaluate(() => !document.getElementById("loading")),
           "the page's loading picture stayed over the game");
   }],
+  ["a reload without network after one visit starts the game from the kept page", async (context) => {
+    const page = await open(context);
+    await waitUntil(page, "the page's files to be kept", () => page.evaluate(async () => {
+      const name = (await caches.keys()).find((k) => k.startsWith("acre-page-"));
+      return !!name && !!(await (await caches.open(name)).match("acre.wasm")) &&
+             !!navigator.serviceWorker.controller;
+    }), 20);
+    await context.setOffline(true);
+    await page.reload({ waitUntil: "commit" });
+    await waitUntil(page, "the launcher's alert without network", async () => page.evaluate(() =>
+      !!window.acre && Module.calledRun && window.acre.run(["alert"])[0].includes("网络错误")), 20);
+    budgets.offlineStarts = true;
+    await page.screenshot({ path: join(shots, "offline.png") });
+    await context.setOffline(false);
+  }],
   ["the tutorial by touch taps at the hand, then a reload keeps the record", async (context) => {
     const page = await open(context);
     await page.screenshot({ path: join(shots, "tutorial-start.png") });
@@ -604,6 +619,7 @@ const rows = [
   ["page load to the first drawn main screen (median)", budgets.loadSeconds, BUDGET.loadSeconds, (s) => s.toFixed(2) + " s", false],
   ["slow network (1.6 Mbps, 300 ms): the loading picture on screen", budgets.slowPictureSeconds, BUDGET.slowPictureSeconds, (t) => t.toFixed(2) + " s", false],
   ["slow network (1.6 Mbps, 300 ms): the main screen drawn", budgets.slowMainSeconds, BUDGET.slowMainSeconds, (t) => t.toFixed(2) + " s", false],
+  ["reload offline after one visit", flag(budgets.offlineStarts), 0, (n) => n ? "the game does not start" : "the game starts", true],
   ["first visit, bytes transferred as scripts/serve-web sends them", budgets.firstVisitBytes, BUDGET.firstVisitBytes, mb, true],
   ["wasm heap after a scripted day", budgets.heapBytes, BUDGET.heapBytes, mb, true],
 ];

@@ -9,6 +9,7 @@ const TYPES = {
   ".html": "text/html; charset=utf-8", ".js": "text/javascript", ".wasm": "application/wasm",
   ".data": "application/octet-stream", ".json": "application/json", ".xml": "text/xml",
   ".zip": "application/zip", ".png": "image/png", ".mp3": "audio/mpeg", ".svg": "image/svg+xml",
+  ".webmanifest": "application/manifest+json",
 };
 
 export async function serve(root) {
@@ -31,8 +32,16 @@ export async function serve(root) {
     try {
       const info = await stat(file);
       if (!info.isFile()) throw new Error("not a file");
+      // Kept copies are checked each time, and a checked one that has not changed costs a 304.
+      const modified = new Date(Math.floor(info.mtimeMs / 1000) * 1000);
+      const since = Date.parse(req.headers["if-modified-since"] || "");
+      if (since >= modified.getTime()) {
+        counter.requests.push(path);
+        res.writeHead(304).end();
+        return;
+      }
       const headers = { "Content-Type": TYPES[extname(file)] || "application/octet-stream",
-                        "Cache-Control": "no-cache" };
+                        "Cache-Control": "no-cache", "Last-Modified": modified.toUTCString() };
       const taken = req.headers["accept-encoding"] || "";
       let body = null;
       for (const [coding, suffix] of [["br", ".br"], ["gzip", ".gz"]]) {
