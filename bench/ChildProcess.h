@@ -42,17 +42,35 @@ inline double minimum(const std::vector<double>& values) {
     return *std::min_element(values.begin(), values.end());
 }
 
+// A command line and its environment as posix_spawn takes them: `env` ("NAME=value") is added
+// to this process's environment.
+class SpawnArgs {
+  public:
+    SpawnArgs(const std::vector<std::string>& argv, const std::vector<std::string>& env)
+        : args_(argv), env_(env) {
+        for (char** e = environ; *e; ++e) env_.emplace_back(*e);
+        for (auto& a : args_) argPointers_.push_back(a.data());
+        for (auto& e : env_) envPointers_.push_back(e.data());
+        argPointers_.push_back(nullptr);
+        envPointers_.push_back(nullptr);
+    }
+    SpawnArgs(const SpawnArgs&) = delete;
+    SpawnArgs& operator=(const SpawnArgs&) = delete;
+
+    const char* program() const { return args_[0].c_str(); }
+    char* const* argv() const { return argPointers_.data(); }
+    char* const* envp() const { return envPointers_.data(); }
+
+  private:
+    std::vector<std::string> args_, env_;
+    std::vector<char*> argPointers_, envPointers_;  // each list ended by a null
+};
+
 // `env` is added to this process's environment ("NAME=value"). Without a `marker` the output
 // goes to /dev/null; with one, the output is read for it as it comes.
 inline ChildRun runChild(const std::vector<std::string>& argv,
                          const std::vector<std::string>& env = {}, const std::string& marker = {}) {
-    std::vector<std::string> environment = env;
-    for (char** e = environ; *e; ++e) environment.emplace_back(*e);
-    std::vector<char*> args, envp;
-    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    for (const auto& e : environment) envp.push_back(const_cast<char*>(e.c_str()));
-    args.push_back(nullptr);
-    envp.push_back(nullptr);
+    const SpawnArgs spawn(argv, env);
     int output[2] = {-1, -1};
     if (!marker.empty() && pipe2(output, O_CLOEXEC) != 0) return {};
     posix_spawn_file_actions_t actions;
@@ -69,7 +87,8 @@ inline ChildRun runChild(const std::vector<std::string>& argv,
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     };
     pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), envp.data());
+    const int spawned =
+        posix_spawn(&pid, spawn.program(), &actions, nullptr, spawn.argv(), spawn.envp());
     posix_spawn_file_actions_destroy(&actions);
     if (!marker.empty()) {
         close(output[1]);
@@ -98,19 +117,13 @@ inline ChildRun runChild(const std::vector<std::string>& argv,
 class RunningChild {
   public:
     RunningChild(const std::vector<std::string>& argv, const std::vector<std::string>& env) {
-        std::vector<std::string> environment = env;
-        for (char** e = environ; *e; ++e) environment.emplace_back(*e);
-        std::vector<char*> args, envp;
-        for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-        for (const auto& e : environment) envp.push_back(const_cast<char*>(e.c_str()));
-        args.push_back(nullptr);
-        envp.push_back(nullptr);
+        const SpawnArgs spawn(argv, env);
         int output[2] = {-1, -1};
         if (pipe2(output, O_CLOEXEC) != 0) return;
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         for (int fd : {1, 2}) posix_spawn_file_actions_adddup2(&actions, output[1], fd);
-        if (posix_spawn(&pid_, args[0], &actions, nullptr, args.data(), envp.data()) != 0)
+        if (posix_spawn(&pid_, spawn.program(), &actions, nullptr, spawn.argv(), spawn.envp()) != 0)
             pid_ = -1;
         posix_spawn_file_actions_destroy(&actions);
         close(output[1]);

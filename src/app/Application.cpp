@@ -231,7 +231,7 @@ int Application::runPreview() {
             if (std::filesystem::exists(d.path() / "package.json", ec))
                 UIPackage::addPackage(d.path().string());
     }
-    root_->addChild(UIPackage::createFromSpec(options_.uiPreview));
+    root_->addChild(UIPackage::createFromFolderItem(options_.uiPreview));
     loop_->step();
     if (!loop_->screenshot(options_.shot)) return 1;
     Log::info("preview of {} written to {}", options_.uiPreview, options_.shot);

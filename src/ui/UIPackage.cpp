@@ -599,14 +599,16 @@ std::unique_ptr<GObject> UIPackage::createObject(const std::string& packageName,
     return createObjectFromURL("ui://" + packageName + "/" + itemName);
 }
 
-std::unique_ptr<GObject> UIPackage::createFromSpec(const std::string& spec) {
-    const auto slash = spec.rfind('/');
-    const UIPackage* pkg = slash == std::string::npos ? nullptr : addPackage(spec.substr(0, slash));
+std::unique_ptr<GObject> UIPackage::createFromFolderItem(const std::string& folderItem) {
+    const auto slash = folderItem.rfind('/');
+    const UIPackage* pkg =
+        slash == std::string::npos ? nullptr : addPackage(folderItem.substr(0, slash));
     if (!pkg) {
-        Log::error("UI preview {}: expected FOLDER/ITEM with a loadable package folder", spec);
+        Log::error("UI preview {}: expected FOLDER/ITEM with a loadable package folder",
+                   folderItem);
         return std::make_unique<GComponent>();
     }
-    return createObject(pkg->name(), spec.substr(slash + 1));
+    return createObject(pkg->name(), folderItem.substr(slash + 1));
 }
 
 std::unique_ptr<GObject> UIPackage::createObjectFromURL(const std::string& url) {

@@ -54,7 +54,7 @@ class UIPackage {
     static std::unique_ptr<GObject> createObject(const PackageItem& item);
     // For previews: "FOLDER/ITEM" loads the package in FOLDER (a path the resolver finds)
     // and makes its item ITEM; an empty component, with the fault logged, when either fails.
-    static std::unique_ptr<GObject> createFromSpec(const std::string& spec);
+    static std::unique_ptr<GObject> createFromFolderItem(const std::string& folderItem);
 
     const std::string& name() const { return name_; }
     const std::string& id() const { return id_; }

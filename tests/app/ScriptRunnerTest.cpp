@@ -38,8 +38,8 @@ class ScriptRunnerTest : public ::testing::Test {
         o.dataDir = dir_.str();
         app_ = std::make_unique<Application>(o);
         ASSERT_TRUE(app_->init());
-        auto made = UIPackage::createFromSpec(std::string(ACRE_SOURCE_DIR) +
-                                              "/tests/ui/packages/Sample/Main");
+        auto made = UIPackage::createFromFolderItem(std::string(ACRE_SOURCE_DIR) +
+                                                    "/tests/ui/packages/Sample/Main");
         main_ = dynamic_cast<GComponent*>(made.get());
         ASSERT_NE(main_, nullptr);
         main_->setName("main");

@@ -61,12 +61,12 @@ TEST_F(PackageTest, BothAddressFormsMakeTheSameComponentWithItsChildren) {
 }
 
 TEST_F(PackageTest, PreviewSpecLoadsTheFolderAndMakesTheItem) {
-    auto main = UIPackage::createFromSpec(samplePackagePath() + "/Main");
+    auto main = UIPackage::createFromFolderItem(samplePackagePath() + "/Main");
     EXPECT_EQ(main->resourceURL(), "ui://smp1a2b3m0");
     LogCapture log;
-    auto none = UIPackage::createFromSpec(samplePackagePath() + "/Nope");
+    auto none = UIPackage::createFromFolderItem(samplePackagePath() + "/Nope");
     EXPECT_TRUE(log.contains("UI item not found: ui://Sample/Nope"));
-    auto bad = UIPackage::createFromSpec("Main");
+    auto bad = UIPackage::createFromFolderItem("Main");
     EXPECT_TRUE(log.contains("expected FOLDER/ITEM"));
     EXPECT_NE(bad, nullptr);
 }
