@@ -171,10 +171,9 @@ bool Application::init() {
     });
     loop_->setSpareTime([this](double left, double frameSeconds) {
         if (!launcher_ || !launcher_->busy()) return false;
-        // Under the loading view the screen changes only with the downloads' own progress:
-        // however long its redraw takes, the downloads get at least as long again.
-        const bool alone = !launcher_->started() && !Service<TweenManager>::get().busy();
-        const double budget = alone ? std::max(left, frameSeconds) : left;
+        // Under the loading view only the view itself moves (its bar, status and the wait's
+        // spinner): however long its redraw takes, the downloads get at least as long again.
+        const double budget = launcher_->started() ? left : std::max(left, frameSeconds);
         if (budget > 0.0005) launcher_->pump(budget);
         return true;
     });
