@@ -381,6 +381,9 @@ class ProfileGame final : public ProfileBase {
     // Brings a loaded record to the in-memory form: maps to IntKeyMap arrays, fields and
     // entries of the wrong type dropped (logged with `source`), unknown fields kept.
     static void sanitize(nlohmann::json& record, const std::string& source);
+    // The host profile's texts bounded: a name cut to kMaxNickNameChars characters, an
+    // address longer than kMaxHeadUrlBytes dropped (logged with `where`).
+    static void boundProfileTexts(nlohmann::json& record, const std::string& where);
     // Balances and counts lie in 0..kMaxCount: larger stored values are read as kMaxCount,
     // and additions stop there.
     static constexpr int64_t kMaxCount = int64_t(1) << 53;
