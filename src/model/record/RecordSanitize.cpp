@@ -143,7 +143,6 @@ void ProfileGame::boundProfileTexts(json& record, const std::string& where) {
     }
 }
 
-
 void ProfileGame::sanitize(json& record, const std::string& source) {
     for (const char* key : {"dutyID", "saveTime"})
         keepIf(record, key, isNumber, source, "a number");
