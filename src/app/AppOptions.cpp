@@ -42,6 +42,7 @@ const char* AppOptions::usage() {
            "  --clock T                  a manual clock starting at T (seconds since the epoch)\n"
            "  --seed N                   seeds the random service\n"
            "  --script FILE              plays the script (docs/play-script.md), then exits\n"
+           "  --record FILE              writes the session's taps, keys and waits as a script\n"
            "  --host-sim                 the desktop host simulator instead of the loop-back\n"
            "  --hosts A[,B...]           server-list addresses, tried in order\n"
            "  --resources URL            the resource server's base address\n"
@@ -103,6 +104,8 @@ std::optional<AppOptions> AppOptions::parse(const std::vector<std::string>& args
             }
         } else if (a == "--resources") {
             if (!value(o.resources)) return std::nullopt;
+        } else if (a == "--record") {
+            if (!value(o.record)) return std::nullopt;
         } else if (a == "--shot") {
             if (!value(o.shot)) return std::nullopt;
         } else if (a == "--frame") {

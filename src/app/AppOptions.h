@@ -17,6 +17,7 @@ struct AppOptions {
     std::optional<double> clock;     // --clock T: a manual clock starting at T
     std::optional<uint64_t> seed;    // --seed N
     std::string script;              // --script FILE
+    std::string record;              // --record FILE: the session as a play script
     std::string uiPreview;           // --ui-preview PACKAGE/ITEM
     std::string shot;                // --shot FILE.png (with --ui-preview)
     bool hostSim = false;            // --host-sim

@@ -89,6 +89,15 @@ void Application::initServices() {
         Service<Clock>::install(std::make_unique<ManualClock>(start));
     }
     if (options_.seed) Service<Random>::get().seed(*options_.seed);
+    if (!options_.record.empty()) {
+        // A recorded session replays only from the draws it had: it is always seeded.
+        const uint64_t seed =
+            options_.seed ? *options_.seed : uint64_t(Service<Random>::get().uniform(1, 1 << 30));
+        Service<Random>::get().seed(seed);
+        recorder_ =
+            std::make_unique<SessionRecorder>(options_.record, Service<Clock>::get().now(), seed,
+                                              options_.frameWidth, options_.frameHeight);
+    }
 
     UIPackage::setResolver([](const std::string& relative) -> std::optional<std::filesystem::path> {
         const std::string found = Service<FileSystem>::get().fullPathForFilename(relative);
@@ -184,9 +193,11 @@ bool Application::init() {
                                UIManage().openWindows().size(), canvas_->atlas().fill()});
     });
     loop_->setPointerHandler([this, video](const PointerEvent& e) {
+        if (recorder_) recorder_->pointer(e);
         if (!video().handlePointer(e)) root_->dispatch(e);
     });
     loop_->setKeyHandler([this, video](const KeyEvent& e) {
+        if (recorder_) recorder_->key(e);
         if (e.key == KeyEvent::Key::Overlay) {
             overlay_.toggle();
             return;
@@ -313,15 +324,23 @@ int Application::run() {
     launcher_ = std::make_unique<Launcher>(
         *root_, [this](std::function<void()> hideLoading) { startGame(std::move(hideLoading)); });
     launcher_->start();
+    // The recorded session ends with its record's balances, however the run ends.
+    const auto finishRecord = [this] {
+        if (recorder_) recorder_->finish(Profile::Game().encodeRecord());
+    };
     if (!options_.script.empty()) {
         ScriptRunner runner(*loop_, *root_, openWindows, std::cout, std::cerr);
-        return runner.runFile(options_.script);
+        const int status = runner.runFile(options_.script);
+        finishRecord();
+        return status;
     }
     if (options_.headless) {
         loop_->step(10);
+        finishRecord();
         return 0;
     }
     loop_->run();
+    finishRecord();
     // How still the screen was: benchmarks read this line.
     Log::info("frames: {} run, {} drawn", loop_->frameCount(), loop_->drawnCount());
     return 0;

@@ -12,6 +12,7 @@
 
 #include "app/AppOptions.h"
 #include "app/DevOverlay.h"
+#include "app/SessionRecorder.h"
 
 namespace acre {
 
@@ -64,9 +65,10 @@ class Application {
     std::unique_ptr<FrameLoop> loop_;
     std::unique_ptr<GRoot> root_;
     std::unique_ptr<Launcher> launcher_;
-    HostSimulator* hostSim_ = nullptr;          // with --host-sim; owned by Service<HostTransport>
-    HostSimOverlay* hostSimOverlay_ = nullptr;  // owned by the root
-    DevOverlay overlay_;                        // F3
+    std::unique_ptr<SessionRecorder> recorder_;  // --record
+    HostSimulator* hostSim_ = nullptr;           // with --host-sim; owned by Service<HostTransport>
+    HostSimOverlay* hostSimOverlay_ = nullptr;   // owned by the root
+    DevOverlay overlay_;                         // F3
     double lastFrameSeconds_ = 0;
 };
 

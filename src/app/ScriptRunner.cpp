@@ -310,6 +310,35 @@ bool ScriptRunner::execute(const std::string& line, std::string& error) {
         out_ << "record " << rest << " " << record[rest].dump() << "\n";
         return true;
     }
+    if (command == "check") {
+        // check FIELD JSON: the record's field must be that value (a recorded session's end).
+        const size_t space = rest.find(' ');
+        const std::string field = rest.substr(0, space);
+        const auto want = nlohmann::json::parse(
+            space == std::string::npos ? std::string() : rest.substr(space + 1), nullptr, false);
+        if (field.empty() || want.is_discarded()) {
+            error = "check wants FIELD JSON, got '" + rest + "'";
+            return false;
+        }
+        // FIELD may go into the field's parts: rotateTurntableCountData/count.
+        const auto record = nlohmann::json::parse(Profile::Game().encodeRecord(), nullptr, false);
+        const nlohmann::json* have = nullptr;
+        try {
+            const nlohmann::json::json_pointer at("/" + field);
+            if (record.is_object() && record.contains(at)) have = &record.at(at);
+        } catch (const nlohmann::json::exception&) {
+        }
+        if (!have) {
+            error = "the record has no field " + field;
+            return false;
+        }
+        if (*have != want) {
+            error = "check " + field + ": the record has " + have->dump() +
+                    ", the script expects " + want.dump();
+            return false;
+        }
+        return true;
+    }
     if (command == "alert") {
         if (!rest.empty()) {
             error = "alert takes no arguments, got '" + rest + "'";

@@ -200,7 +200,9 @@ TEST(AcreExecutable, RunsEveryCommandAndExitsOneAtTheFirstFailingLine) {
                              "shot " +
                                  (dir / "shot.png").string() +
                                  "\n"
-                                 "fly\n"
+                                 "check goldCoinNum 50\n"
+                                 "check rotateTurntableCountData/count 5\n"
+                                 "check goldCoinNum 51\n"
                                  "windows\n";
     const std::string command = std::string(ACRE_EXE) +
                                 " --headless --clock 1767225600 --data-dir " +
@@ -218,10 +220,13 @@ TEST(AcreExecutable, RunsEveryCommandAndExitsOneAtTheFirstFailingLine) {
     EXPECT_NE(out.str().find("text MainGame/n3/n3 50\n"), std::string::npos) << out.str();
     EXPECT_NE(out.str().find("page MainGame/n9/di_1 "), std::string::npos) << out.str();
     EXPECT_NE(out.str().find("visible MainGame true\n"), std::string::npos) << out.str();
-    EXPECT_NE(err.str().find("line 12: unknown command 'fly'"), std::string::npos) << err.str();
+    EXPECT_NE(
+        err.str().find("line 14: check goldCoinNum: the record has 50, the script expects 51"),
+        std::string::npos)
+        << err.str();
     const std::string printed = out.str();
     EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 5)
-        << printed;  // nothing past line 12
+        << printed;  // nothing past line 14
     EXPECT_TRUE(std::filesystem::exists(dir / "shot.png"));
 }
 
