@@ -15,9 +15,8 @@ namespace {
 // What the replay checks at its end: the balances (coins, red envelopes, wheel tickets), the
 // order reached and the warehouse. Times stored in the record are left out: a window's session
 // replays to the frame, not to the microsecond.
-constexpr const char* kCheckedFields[] = {"goldCoinNum", "redEnvelopes",
-                                          "rotateTurntableCountData/count", "dutyID",
-                                          "warehouseList"};
+constexpr const char* kCheckedFields[] = {
+    "goldCoinNum", "redEnvelopes", "rotateTurntableCountData/count", "dutyID", "warehouseList"};
 
 }  // namespace
 
@@ -61,8 +60,8 @@ void SessionRecorder::pointer(const PointerEvent& e) {
 
 void SessionRecorder::key(const KeyEvent& e) {
     if (!recording()) return;
-    const char* name = e.key == KeyEvent::Key::Back       ? "back"
-                       : e.key == KeyEvent::Key::Overlay  ? "f3"
+    const char* name = e.key == KeyEvent::Key::Back         ? "back"
+                       : e.key == KeyEvent::Key::Overlay    ? "f3"
                        : e.key == KeyEvent::Key::Screenshot ? "f12"
                                                             : nullptr;
     if (!name) return;
