@@ -50,6 +50,16 @@ PublishOptions version1(const test::TempDir& tree, const test::TempDir& www,
     return publish;
 }
 
+// A headless start of a new player in `home` against `server`, at a fixed time.
+AppOptions startOn(const test::TempDir& home, const test::HttpTestServer& server) {
+    AppOptions o;
+    o.headless = true;
+    o.clock = 1767225600.0;
+    o.dataDir = (home / "data").string();
+    o.hosts = {server.url()};
+    return o;
+}
+
 TEST(LauncherUpdate, ANewerVersionIsDownloadedAndFoundFirstOnTheSearchPath) {
     test::TempDir tree, www, home;
     test::writeFile(tree / "res/image/news.txt", "第二版");
@@ -72,11 +82,7 @@ TEST(LauncherUpdate, ANewerVersionIsDownloadedAndFoundFirstOnTheSearchPath) {
 
     const std::string script = (home / "play.txt").string();
     std::ofstream(script) << "wait 3\n";
-    AppOptions o;
-    o.headless = true;
-    o.clock = 1767225600.0;
-    o.dataDir = (home / "data").string();
-    o.hosts = {server.url()};
+    AppOptions o = startOn(home, server);
     o.script = script;
     auto& bridge = Service<LauncherBridge>::install(std::make_unique<RecordingLauncherBridge>());
     LogCapture log;
@@ -132,11 +138,7 @@ TEST(LauncherUpdate, ABrokenDownloadIsSetAsideAndFetchedAgain) {
         std::string error;
         ASSERT_TRUE(ResourcePublisher::publish(publish, error)) << error;
 
-        AppOptions o;
-        o.headless = true;
-        o.clock = 1767225600.0;
-        o.dataDir = (home / "data").string();
-        o.hosts = {server.url()};
+        const AppOptions o = startOn(home, server);
         LogCapture log;
         Application app(o);
         ASSERT_TRUE(app.init());
