@@ -76,8 +76,8 @@ TEST_F(BackpackMainTest, ATapOnAnEntrySaysWhatTheItemIsAndWhatItIsFor) {
     tap(bag->getChild("n6"));
     tap(list->itemAt(0));
     EXPECT_EQ(tips,
-              (std::vector<std::string>{"胡萝卜果实：交订单换红包", "白菜种子：点空地免费种下",
-                                        "加速剂：让作物快长20分钟"}));
+              (std::vector<std::string>{"胡萝卜果实：收获越多，订单越快完成",
+                                        "白菜种子：点空地免费种下", "加速剂：让作物快长20分钟"}));
 }
 
 TEST_F(BackpackMainTest, TheTabStaysWhileTheWindowLivesAndANewWindowStartsOnFruit) {

@@ -265,14 +265,17 @@ void MainLandCell::offerSpray() {
     offer.title = lang().getString("SPRAY_TITLE");
     offer.url = ProfileGame::GetInsecticidePicture();
     offer.btnStr1 = lang().getString("SPRAY_FREE");
+    offer.tipStr = lang().getString("SPRAY_WHY");
     offer.callFunc1 = [placeId] {
         watchRewardVideo([placeId] {
-            // The plot recovers when the player acknowledges it; the popup's close leaves it ill.
+            // The watched video pays at once: the plot recovers here, and the popup only says
+            // so (closing it keeps the cure).
+            PlayerActions::spray(placeId);
             TanchuangArgs done;
             done.title = lang().getString("SPRAY_DONE_TITLE");
             done.url = Profile::Game().GetPlantSeedPicture(placeId);
+            done.tipStr = lang().getString("SPRAY_DONE_TIP");
             done.btnStr1 = lang().getString("SPRAY_DONE_BUTTON");
-            done.callFunc1 = [placeId] { PlayerActions::spray(placeId); };
             openCommonPopup("Tanchuang2", std::move(done));
         });
     };

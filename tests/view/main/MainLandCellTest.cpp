@@ -345,7 +345,9 @@ TEST_F(MainLandCellTest, DuringTheTutorialNothingCountsRipensByTimeOrFallsIll) {
     EXPECT_EQ(plot(1).state, PlaceType::Mature);
 }
 
-TEST_F(MainLandCellTest, SprayingRestoresOnlyWhenTheAcknowledgementIsPressed) {
+// The watched video pays in its callback: the plot recovers before "恢复生长" shows, and
+// closing that popup with its close button keeps the cure.
+TEST_F(MainLandCellTest, SprayingRestoresTheMomentTheVideoIsWatched) {
     const double ended = clock->now() - 50;
     game().UpdatePlaceDataById(kPlace2, PlaceType::FallIll, ended);
     openMain();
@@ -354,26 +356,26 @@ TEST_F(MainLandCellTest, SprayingRestoresOnlyWhenTheAcknowledgementIsPressed) {
     ASSERT_NE(offer, nullptr);
     EXPECT_EQ(title(*offer, "txt_title"), "杀虫");
     EXPECT_EQ(title(*offer, "n2"), "免费杀虫");
-    EXPECT_FALSE(shown(*offer, "n7"));
+    EXPECT_EQ(title(*offer, "n7"), "作物生病了，杀虫后才能收获");
     press("Tanchuang", "n2");
-    answerVideo(1);  // refused: no acknowledgement
+    answerVideo(1);  // refused: nothing paid, no popup
     EXPECT_EQ(popup("Tanchuang2"), nullptr);
+    EXPECT_EQ(plot(2).state, PlaceType::FallIll);
 
-    struct Case {
-        const char* button;
-        PlaceType after;
-    };
-    for (const Case c : {Case{"n1", PlaceType::FallIll}, Case{"n4", PlaceType::Mature}}) {
-        SCOPED_TRACE(c.button);
+    for (const char* button : {"n1", "n4"}) {
+        SCOPED_TRACE(button);
+        game().UpdatePlaceDataById(kPlace2, PlaceType::FallIll, ended);
         tapTip(2);
         press("Tanchuang", "n2");
         answerVideo(0);
+        EXPECT_EQ(plot(2), (ProfileGame::PlaceData{PlaceType::Mature, ended}));
         BaseWindow* done = popup("Tanchuang2");
         ASSERT_NE(done, nullptr);
         EXPECT_EQ(title(*done, "txt_title"), "恢复生长");
+        EXPECT_EQ(title(*done, "n7"), "作物已恢复，可以收获了");
         EXPECT_EQ(title(*done, "n4"), "我知道了");
-        press("Tanchuang2", c.button);
-        EXPECT_EQ(plot(2), (ProfileGame::PlaceData{c.after, ended}));
+        press("Tanchuang2", button);
+        EXPECT_EQ(plot(2), (ProfileGame::PlaceData{PlaceType::Mature, ended}));
     }
     EXPECT_EQ(game().UsePlantAdNumByType(PlantAdType::Accelerator), 0);
 }
