@@ -56,7 +56,12 @@ void Zhuanpan::n19onClick(EventContext&) {
         RotateTurntable();
         return;
     }
-    watchRewardVideo([] { PlayerActions::videoReward(PlayerActions::VideoReward::WheelTickets); });
+    watchRewardVideo([] {
+        const ActionResult got =
+            PlayerActions::videoReward(PlayerActions::VideoReward::WheelTickets);
+        if (got.done() && got.paid.tickets > 0)
+            Profile::Game().ShowTips(lang().formatString("TICKETS_TIP", got.paid.tickets));
+    });
 }
 
 std::optional<Zhuanpan::Draw> Zhuanpan::RewardResult() {

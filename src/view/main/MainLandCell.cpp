@@ -207,7 +207,11 @@ void MainLandCell::tipTapped() {
 void MainLandCell::offerSowing() {
     using SowBy = PlayerActions::SowBy;
     const int64_t placeId = args_.placeId;
-    if (PlayerActions::sow(placeId, SowBy::Seed).done()) return;
+    if (PlayerActions::sow(placeId, SowBy::Seed).done()) {
+        Profile::Game().ShowTips(
+            lang().formatString("SEED_USED_TIP", Profile::Game().PlantNameById(args_.plantId)));
+        return;
+    }
     ProfileGame& game = Profile::Game();
     const int64_t plantId = args_.plantId;
     TanchuangArgs offer;
@@ -240,7 +244,10 @@ void MainLandCell::offerSowing() {
 void MainLandCell::accelerateTap() {
     using SpeedBy = PlayerActions::SpeedBy;
     const int64_t placeId = args_.placeId;
-    if (PlayerActions::speedUp(placeId, SpeedBy::Accelerator).done()) return;
+    if (PlayerActions::speedUp(placeId, SpeedBy::Accelerator).done()) {
+        Profile::Game().ShowTips(lang().getString("ACCELERATOR_USED_TIP"));
+        return;
+    }
     ProfileGame& game = Profile::Game();
     if (!game.IsHavePlantAdNum(Enum::PlantAdType::Accelerator)) {
         game.ShowTips(lang().getString("ACCELERATOR_NONE_LEFT"));
@@ -253,7 +260,12 @@ void MainLandCell::accelerateTap() {
     offer.btnStr1 = lang().getString("ACCELERATOR_FREE");
     offer.tipStr = videoTipText(Enum::PlantAdType::Accelerator);
     offer.callFunc1 = [placeId] {
-        watchRewardVideo([placeId] { PlayerActions::speedUp(placeId, SpeedBy::Video); });
+        watchRewardVideo([placeId] {
+            const ActionResult got = PlayerActions::speedUp(placeId, SpeedBy::Video);
+            if (got.done())
+                Profile::Game().ShowTips(
+                    lang().formatString("ACCELERATOR_VIDEO_TIP", got.paid.accelerators));
+        });
     };
     openCommonPopup("Tanchuang", std::move(offer));
 }
