@@ -12,8 +12,8 @@
 #include <functional>
 #include <string>
 
+#include "HeadlessRenderer.h"
 #include "engine/FfmpegVideoPlayer.h"
-#include "engine/Renderer.h"
 #include "engine/SdlCanvas.h"
 #include "platform/Log.h"
 
@@ -41,11 +41,8 @@ std::string makePicture(const std::filesystem::path& dir, const char* name, int 
 
 void frameBenchmark(benchmark::State& state, bool finish, bool film = false) {
     Log::setLevel(LogLevel::Warn);
-    auto renderer = Renderer::create({true, 640, 1136, "bench"});
-    if (!renderer) {
-        state.SkipWithError("no renderer");
-        return;
-    }
+    auto renderer = bench::headlessRenderer(state);
+    if (!renderer) return;
     SdlCanvas canvas(*renderer);
     FfmpegVideoPlayer player(*renderer, nullptr);
     VideoPlayer::Layout layout;

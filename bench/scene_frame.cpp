@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "ChildProcess.h"
-#include "engine/Renderer.h"
+#include "HeadlessRenderer.h"
 #include "engine/Scheduler.h"
 #include "engine/SdlCanvas.h"
 #include "platform/Log.h"
@@ -132,13 +132,8 @@ void BM_SceneFrame(benchmark::State& state) {
     const std::string coin = UIPackage::getItemByURL("ui://Sample/coin")->file;
     const std::vector<Thing> things = sceneOf(int(state.range(0)));
     {
-        RendererOptions options;
-        options.headless = true;
-        auto renderer = Renderer::create(options);
-        if (!renderer) {
-            state.SkipWithError("no renderer");
-            return;
-        }
+        auto renderer = bench::headlessRenderer(state);
+        if (!renderer) return;
         SdlCanvas canvas(*renderer);
         BareScene bare(renderer->sdl(), things, coin);
         if (!bare.ok()) {

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "engine/Renderer.h"
+#include "HeadlessRenderer.h"
 #include "engine/Scheduler.h"
 #include "engine/SdlCanvas.h"
 #include "platform/Service.h"
@@ -102,13 +102,8 @@ void BM_UiFrame(benchmark::State& state) {
 void BM_UiFrameRendered(benchmark::State& state) {
     UIPackage::addPackage(std::string(ACRE_SOURCE_DIR) + "/tests/ui/packages/Sample");
     {
-        RendererOptions options;
-        options.headless = true;
-        auto renderer = Renderer::create(options);
-        if (!renderer) {
-            state.SkipWithError("no renderer");
-            return;
-        }
+        auto renderer = bench::headlessRenderer(state);
+        if (!renderer) return;
         SdlCanvas canvas(*renderer);
         {
             GRoot root(renderer->designSize());

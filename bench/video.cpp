@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "HeadlessRenderer.h"
 #include "engine/FfmpegVideoPlayer.h"
-#include "engine/Renderer.h"
 #include "engine/SdlCanvas.h"
 #include "platform/Log.h"
 
@@ -25,11 +25,15 @@ namespace {
 
 const std::string kFilm = std::string(ACRE_SOURCE_DIR) + "/res/video/reward.mp4";
 
-double cpuSeconds(int who) {
-    rusage usage{};
-    getrusage(who, &usage);
+// User and system time in `usage`, in seconds.
+double cpuSeconds(const rusage& usage) {
     return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
            double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+double ownCpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return cpuSeconds(usage);
 }
 
 VideoPlayer::Layout fullScreen() {
@@ -40,18 +44,15 @@ VideoPlayer::Layout fullScreen() {
 
 void filmBenchmark(benchmark::State& state, bool draw) {
     Log::setLevel(LogLevel::Warn);
-    auto renderer = Renderer::create({true, 640, 1136, "bench"});
-    if (!renderer) {
-        state.SkipWithError("no renderer");
-        return;
-    }
+    auto renderer = bench::headlessRenderer(state);
+    if (!renderer) return;
     SdlCanvas canvas(*renderer);
     FfmpegVideoPlayer player(*renderer, nullptr);
     player.setStepped(true);
     double cpu = 0;
     int pictures = 0;
     for (auto _ : state) {
-        const double before = cpuSeconds(RUSAGE_SELF);
+        const double before = ownCpuSeconds();
         bool ended = false;
         player.play(kFilm, fullScreen(),
                     [&](VideoPlayer::Event e) { ended = e != VideoPlayer::Event::Playing; });
@@ -71,7 +72,7 @@ void filmBenchmark(benchmark::State& state, bool draw) {
         const SDL_Rect one{0, 0, 1, 1};
         benchmark::DoNotOptimize(renderer->readPixels(&one));
         player.remove();
-        cpu += cpuSeconds(RUSAGE_SELF) - before;
+        cpu += ownCpuSeconds() - before;
     }
     state.counters["cpu_s"] = benchmark::Counter(cpu, benchmark::Counter::kAvgIterations);
     state.counters["pictures"] =
@@ -108,8 +109,7 @@ void ffmpegProgram(benchmark::State& state, bool sound) {
             state.SkipWithError("ffmpeg failed");
             return;
         }
-        cpu += double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-               double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+        cpu += cpuSeconds(usage);
     }
     state.counters["cpu_s"] = benchmark::Counter(cpu, benchmark::Counter::kAvgIterations);
 }
