@@ -209,6 +209,10 @@ void MainGame::n15onClick(EventContext&) {
 }
 
 void MainGame::n12onClick(EventContext&) {
+    showQuestPanel();
+}
+
+void MainGame::showQuestPanel() {
     if (ReceiveGoldCoinsState || !t0 || t0->isPlaying()) return;
     if (auto* panel = getChild<QuestMain>("n18"))
         panel->updateView(ViewArgs::of(QuestMain::Args{

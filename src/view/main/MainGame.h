@@ -21,6 +21,8 @@ class Transition;
 
 class MainGame : public MainGameBase {
   public:
+    // Slides the daily quests in (the 赚金币 button's tap); nothing while it moves or shows.
+    void showQuestPanel();
     // Seconds the rain cloud rests after a use.
     static constexpr double kCloudCooldown = 30;
 

@@ -1,6 +1,7 @@
 #include "view/main/MainLandCell.h"
 
 #include "framework/manager/EventManager.h"
+#include "framework/manager/UIManager.h"
 #include "framework/text/StringUtil.h"
 #include "model/actions/PlayerActions.h"
 #include "model/cfg2profile/Lang.h"
@@ -16,6 +17,7 @@
 #include "view/common/RedEnvelopeText.h"
 #include "view/common/RewardVideo.h"
 #include "view/main/FarmOffers.h"
+#include "view/main/MainGame.h"
 #include "view/main/MainTips.h"
 
 namespace acre {
@@ -323,7 +325,11 @@ void MainLandCell::buy() {
     offer.btnStr1 = lang().getString("PLOT_NO_COINS_BUTTON");
     offer.tipStr =
         lang().formatString("PLOT_NO_COINS_TIP", args_.plotCost, Profile::Game().GetGoldCoinNum());
-    // The button only closes the popup.
+    // 做任务得金币 says where coins come from: it opens the daily quests.
+    offer.callFunc1 = [] {
+        if (auto* main = dynamic_cast<MainGame*>(UIManage().getViewData("MainGame")))
+            main->showQuestPanel();
+    };
     openCommonPopup("Tanchuang", std::move(offer));
 }
 
