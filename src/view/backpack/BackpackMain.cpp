@@ -1,5 +1,6 @@
 #include "view/backpack/BackpackMain.h"
 
+#include "framework/manager/UIManager.h"
 #include "model/profile/Profile.h"
 #include "model/profile/ProfileGame.h"
 #include "ui/Controller.h"
@@ -38,6 +39,9 @@ void BackpackMain::showKind(Enum::Warehouse kind) {
 }
 
 void BackpackMain::n1onClick(EventContext&) {
+    // An item's floating tip belongs to the warehouse: it goes with it.
+    for (BaseWindow* w : UIManage().openWindows())
+        if (w->configVO()->resName == "Piaozi") w->close();
     close();
 }
 
