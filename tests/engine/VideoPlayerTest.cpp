@@ -128,28 +128,39 @@ TEST(FfmpegVideoPlayer, ItsSoundReachesTheAudioDevice) {
     const std::string raw = (dir / "out.raw").string();
     test::ScopedEnv driver("SDL_AUDIODRIVER", "disk");
     test::ScopedEnv file("SDL_DISKAUDIOFILE", raw.c_str());
+    struct Output {
+        size_t samples = 0;
+        int loud = 0;
+        // Half a second of stereo at least, much of it loud.
+        bool enough() const { return samples > 44100 && loud > 10000; }
+    };
+    auto output = [&raw] {
+        Output out;
+        std::ifstream in(raw, std::ios::binary);
+        int16_t s = 0;
+        for (; in.read(reinterpret_cast<char*>(&s), sizeof s); ++out.samples)
+            out.loud += std::abs(int(s)) > 1000;
+        return out;
+    };
     test::HeadlessScreen screen;
     {
         SdlAudioPlayer audio;
         ASSERT_TRUE(audio.hasDevice());
         Film film(*screen.renderer, &audio, false);
         ASSERT_TRUE(film.play());
-        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(800);
-        while (std::chrono::steady_clock::now() < until) {
+        // The device's thread writes at the pace it gets the processor: on a loaded machine
+        // it falls behind the clock, so the film plays until its sound is out (or long after).
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!output().enough() && std::chrono::steady_clock::now() < until) {
             film.player.update(kFrame);
             std::this_thread::sleep_for(std::chrono::milliseconds(16));
         }
         EXPECT_EQ(film.events, std::vector<Event>{Event::Playing});
         film.player.remove();
     }
-    std::ifstream in(raw, std::ios::binary);
-    std::vector<int16_t> samples;
-    int16_t s = 0;
-    while (in.read(reinterpret_cast<char*>(&s), sizeof s)) samples.push_back(s);
-    ASSERT_GT(samples.size(), 44100u);  // half a second of stereo at least
-    int loud = 0;
-    for (int16_t v : samples) loud += std::abs(int(v)) > 1000;
-    EXPECT_GT(loud, 10000) << "of " << samples.size() << " samples";
+    const Output out = output();
+    ASSERT_GT(out.samples, 44100u);
+    EXPECT_GT(out.loud, 10000) << "of " << out.samples << " samples";
 }
 
 }  // namespace
