@@ -92,6 +92,11 @@ void QusetCell::redraw() {
 
 void QusetCell::n3onClick(EventContext&) {
     if (getController("c1")->selectedIndex() != Enum::value(QuestState::NotFinished)) return;
+    if (args_.id == ProfileGame::kQuestTimedCoins) {
+        // Its button is the countdown: the panel stays, and a tip says what the wait is for.
+        Profile::Game().ShowTips(lang().getString("QUEST_TIMED_WAIT"));
+        return;
+    }
     if (args_.id == ProfileGame::kQuestSpin) {
         if (ConfigVO* wheel = ModuleConfig::get().entry("Activity", "Zhuanpan"))
             UIManage().openWinView(wheel);

@@ -158,9 +158,12 @@ TEST_F(QuestPanelTest, TheTimedQuestCountsDownAndComesBack) {
     wait(1.0);
     EXPECT_EQ(text(c, "n3"), "9分59秒");
 
-    // During the wait the button only slides the panel out.
+    // During the wait the button keeps the panel and says what the wait is for.
+    std::vector<std::string> tips;
+    game().setShowTips([&tips](const std::string& text) { tips.push_back(text); });
     tap(*c.getChild("n3"));
-    EXPECT_EQ(slideOuts, 1);
+    EXPECT_EQ(slideOuts, 0);
+    EXPECT_EQ(tips, std::vector<std::string>{"倒计时结束后就能领取金币"});
     EXPECT_EQ(game().GetGoldCoinNum(), coins + 50);
 
     clock->advance(600);
