@@ -74,8 +74,13 @@ void MainLandCell::plotTapped(EventContext& ctx) {
         case 3:
             tipTapped();
             break;
-        default:
-            break;  // locked
+        default: {
+            // Locked: it goes on sale once the plot before it is bought.
+            ProfileGame& game = Profile::Game();
+            const int64_t before = game.GetPlantIdByPlaceId(args_.placeId - 1);
+            game.ShowTips(lang().formatString("PLOT_LOCKED_TIP", game.PlantNameById(before)));
+            break;
+        }
     }
 }
 
