@@ -77,6 +77,8 @@ void FrameLoop::frame(double dt) {
         drawFrame();
         // Downloads go on while the frame before is rasterised.
         renderer_.present([this] { return spare_ && spare_(0.001, 0); });
+    } else if (!renderer_.headless() && drawing_) {
+        canvas_.stillFrame();
     }
     for (auto& once : std::exchange(afterFrame_, {})) guarded("after the frame", once);
 }

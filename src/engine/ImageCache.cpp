@@ -267,6 +267,13 @@ void ImageCache::endFrame() {
     }
 }
 
+void ImageCache::stillFrame() {
+    for (auto& [name, e] : entries_)
+        for (auto& [bucket, r] : e.rasters)
+            if (r.lastUse + 1 == frame_) r.lastUse = frame_;
+    endFrame();
+}
+
 void ImageCache::releaseTextures() {
     // A picture without a raster is read from its file again when drawn; one made in memory
     // has none to read and draws nothing.

@@ -66,6 +66,9 @@ class ImageCache {
 
     // Ends a frame: drops textures idle for kIdleFrames (kIdleFramesOwn) frames.
     void endFrame();
+    // Ends a frame the loop ran without drawing (a still screen): what the last drawn frame
+    // showed is still shown, as if drawn again; the rest ages as in a drawn frame.
+    void stillFrame();
     // Drops every texture (the device that held them was lost); pictures are made again as
     // they are drawn. One made in memory cannot be: its key draws nothing.
     void releaseTextures();

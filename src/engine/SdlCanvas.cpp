@@ -64,6 +64,12 @@ void SdlCanvas::endFrame() {
     atlas_.endFrame();
 }
 
+void SdlCanvas::stillFrame() {
+    images_.stillFrame();
+    texts_.stillFrame();
+    atlas_.endFrame();
+}
+
 SdlCanvas::Holdings SdlCanvas::holdings() const {
     const ImageCache::Stats images = images_.stats();
     const TextCache::Stats texts = texts_.stats();

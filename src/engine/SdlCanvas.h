@@ -32,6 +32,10 @@ class SdlCanvas final : public Canvas {
     void beginFrame();
     // Lets the caches drop what was not used for a while.
     void endFrame();
+    // Ends a frame the loop ran without drawing (a still screen). The caches age by the
+    // loop's frames, not only the drawn ones: counting drawn frames alone kept closed screens'
+    // pictures and texts in memory far longer while the screen was still (a higher peak).
+    void stillFrame();
     // After the graphics device was lost: every texture is dropped and the renderer made
     // again; pictures and texts are made anew as they are drawn, blurred captures are not (a
     // popup's background is then plain until it is opened again). False when no renderer

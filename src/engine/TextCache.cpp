@@ -252,6 +252,12 @@ TextCache::Image TextCache::measure(const std::string& utf8, const TextStyle& st
     return {nullptr, {}, e.width, e.height, e.margin};
 }
 
+void TextCache::stillFrame() {
+    for (auto& [key, e] : entries_)
+        if (e.lastUse + 1 == frame_) e.lastUse = frame_;
+    endFrame();
+}
+
 void TextCache::endFrame() {
     ++frame_;
     if (frame_ % 60 != 0) return;

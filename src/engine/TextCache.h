@@ -56,6 +56,9 @@ class TextCache {
     Image measure(const std::string& utf8, const TextStyle& style, float scale, float wrapWidth);
 
     void endFrame();
+    // Ends a frame the loop ran without drawing: the texts the last drawn frame showed are
+    // still shown; the rest ages as in a drawn frame.
+    void stillFrame();
     // Drops every raster (the device that held them was lost); texts are made again as they
     // are drawn.
     void releaseTextures() { entries_.clear(); }
