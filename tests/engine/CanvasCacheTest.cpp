@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -58,6 +59,31 @@ TEST_F(CanvasCacheTest, TextIsRasterisedOnceAndDroppedWhenIdle) {
 
     for (uint64_t i = 0; i <= TextCache::kIdleFrames + 60; ++i) frame([](Canvas&) {});
     EXPECT_EQ(texts.stats().entries, 0);
+}
+
+// A still screen draws no frame: what its last drawn frame showed stays, what a closed popup
+// showed ages by the loop's frames as it would in drawn ones.
+TEST_F(CanvasCacheTest, StillFramesKeepWhatIsShownAndAgeTheRest) {
+    const test::TempDir dir;
+    const std::string shown = oneColourSvg(dir, "shown.svg", "#00ff00");
+    const std::string closed = oneColourSvg(dir, "closed.svg", "#ff0000");
+    frame([&](Canvas& c) {
+        c.drawText("仓库", style, {0, 0, 300, 40}, 1);
+        c.drawText("订单", style, {0, 40, 300, 40}, 1);
+        c.drawImage(shown, {0, 100, 64, 64}, 1);
+        c.drawImage(closed, {100, 100, 64, 64}, 1);
+    });
+    frame([&](Canvas& c) {  // the popup with 订单 and the red square closed
+        c.drawText("仓库", style, {0, 0, 300, 40}, 1);
+        c.drawImage(shown, {0, 100, 64, 64}, 1);
+    });
+    const uint64_t idle = std::max(TextCache::kIdleFrames, ImageCache::kIdleFrames) + 60;
+    for (uint64_t i = 0; i <= idle; ++i) screen.canvas->stillFrame();
+    EXPECT_EQ(screen.canvas->texts().stats().entries, 1);
+    EXPECT_EQ(screen.canvas->images().stats().textures, 1);
+    const int made = screen.canvas->texts().stats().rasterised;
+    frame([&](Canvas& c) { c.drawText("仓库", style, {0, 0, 300, 40}, 1); });
+    EXPECT_EQ(screen.canvas->texts().stats().rasterised, made);  // kept, not made again
 }
 
 TEST_F(CanvasCacheTest, TextsShareTheAtlasThatStartsAgainWhenFull) {
