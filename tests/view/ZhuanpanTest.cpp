@@ -93,9 +93,11 @@ TEST_F(ZhuanpanTest, SpinSpeedsUpSlowsDownAndStopsExactlyOnTheDrawnSector) {
     random->draws.push_back(60);  // row 4: 53 to 68
     tap(wheel->getChild("n19"));
     ASSERT_TRUE(wheel->spinning());
-    // The ticket and the quest step both come with the end.
-    EXPECT_EQ(spins(), 0);
-    EXPECT_EQ(tickets(), 5);
+    // The ticket and the quest step are taken as the wheel starts; the button says it is busy.
+    EXPECT_EQ(spins(), 1);
+    EXPECT_EQ(tickets(), 4);
+    EXPECT_EQ(label(wheel, "n21"), "4");
+    EXPECT_EQ(label(wheel, "n19"), "转动中…");
     const double target = Zhuanpan::targetAngle(4);
     EXPECT_EQ(target, 3240 + 5 * 45);
 
@@ -120,6 +122,7 @@ TEST_F(ZhuanpanTest, SpinSpeedsUpSlowsDownAndStopsExactlyOnTheDrawnSector) {
     EXPECT_EQ(tickets(), 4);
     EXPECT_EQ(spins(), 1);
     EXPECT_EQ(label(wheel, "n21"), "4");
+    EXPECT_EQ(label(wheel, "n19"), "抽奖");
 
     // The popup comes half a second after the stop, with the drawn row; its close turns the
     // wheel back.
@@ -142,8 +145,8 @@ TEST_F(ZhuanpanTest, SpinSpeedsUpSlowsDownAndStopsExactlyOnTheDrawnSector) {
 }
 
 // A tap on the main button while the wheel turns changes nothing: no new draw, no second
-// count of the spin quest; the spin ends on its first draw and takes one ticket.
-TEST_F(ZhuanpanTest, TapsDuringASpinAreIgnoredAndTheSpinCountsOnceAtItsEnd) {
+// count of the spin quest, no second ticket; the spin ends on its first draw.
+TEST_F(ZhuanpanTest, TapsDuringASpinAreIgnoredAndTheSpinCountsOnce) {
     Zhuanpan* wheel = openWheel();
     ASSERT_NE(wheel, nullptr);
     random->draws = {1, 100};
@@ -155,7 +158,8 @@ TEST_F(ZhuanpanTest, TapsDuringASpinAreIgnoredAndTheSpinCountsOnceAtItsEnd) {
     tap(wheel->getChild("n19"));
     tap(wheel->getChild("n19"));
     EXPECT_GT(wheel->angle(), before) << "the same spin turns on";
-    EXPECT_EQ(spins(), 0);
+    EXPECT_EQ(spins(), 1);
+    EXPECT_EQ(tickets(), 4);
     runSpin(*wheel);
     EXPECT_EQ(wheel->angle(), Zhuanpan::targetAngle(1));
     EXPECT_EQ(tickets(), 4);
@@ -165,21 +169,43 @@ TEST_F(ZhuanpanTest, TapsDuringASpinAreIgnoredAndTheSpinCountsOnceAtItsEnd) {
     EXPECT_EQ(rewardPopup()->rewardData.value("Rewardname", ""), "金币");
 }
 
-TEST_F(ZhuanpanTest, ClosingDuringASpinStopsItWithTheWindow) {
-    Zhuanpan* wheel = openWheel();
-    ASSERT_NE(wheel, nullptr);
-    random->draws = {30};
-    tap(wheel->getChild("n19"));
-    seconds(1);
-    ASSERT_TRUE(wheel->spinning());
-    tap(wheel->getChild("n15"));
-    seconds(1);
-    EXPECT_FALSE(isOpen("Zhuanpan"));
-    seconds(20);
-    EXPECT_EQ(tickets(), 5);
-    EXPECT_EQ(spins(), 0) << "a spin that never ended does not count";
-    EXPECT_EQ(rewardPopup(), nullptr);
-    EXPECT_EQ(Service<Scheduler>::get().pending(), 0u);
+// Closing half-way (the × or Back) cannot save the ticket of a spin slowing on a poor prize:
+// the spin was paid as it started, and its prize shows as the wheel closes.
+TEST_F(ZhuanpanTest, ClosingDuringASpinPaysItsPrizeAndSpendsOneTicket) {
+    for (const bool byBack : {false, true}) {
+        SCOPED_TRACE(byBack ? "Back" : "the close button");
+        game().ChangeRotateTurntableCount(5 - tickets());
+        const int64_t spinsBefore = spins();
+        const int64_t accelerators = game().GetNumInWarehouseListByTypeAndId(
+            Enum::Warehouse::Accelerator, ProfileGame::kAcceleratorItemId);
+        Zhuanpan* wheel = openWheel();
+        ASSERT_NE(wheel, nullptr);
+        random->draws = {60};  // row 4: two accelerators
+        tap(wheel->getChild("n19"));
+        seconds(1);
+        ASSERT_TRUE(wheel->spinning());
+        ASSERT_LT(wheel->angle(), Zhuanpan::targetAngle(4));
+        if (byBack)
+            UIManage().pressBack();
+        else
+            tap(wheel->getChild("n15"));
+        seconds(0.1);
+        EXPECT_FALSE(isOpen("Zhuanpan"));
+        const Tanchuang3Args* popup = rewardPopup();
+        ASSERT_NE(popup, nullptr) << "the prize shows as the wheel closes";
+        EXPECT_EQ(popup->rewardData.value("Rewardname", ""), "加速剂");
+        EXPECT_EQ(tickets(), 4);
+        EXPECT_EQ(spins(), spinsBefore + 1);
+        EXPECT_EQ(game().GetNumInWarehouseListByTypeAndId(Enum::Warehouse::Accelerator,
+                                                          ProfileGame::kAcceleratorItemId),
+                  accelerators + 2);
+        // Its close runs the callback on a wheel that is gone: nothing to turn.
+        tap(UIManage().topWindow("Tanchuang3")->getChild("n4"));
+        seconds(20);
+        EXPECT_FALSE(isOpen("Tanchuang3"));
+        EXPECT_EQ(tickets(), 4) << "nothing more is taken";
+        EXPECT_EQ(Service<Scheduler>::get().pending(), 0u);
+    }
 }
 
 TEST_F(ZhuanpanTest, RewardOfAFinishedSpinComesEvenWhenTheWheelClosesBeforeIt) {

@@ -153,10 +153,10 @@ class PlayerActions {
     // The timed quest's wait is over: it becomes Available.
     static ActionResult questWaitOver();
     // The wheel segment to spin to, drawn by weight; nullopt (logged) when the table has no
-    // weight. Changes nothing: the spin is paid by spin() when the wheel stops.
+    // weight. Changes nothing: the spin is paid by spin() as the wheel starts.
     static std::optional<WheelDraw> drawWheel();
-    // The wheel stopped on `segmentId`: one ticket spent, the spin quest counted, the
-    // segment's reward paid.
+    // A spin to `segmentId` starts: one ticket spent, the spin quest counted, the segment's
+    // reward paid.
     static ActionResult spin(int64_t segmentId);
     // After a watched box video, while views last: the view counted, a reward drawn (seeds,
     // coins or accelerators) and paid.

@@ -41,12 +41,19 @@ void Zhuanpan::onTicketsChanged(const nlohmann::json&) {
 void Zhuanpan::ShowRotateTurntableCount() {
     const int64_t tickets = Profile::Game().GetRotateTurntableCount();
     if (auto* count = getChild<GTextField>("n21")) count->setText(std::to_string(tickets));
-    if (auto* button = getChild<GButton>("n19"))
-        button->setTitle(lang().getString(tickets > 0 ? "WHEEL_SPIN" : "WHEEL_TICKETS_VIDEO"));
+    const char* title = spinning()    ? "WHEEL_SPINNING"
+                        : tickets > 0 ? "WHEEL_SPIN"
+                                      : "WHEEL_TICKETS_VIDEO";
+    if (auto* button = getChild<GButton>("n19")) button->setTitle(lang().getString(title));
 }
 
 void Zhuanpan::n15onClick(EventContext&) {
+    // The spin has been paid as it started: closing shows its prize now instead of at the stop.
+    const bool paidSpin = spinning();
+    if (paidSpin) Service<Scheduler>::get().cancel(timer_);
+    timer_ = 0;
     close();
+    if (paidSpin) showPrize(0);
 }
 
 void Zhuanpan::n19onClick(EventContext&) {
@@ -74,12 +81,19 @@ void Zhuanpan::RotateTurntable() {
     timer_ = 0;
     const std::optional<Draw> draw = RewardResult();
     if (!draw) return;
-    segment_ = draw->key;
+    // Paid before the wheel turns, so that closing during the spin neither saves the ticket
+    // nor loses the prize.
+    const ActionResult spin = PlayerActions::spin(draw->key);
+    if (!spin.done()) return;
+    prize_ = Tanchuang3Args{};
+    prize_.rewardData = spin.row;
+    prize_.paid = spin.paid;
     target_ = targetAngle(draw->index);
     speed_ = 1;
     turnWheel(0);
     timer_ = scheduler.every(
         token(), kStepSeconds, [this] { step(); }, true);
+    ShowRotateTurntableCount();
 }
 
 void Zhuanpan::step() {
@@ -99,18 +113,18 @@ void Zhuanpan::step() {
 void Zhuanpan::finishSpin() {
     Service<Scheduler>::get().cancel(timer_);
     timer_ = 0;
-    const ActionResult spin = PlayerActions::spin(segment_);
-    if (!spin.done()) return;
-    // The spin is paid; its popup comes even if the wheel is closed meanwhile: the delay is
-    // not one of this view's timers. The popup's close turns back a wheel that is still there
-    // and not already on a new spin.
-    Tanchuang3Args popup;
-    popup.rewardData = spin.row;
-    popup.paid = spin.paid;
+    ShowRotateTurntableCount();
+    showPrize(kPopupDelay);
+}
+
+void Zhuanpan::showPrize(double delay) {
+    // The popup comes even if the wheel is closed meanwhile: the delay is not one of this
+    // view's timers. Its close turns back a wheel that is still there and not on a new spin.
+    Tanchuang3Args popup = prize_;
     popup.callFunc = [self = WeakRef<Zhuanpan>(this, token())] {
         if (Zhuanpan* wheel = self.get(); wheel && !wheel->spinning()) wheel->turnWheel(0);
     };
-    Service<Scheduler>::get().after({}, kPopupDelay, [popup = std::move(popup)] {
+    Service<Scheduler>::get().after({}, delay, [popup = std::move(popup)] {
         if (ConfigVO* entry = ModuleConfig::get().entry("Common", "Tanchuang3"))
             UIManage().openWinView(entry, ViewArgs::of(popup));
     });

@@ -1,7 +1,8 @@
 // The spin-wheel window: spends wheel tickets on spins of the eight-sector wheel. A spin draws
-// a row of the wheel table by weight, turns the wheel faster and then slower until the drawn
-// sector stops under the pointer; then PlayerActions::spin takes one ticket and pays the row's
-// reward, and the reward popup shows what was paid. With no ticket left the main button offers
+// a row of the wheel table by weight, PlayerActions::spin takes one ticket and pays the row's
+// reward at once, and the wheel turns faster and then slower until the drawn sector stops
+// under the pointer; then the reward popup shows what was paid. Closing the window during
+// the spin shows the popup at once. With no ticket left the main button offers
 // a rewarded video for five more.
 #pragma once
 
@@ -12,6 +13,7 @@
 #include "engine/Scheduler.h"
 #include "model/actions/PlayerActions.h"
 #include "view/activity/auto/ZhuanpanBase.h"
+#include "view/common/PopupArgs.h"
 
 namespace acre {
 
@@ -45,7 +47,8 @@ class Zhuanpan : public ZhuanpanBase {
     // Nothing (logged) for a table without weight.
     std::optional<Draw> RewardResult();
     // Starts a spin with a new draw from angle 0 (the main button does so only while the
-    // wheel is at rest). The spin takes its ticket and counts for the spin quest as it ends.
+    // wheel is at rest): the ticket, the spin quest's count and the reward are taken and paid
+    // before the wheel turns. No spin when the draw or the action is refused.
     void RotateTurntable();
 
     // The angle that brings sector `index` (1-based) under the pointer.
@@ -61,13 +64,15 @@ class Zhuanpan : public ZhuanpanBase {
     void onTicketsChanged(const nlohmann::json&);
     void step();
     void finishSpin();
+    // Opens the reward popup for the running spin's prize after `delay` seconds.
+    void showPrize(double delay);
     void turnWheel(double degrees);
 
     Scheduler::TimerId timer_ = 0;
     double angle_ = 0;
     double speed_ = 0;
     double target_ = 0;
-    int64_t segment_ = 0;
+    Tanchuang3Args prize_;
 };
 
 }  // namespace acre
