@@ -70,6 +70,15 @@ bool isAncestor(const GObject* ancestor, const GObject* o) {
     return false;
 }
 
+// Where an object sits, from below the root: what covers a target is told by its whole path,
+// as many windows have an "n0".
+std::string placeOf(const GObject& o) {
+    std::string place = o.describe();
+    for (const GObject* p = o.parent(); p && p->parent(); p = p->parent())
+        place = p->describe() + "/" + place;
+    return place;
+}
+
 // A loader is passed through: the children of what it holds are reached as its own.
 const GComponent* asContainer(const GObject* o) {
     if (auto* loader = dynamic_cast<const GLoader*>(o)) return loader->component();
@@ -198,7 +207,7 @@ bool ScriptRunner::tap(const std::string& path, std::string& error) {
     const PointF centre = target->localToGlobal({target->width() / 2, target->height() / 2});
     GObject* hit = root_.pick(centre);
     if (!hit || !(isAncestor(target, hit) || isAncestor(hit, target))) {
-        error = path + " is covered by " + (hit ? hit->describe() : std::string("nothing"));
+        error = path + " is covered by " + (hit ? placeOf(*hit) : std::string("nothing"));
         return false;
     }
     return tapAt(centre.x, centre.y);

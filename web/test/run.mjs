@@ -203,8 +203,11 @@ const cases = [
     check(budgets.sowingKept, `the sowing was lost: ${await value(again, "record placeDataList")}, not ${sown}`);
     await tutorial(again);  // pictures drawn, the log written: the caches fill
     await again.evaluate(() => window.acre.saved());
-    // The order's reward flies over the sound button for a while after the tutorial.
-    await waitUntil(again, "the sound button to take a tap", async () =>
+    // The closed order popup leaves the window list at once, but its dimming layer covers the
+    // screen until the popup's close animation has ended, and its tip rises for a while.
+    await waitUntil(again, "the popup's dimming and the tips to go and the sound button to take a tap", async () =>
+      await value(again, "visible root/GameScene/FACELAYER/ModalLayer") === "false" &&
+      (await windows(again)).join(" ") === "MainGame" &&
       (await again.evaluate(() => window.acre.run(["tap MainGame/n4"]))).length === 0);
     // The write-back itself, its commit not waiting behind frames: the frames paused, the
     // sound switched off and on by the player's button (a preference saved each time).
