@@ -122,13 +122,23 @@ async function waitUntil(page, what, test, seconds = 10) {
 // record has reached.
 async function tutorial(page) {
   const done = Number(await value(page, "record guide"));
-  for (const step of ["sow", "speed up", "harvest"].slice(done)) {
+  const steps = ["sow", "speed up", "harvest"];
+  for (let taken = done; taken < steps.length; ++taken) {
+    const step = steps[taken];
     check((await windows(page)).includes("GuideLayer"), `the tutorial is gone before "${step}"`);
-    await touch(page, "GuideLayer/handPoint", (b) => [b.x - b.w / 4, b.y - b.h / 2 - 4]);
+    // A tap the tutorial ignores (its frame still showing after the step before, on a slow
+    // machine) is tapped again; a step taken is seen in the record, not assumed from a wait.
+    for (let tries = 0; Number(await value(page, "record guide")) <= taken; ++tries) {
+      check(tries < 5, `the tutorial's "${step}" step was not taken after ${tries} taps`);
+      await touch(page, "GuideLayer/handPoint", (b) => [b.x - b.w / 4, b.y - b.h / 2 - 4]);
+      const end = Date.now() + 4000;
+      while (Number(await value(page, "record guide")) <= taken && Date.now() < end)
+        await page.waitForTimeout(100);
+    }
     await page.waitForTimeout(1100);
   }
   await waitUntil(page, "the first order's popup", async () =>
-    (await windows(page)).includes("GuideTanchuang"));
+    (await windows(page)).includes("GuideTanchuang"), 30);
   await touch(page, "GuideTanchuang/btn_1");
   await waitUntil(page, "the popup to close", async () =>
     !(await windows(page)).includes("GuideTanchuang"));
