@@ -233,7 +233,8 @@ void MainLandCell::offerSowing() {
         // and says why (0 left).
         if (game.IsHavePlantAdNum(Enum::PlantAdType::FreeSeeds))
             offer.btnStr1 = lang().getString("SOW_FREE");
-        offer.tipStr += "\n" + videoTipText(Enum::PlantAdType::FreeSeeds);
+        offer.tipStr += '\n';
+        offer.tipStr += videoTipText(Enum::PlantAdType::FreeSeeds);
     }
     offer.btnStr2 = lang().formatString("SOW_BUY", game.GetCostNumBySow(plantId));
     offer.callFunc1 = [placeId] {
@@ -241,9 +242,9 @@ void MainLandCell::offerSowing() {
     };
     offer.callFunc2 = [placeId, plantId] {
         if (PlayerActions::sow(placeId, SowBy::Coins).refusal != Refusal::NotEnoughCoins) return;
-        ProfileGame& game = Profile::Game();
-        game.ShowTips(lang().formatString("SOW_NO_COINS", game.GetCostNumBySow(plantId),
-                                          game.GetGoldCoinNum()));
+        ProfileGame& profile = Profile::Game();
+        profile.ShowTips(lang().formatString("SOW_NO_COINS", profile.GetCostNumBySow(plantId),
+                                             profile.GetGoldCoinNum()));
     };
     openCommonPopup("Tanchuang", std::move(offer));
 }
