@@ -102,14 +102,24 @@ TEST_F(CommonWidgetsTest, TheCoinPanelCountsUpToItsNewBalance) {
         << "it counts through the values between";
 }
 
-TEST_F(CommonWidgetsTest, PanelTouchesOpenTheHostsWindows) {
+TEST_F(CommonWidgetsTest, PanelTouchesOpenTheHostsWindowsAndTheBalancesSayWhatTheyAre) {
     host->calls.clear();
     tap(at(coin1(), "n2"));
     tap(at(coin1(), "n4"));
-    tap(at(coin2(), "n1"));  // the coin picture does nothing
     ASSERT_EQ(host->calls.size(), 2u);
     EXPECT_EQ(host->calls[0].second.value("winName", ""), "GetCash");
     EXPECT_EQ(host->calls[1].second.value("winName", ""), "AvatarBack");
+    // Each balance answers with what it is and how it is earned, and opens nothing of the
+    // host's.
+    const std::pair<GObject*, const char*> balances[] = {
+        {at(coin1(), "n6"), "红包：完成订单、转转盘都能得红包，攒够了点提现"},
+        {at(coin2(), "n4"), "金币：收获作物、做任务、转转盘都能得金币，用来种地和买地"}};
+    for (const auto& [area, tip] : balances) {
+        tap(area);
+        ASSERT_TRUE(isOpen("Piaozi")) << tip;
+        EXPECT_EQ(text(UIManage().topWindow("Piaozi"), "n0"), tip);
+    }
+    EXPECT_EQ(host->calls.size(), 2u);
 }
 
 TEST_F(CommonWidgetsTest, AvatarShowsOnlyAPictureAndKeepsTheLastGoodOne) {

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "framework/manager/SdkManager.h"
+#include "model/cfg2profile/Lang.h"
 #include "model/profile/Profile.h"
 #include "model/profile/ProfileGame.h"
 #include "model/signal/SignalGamePlay.h"
@@ -40,6 +41,10 @@ void Coin1::n2onClick(EventContext&) {
 
 void Coin1::n4onClick(EventContext&) {
     openHostWindow(SdkManager::WINDOWS::AvatarBack);
+}
+
+void Coin1::n6onClick(EventContext&) {
+    Profile::Game().ShowTips(lang().getString("RED_ENVELOPES_BALANCE_TIP"));
 }
 
 }  // namespace acre

@@ -1,7 +1,7 @@
 // The red-envelope panel: the avatar, the balance in yuan (counting to its new value on
-// RefreshRedEnvelopesNum),
-// the avatar's touch area (the host's avatar window) and the withdraw button (the host's
-// cash-out window).
+// RefreshRedEnvelopesNum), the avatar's touch area (the host's avatar window), the balance's
+// touch area (a tip: what red envelopes are and how they are earned) and the withdraw button
+// (the host's cash-out window).
 #pragma once
 
 #include <nlohmann/json_fwd.hpp>
@@ -19,6 +19,7 @@ class Coin1 : public Coin1Base {
   protected:
     void n2onClick(EventContext&) override;
     void n4onClick(EventContext&) override;
+    void n6onClick(EventContext&) override;
 
   private:
     void showBalance();

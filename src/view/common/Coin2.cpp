@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "model/cfg2profile/Lang.h"
 #include "model/profile/Profile.h"
 #include "model/profile/ProfileGame.h"
 #include "model/signal/SignalGamePlay.h"
@@ -26,6 +27,10 @@ void Coin2::showBalance() {
 
 void Coin2::onRefreshGoldCoinNum(const nlohmann::json&) {
     showBalance();
+}
+
+void Coin2::n4onClick(EventContext&) {
+    Profile::Game().ShowTips(lang().getString("COINS_BALANCE_TIP"));
 }
 
 }  // namespace acre

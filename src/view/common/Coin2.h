@@ -1,5 +1,5 @@
 // The gold-coin panel: the coin balance as a whole number, counting to its new value on
-// RefreshGoldCoinNum.
+// RefreshGoldCoinNum. A tap on it says in a tip what coins are and how they are earned.
 #pragma once
 
 #include <nlohmann/json_fwd.hpp>
@@ -13,6 +13,9 @@ class Coin2 : public Coin2Base {
   public:
     void updateView(const ViewArgs& args) override;
     void addSlot() override;
+
+  protected:
+    void n4onClick(EventContext&) override;
 
   private:
     void showBalance();
