@@ -95,7 +95,9 @@ void GuideLayer::SowGuide() {
     frame->setSize(w, h);
 
     // The mask frames the hole wherever the field puts the button, reaching a margin past
-    // the layer so that a stage larger than the design stays dark too.
+    // the layer so that a stage larger than the design stays dark too. The spotlight picture
+    // over the hole rounds it and rings it (it takes no touch): a bare hole is a square of
+    // undimmed grass that reads as a fault of the screen.
     constexpr float margin = 400;
     const float left = -margin, top = -margin;
     const float right = width() + margin, bottom = height() + margin;
@@ -108,6 +110,7 @@ void GuideLayer::SowGuide() {
     panel("n1", left, p.y, p.x, p.y + h);
     panel("n2", p.x + w, p.y, right, p.y + h);
     panel("n3", left, p.y + h, right, bottom);
+    panel("spot", p.x, p.y, p.x + w, p.y + h);
 
     setButtonEnable();
 

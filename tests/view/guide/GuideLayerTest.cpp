@@ -43,12 +43,16 @@ TEST_F(GuideLayerTest, FreshRecordHighlightsTheFirstPlotWithTheSowingBubble) {
     GuideLayer* layer = openLayer();
     ASSERT_NE(layer, nullptr);
     const GObject& button = tip();
-    const GObject* frame = layer->getChild("window");
-    EXPECT_EQ(globalTopLeft(*frame).x, globalTopLeft(button).x);
-    EXPECT_EQ(globalTopLeft(*frame).y, globalTopLeft(button).y);
-    EXPECT_EQ(frame->width(), button.width());
-    EXPECT_EQ(frame->height(), button.height());
-    EXPECT_FALSE(frame->visible()) << "no touch yet: nothing to debounce";
+    // The debounce frame and the spotlight that rings the mask's hole lie on the button.
+    for (const char* name : {"window", "spot"}) {
+        const GObject* over = layer->getChild(name);
+        EXPECT_EQ(globalTopLeft(*over).x, globalTopLeft(button).x) << name;
+        EXPECT_EQ(globalTopLeft(*over).y, globalTopLeft(button).y) << name;
+        EXPECT_EQ(over->width(), button.width()) << name;
+        EXPECT_EQ(over->height(), button.height()) << name;
+    }
+    EXPECT_FALSE(layer->getChild("window")->visible()) << "no touch yet: nothing to debounce";
+    EXPECT_TRUE(layer->getChild("spot")->visible());
 
     EXPECT_TRUE(layer->getChild("n6")->visible());
     EXPECT_FALSE(layer->getChild("n7")->visible());
@@ -71,7 +75,7 @@ TEST_F(GuideLayerTest, TheMaskLeavesExactlyTheButtonOpen) {
     const PointF inside{p.x + button.width() / 2, p.y + button.height() / 2};
     const GObject* hit = root->pick(inside);
     while (hit && hit != &button) hit = hit->parent();
-    EXPECT_EQ(hit, &button) << "the tap must reach the plot's tip button";
+    EXPECT_EQ(hit, &button) << "the tap must reach the plot's tip button, through the spotlight";
     for (PointF outside : {PointF{p.x - 2, inside.y}, PointF{p.x + button.width() + 2, inside.y},
                            PointF{inside.x, p.y - 2}, PointF{inside.x, p.y + button.height() + 2},
                            PointF{5, 5}, PointF{630, 1130}}) {
