@@ -250,8 +250,18 @@ TEST_F(PlayerActionsTest, ARefusedActionChangesSavesAndEmitsNothing) {
              useAllViews(PlantAdType::Accelerator);
          },
          [] { return PlayerActions::speedUp(kPlace1, SpeedBy::Video); }, Refusal::NoViewsLeft},
-        {"rain with no views left", [this] { useAllViews(PlantAdType::Cloud); },
+        {"rain with no views left",
+         [this, now] {
+             setPlot(kPlace1, PlaceType::GrowUp, now + 60);
+             useAllViews(PlantAdType::Cloud);
+         },
          [] { return PlayerActions::rainCloud(); }, Refusal::NoViewsLeft},
+        {"rain with nothing growing (a ripe and an ill plot)",
+         [this, now] {
+             setPlot(kPlace1, PlaceType::Mature, now);
+             setPlot(kPlace2, PlaceType::FallIll, now);
+         },
+         [] { return PlayerActions::rainCloud(); }, Refusal::NothingGrowing},
         {"spraying a ripe plot", [this, now] { setPlot(kPlace1, PlaceType::Mature, now); },
          [] { return PlayerActions::spray(kPlace1); }, Refusal::WrongState},
         {"ripening before the end", [this, now] { setPlot(kPlace1, PlaceType::GrowUp, now + 1); },

@@ -93,6 +93,8 @@ const char* refusalAdvice(Refusal refusal) {
             return "the reward is of no known kind; check the table";
         case Refusal::BadReport:
             return "the report does not add up; nothing is paid";
+        case Refusal::NothingGrowing:
+            return "no plot is growing; sow first";
     }
     return "refused";
 }
@@ -278,6 +280,7 @@ ActionResult PlayerActions::speedUp(int64_t placeId, SpeedBy by) {
 
 ActionResult PlayerActions::rainCloud() {
     return act(Action::RainCloud, 0, [](ActionResult&) {
+        if (!game().AnyPlaceGrowing()) return Refusal::NothingGrowing;
         if (Refusal r = useView(PlantAdType::Cloud); r != Refusal::None) return r;
         game().AllPlaceAccelerate();
         return Refusal::None;

@@ -56,6 +56,7 @@ enum class Refusal {
     NoTickets,
     UnknownReward,
     BadReport,
+    NothingGrowing,  // no plot of the field is growing
 };
 
 // Amounts of what the player got (or gave). Red envelopes in tenths, as the balance.
@@ -128,7 +129,8 @@ class PlayerActions {
     // (counted, and kVideoAccelerators accelerators besides). Illness is not rolled during the
     // tutorial.
     static ActionResult speedUp(int64_t placeId, SpeedBy by);
-    // The rain cloud, after a watched video: one acceleration of every growing plot.
+    // The rain cloud, after a watched video: one acceleration of every growing plot; refused
+    // (no view counted) while nothing grows.
     static ActionResult rainCloud();
     // An ill plot is ripe again (keeping the moment it ripened); the screen offers it after a
     // watched video.

@@ -223,6 +223,8 @@ class ProfileGame final : public ProfileBase {
     // The rain cloud: one acceleration of every growing plot of the field, illness rolled for
     // each plot that ripens.
     void AllPlaceAccelerate();
+    // Whether a plot of the field is growing (what the rain cloud can speed up).
+    bool AnyPlaceGrowing();
     // The illness roll: 6 chances in 20, each roll independent.
     bool IsHaveFallIll();
     // A plant drawn uniformly from the first kRandomPlants of the plant table, each draw

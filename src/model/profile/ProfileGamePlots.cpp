@@ -125,6 +125,14 @@ void ProfileGame::AllPlaceAccelerate() {
     for (size_t i = 0; i < field; ++i) acceleratePlace(list[i]);
 }
 
+bool ProfileGame::AnyPlaceGrowing() {
+    const std::vector<int64_t>& list = PlaceIDList();
+    const size_t field = std::min<size_t>(list.size(), kFieldPlaces);
+    for (size_t i = 0; i < field; ++i)
+        if (GetPlaceDataById(list[i]).state == PlaceType::GrowUp) return true;
+    return false;
+}
+
 bool ProfileGame::IsHaveFallIll() {
     return Service<Random>::get().uniform(1, 20) > 14;
 }

@@ -246,13 +246,22 @@ void MainGame::n19onClick(EventContext&) {
     offer.btnStr1 = lang().getString("CLOUD_BUTTON");
     // The views left at the tap, before this one is counted.
     offer.tipStr = videoTipText(Enum::PlantAdType::Cloud);
-    offer.callFunc1 = [] { watchRewardVideo([] { PlayerActions::rainCloud(); }); };
+    offer.callFunc1 = [] {
+        watchRewardVideo([] {
+            // A plot may have ripened while the video played: say why nothing rained.
+            if (PlayerActions::rainCloud().refusal == Refusal::NothingGrowing)
+                Profile::Game().ShowTips(lang().getString("CLOUD_NOTHING_GROWING"));
+        });
+    };
+    // With nothing growing a video would speed up nothing: no offer.
     if (!game.IsHavePlantAdNum(Enum::PlantAdType::Cloud))
         game.ShowTips(lang().getString("VIEWS_USED_UP"));
-    else if (canClickCloud)
-        openCommonPopup("Tanchuang", std::move(offer));
-    else
+    else if (!canClickCloud)
         game.ShowTips(lang().getString("CLOUD_GROWING"));
+    else if (!game.AnyPlaceGrowing())
+        game.ShowTips(lang().getString("CLOUD_NOTHING_GROWING"));
+    else
+        openCommonPopup("Tanchuang", std::move(offer));
 }
 
 void MainGame::cloudRained() {
