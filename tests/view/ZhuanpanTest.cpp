@@ -1,5 +1,7 @@
-// The spin wheel on the real Activity package: its cells, the weighted draw, the spin's steps
+// The spin wheel on the real Activity package: its cells, the weighted draw, the spin's turn
 // up to the drawn sector, the ticket, the quest step, the reward popup and the ticket video.
+#include <algorithm>
+
 #include "SideFixture.h"
 #include "ui/GButton.h"
 #include "ui/GLoader.h"
@@ -103,20 +105,29 @@ TEST_F(ZhuanpanTest, SpinSpeedsUpSlowsDownAndStopsExactlyOnTheDrawnSector) {
 
     const std::vector<double> angles = runSpin(*wheel);
     ASSERT_FALSE(wheel->spinning());
-    EXPECT_EQ(angles.front(), 2);  // the first step runs at once: speed 1 + 1
-    EXPECT_EQ(angles[1], 5);
-    EXPECT_EQ(angles[2], 9);
-    double fastest = 0, slowest = 1e9;
+    EXPECT_LT(angles.front(), 1) << "the tap's frame has only just started the turn";
+    // 0.05 s samples: a turn of 5 to 6 s that never runs backwards or past the target,
+    // faster and faster up to the middle, then slower and slower.
+    const double spinSeconds = 0.05 * static_cast<double>(angles.size() - 1);
+    EXPECT_GE(spinSeconds, 5);
+    EXPECT_LE(spinSeconds, 6);
+    std::vector<double> stepSizes;
     for (size_t i = 1; i < angles.size(); ++i) {
-        const double stepSize = angles[i] - angles[i - 1];
-        ASSERT_GT(stepSize, 0) << "step " << i;
-        fastest = std::max(fastest, stepSize);
-        if (i + 1 < angles.size()) slowest = std::min(slowest, stepSize);
+        stepSizes.push_back(angles[i] - angles[i - 1]);
+        ASSERT_GE(stepSizes.back(), 0) << "step " << i;
         EXPECT_LE(angles[i], target);
     }
-    EXPECT_LE(fastest, Zhuanpan::kMaxSpeed);
-    EXPECT_GT(fastest, 60);
-    EXPECT_GE(slowest, Zhuanpan::kMinSpeed - 1e-9);
+    const size_t fastest = std::max_element(stepSizes.begin(), stepSizes.end()) - stepSizes.begin();
+    EXPECT_NEAR(static_cast<double>(fastest), stepSizes.size() / 2.0, 2);
+    for (size_t i = 1; i < stepSizes.size(); ++i) {
+        if (i + 1 < fastest) {
+            EXPECT_GT(stepSizes[i], stepSizes[i - 1]) << "step " << i;
+        }
+        if (i > fastest + 1) {
+            EXPECT_LT(stepSizes[i], stepSizes[i - 1]) << "step " << i;
+        }
+    }
+    EXPECT_GT(stepSizes[fastest], 60) << "nine turns and more in the time";
     EXPECT_EQ(angles.back(), target);
     EXPECT_FLOAT_EQ(wheel->getChild("item1")->rotation(), static_cast<float>(target));
     EXPECT_EQ(tickets(), 4);

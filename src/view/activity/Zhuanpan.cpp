@@ -1,10 +1,11 @@
 #include "view/activity/Zhuanpan.h"
 
-#include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "engine/Scheduler.h"
 #include "framework/ModuleConfig.h"
 #include "framework/manager/UIManager.h"
+#include "framework/tween/TweenLite.h"
 #include "model/cfg2profile/Lang.h"
 #include "model/profile/Profile.h"
 #include "model/profile/ProfileGame.h"
@@ -19,8 +20,22 @@
 
 namespace acre {
 
+Zhuanquan* Zhuanpan::wheel() const {
+    return getChild<Zhuanquan>("item1");
+}
+
+bool Zhuanpan::spinning() const {
+    const Zhuanquan* w = wheel();
+    return w && TweenLite::isTweening(*w, TweenProp::Rotation);
+}
+
+double Zhuanpan::angle() const {
+    const Zhuanquan* w = wheel();
+    return w ? w->rotation() : 0;
+}
+
 void Zhuanpan::updateView(const ViewArgs&) {
-    if (auto* wheel = getChild<Zhuanquan>("item1")) wheel->updateView({});
+    if (Zhuanquan* w = wheel()) w->updateView({});
     ShowRotateTurntableCount();
 }
 
@@ -30,8 +45,8 @@ void Zhuanpan::addSlot() {
 }
 
 void Zhuanpan::onDispose() {
-    // The toolkit has stopped this view's timers as it left the stage.
-    timer_ = 0;
+    // Tweens outlive a stage leave; a spin does not (its prize was paid as it started).
+    stopSpin();
 }
 
 void Zhuanpan::onTicketsChanged(const nlohmann::json&) {
@@ -50,8 +65,7 @@ void Zhuanpan::ShowRotateTurntableCount() {
 void Zhuanpan::n15onClick(EventContext&) {
     // The spin has been paid as it started: closing shows its prize now instead of at the stop.
     const bool paidSpin = spinning();
-    if (paidSpin) Service<Scheduler>::get().cancel(timer_);
-    timer_ = 0;
+    stopSpin();
     close();
     if (paidSpin) showPrize(0);
 }
@@ -76,9 +90,9 @@ std::optional<Zhuanpan::Draw> Zhuanpan::RewardResult() {
 }
 
 void Zhuanpan::RotateTurntable() {
-    Scheduler& scheduler = Service<Scheduler>::get();
-    scheduler.cancel(timer_);
-    timer_ = 0;
+    stopSpin();
+    Zhuanquan* w = wheel();
+    if (!w) return;  // logged by getChild
     const std::optional<Draw> draw = RewardResult();
     if (!draw) return;
     // Paid before the wheel turns, so that closing during the spin neither saves the ticket
@@ -88,31 +102,22 @@ void Zhuanpan::RotateTurntable() {
     prize_ = Tanchuang3Args{};
     prize_.rewardData = spin.row;
     prize_.paid = spin.paid;
-    target_ = targetAngle(draw->index);
-    speed_ = 1;
     turnWheel(0);
-    timer_ = scheduler.every(
-        token(), kStepSeconds, [this] { step(); }, true);
+    TweenLite::Vars turn;
+    turn.rotation = static_cast<float>(targetAngle(draw->index));
+    turn.ease = EaseType::QuadInOut;
+    turn.onComplete = [self = WeakRef<Zhuanpan>(this, token())] {
+        if (Zhuanpan* wheel = self.get()) wheel->finishSpin();
+    };
+    TweenLite::to(*w, kSpinSeconds, turn);
     ShowRotateTurntableCount();
 }
 
-void Zhuanpan::step() {
-    if (angle_ <= kSpeedUpShare * target_)
-        speed_ = std::min(speed_ + 1, kMaxSpeed);
-    else
-        speed_ = std::max(speed_ * kSlowDown, kMinSpeed);
-    const double next = angle_ + speed_;
-    if (next <= target_) {
-        turnWheel(next);
-        return;
-    }
-    turnWheel(target_);
-    finishSpin();
+void Zhuanpan::stopSpin() {
+    if (Zhuanquan* w = wheel()) TweenLite::kill(*w);
 }
 
 void Zhuanpan::finishSpin() {
-    Service<Scheduler>::get().cancel(timer_);
-    timer_ = 0;
     ShowRotateTurntableCount();
     showPrize(kPopupDelay);
 }
@@ -131,8 +136,7 @@ void Zhuanpan::showPrize(double delay) {
 }
 
 void Zhuanpan::turnWheel(double degrees) {
-    angle_ = degrees;
-    if (auto* wheel = getChild<Zhuanquan>("item1")) wheel->setRotation(static_cast<float>(degrees));
+    if (Zhuanquan* w = wheel()) w->setRotation(static_cast<float>(degrees));
 }
 
 }  // namespace acre

@@ -1,7 +1,8 @@
 // The spin-wheel window: spends wheel tickets on spins of the eight-sector wheel. A spin draws
 // a row of the wheel table by weight, PlayerActions::spin takes one ticket and pays the row's
-// reward at once, and the wheel turns faster and then slower until the drawn sector stops
-// under the pointer; then the reward popup shows what was paid. Closing the window during
+// reward at once, and the wheel turns faster and then slower (one rotation tween of the
+// toolkit) until the drawn sector stops under the pointer; then the reward popup shows what
+// was paid. Closing the window during
 // the spin shows the popup at once. With no ticket left the main button offers
 // a rewarded video for five more.
 #pragma once
@@ -10,7 +11,6 @@
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
 
-#include "engine/Scheduler.h"
 #include "model/actions/PlayerActions.h"
 #include "view/activity/auto/ZhuanpanBase.h"
 #include "view/common/PopupArgs.h"
@@ -22,16 +22,12 @@ class Zhuanquan;
 class Zhuanpan : public ZhuanpanBase {
   public:
     GObject* backButton() override { return findChild("n15"); }
-    static constexpr double kStepSeconds = 0.05;
     static constexpr double kPopupDelay = 0.5;
     // Nine full turns before the drawn sector comes round.
     static constexpr double kBaseAngle = 3240;
     static constexpr double kSectorAngle = 45;
-    static constexpr double kMaxSpeed = 80;
-    static constexpr double kMinSpeed = 3;
-    static constexpr double kSlowDown = 0.94;
-    // Share of the way spent speeding up.
-    static constexpr double kSpeedUpShare = 0.7;
+    // The turn speeds up for its first half and slows down for its second.
+    static constexpr double kSpinSeconds = 5.5;
 
     using Draw = WheelDraw;
 
@@ -53,25 +49,23 @@ class Zhuanpan : public ZhuanpanBase {
 
     // The angle that brings sector `index` (1-based) under the pointer.
     static double targetAngle(int index) { return kBaseAngle + (9 - index) * kSectorAngle; }
-    bool spinning() const { return timer_ != 0; }
-    double angle() const { return angle_; }
+    bool spinning() const;
+    // The wheel's rotation now, in degrees.
+    double angle() const;
 
   protected:
     void n15onClick(EventContext&) override;
     void n19onClick(EventContext&) override;
 
   private:
+    Zhuanquan* wheel() const;
     void onTicketsChanged(const nlohmann::json&);
-    void step();
+    void stopSpin();
     void finishSpin();
     // Opens the reward popup for the running spin's prize after `delay` seconds.
     void showPrize(double delay);
     void turnWheel(double degrees);
 
-    Scheduler::TimerId timer_ = 0;
-    double angle_ = 0;
-    double speed_ = 0;
-    double target_ = 0;
     Tanchuang3Args prize_;
 };
 
