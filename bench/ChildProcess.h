@@ -27,8 +27,8 @@ struct ChildRun {
     bool ok = false;  // started and exited with 0
     double seconds = 0;
     double peakMiB = 0;
-    // When the child first wrote a line containing the marker (0: it never did).
-    double markSeconds = 0;
+    // For each marker, when the child first wrote a line containing it (0: it never did).
+    std::vector<double> marks;
 };
 
 // A new, empty folder for a child's data (a new player), or empty when none can be made.
@@ -66,22 +66,24 @@ class SpawnArgs {
     std::vector<char*> argPointers_, envPointers_;  // each list ended by a null
 };
 
-// `env` is added to this process's environment ("NAME=value"). Without a `marker` the output
-// goes to /dev/null; with one, the output is read for it as it comes.
+// `env` is added to this process's environment ("NAME=value"). Without `markers` the output
+// goes to /dev/null; with them, the output is read for them as it comes.
 inline ChildRun runChild(const std::vector<std::string>& argv,
-                         const std::vector<std::string>& env = {}, const std::string& marker = {}) {
+                         const std::vector<std::string>& env = {},
+                         const std::vector<std::string>& markers = {}) {
     const SpawnArgs spawn(argv, env);
     int output[2] = {-1, -1};
-    if (!marker.empty() && pipe2(output, O_CLOEXEC) != 0) return {};
+    if (!markers.empty() && pipe2(output, O_CLOEXEC) != 0) return {};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     for (int fd : {1, 2}) {
-        if (marker.empty())
+        if (markers.empty())
             posix_spawn_file_actions_addopen(&actions, fd, "/dev/null", O_WRONLY, 0);
         else
             posix_spawn_file_actions_adddup2(&actions, output[1], fd);
     }
     ChildRun run;
+    run.marks.assign(markers.size(), 0.0);
     const auto start = std::chrono::steady_clock::now();
     auto since = [&] {
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -90,15 +92,16 @@ inline ChildRun runChild(const std::vector<std::string>& argv,
     const int spawned =
         posix_spawn(&pid, spawn.program(), &actions, nullptr, spawn.argv(), spawn.envp());
     posix_spawn_file_actions_destroy(&actions);
-    if (!marker.empty()) {
+    if (!markers.empty()) {
         close(output[1]);
         std::string seen;
         char buffer[4096];
         ssize_t n = 0;
         while (spawned == 0 && (n = read(output[0], buffer, sizeof buffer)) > 0) {
-            if (run.markSeconds > 0) continue;
             seen.append(buffer, size_t(n));
-            if (seen.find(marker) != std::string::npos) run.markSeconds = since();
+            for (size_t i = 0; i < markers.size(); ++i)
+                if (run.marks[i] == 0 && seen.find(markers[i]) != std::string::npos)
+                    run.marks[i] = since();
         }
         close(output[0]);
     }

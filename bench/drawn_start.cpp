@@ -1,10 +1,15 @@
 // The start a new player waits through: from starting the acre executable until the first
-// frame presented that shows its main screen whole (the loading view faded out and gone, where
-// --quit-when-shown ends it), against a bare SDL start (video, a 640 x 1136 window, the
-// accelerated renderer, one finished frame), both drawn offscreen, in turns in the same run.
-// Each says on its output when that frame is done; the time to it is the start. `ratio` is the
-// game's start over the bare one's in each repetition: quote its min and median. `exitRatio` is the
-// same to the end of each process (the game's includes saving and closing the audio device).
+// frame presented that shows its main screen whole (the loading view faded out over 0.5 s and
+// gone, where --quit-when-shown ends it), all drawn offscreen, in turns in the same run, against
+// two references: a bare SDL start (video, a 640 x 1136 window, the accelerated renderer, one
+// finished frame) and a bare SDL fade (the same start, then a full-window picture faded out over
+// the same 0.5 s at 60 frames a second), which does the work of the game's whole start. Each
+// says on its output when its frames are done; the time to them is the start. Ratios, each
+// repetition's game over reference (quote their min and median): `ratio`, the main screen whole
+// against the bare start; `fadeRatio`, the same against the bare fade; `firstRatio`, the game's
+// first frame (the main screen under the loading view) against the bare start's frame.
+// `exitRatio` is the game's time to its exit over the bare start's (it includes saving and
+// closing the audio device).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -18,9 +23,10 @@ namespace {
 const std::vector<std::string> kOffscreen = {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"};
 
 void BM_DrawnStart(benchmark::State& state) {
-    double game = 0, bare = 0, gameExit = 0, bareExit = 0;
+    double shown = 0, first = 0, bare = 0, fade = 0, gameExit = 0, bareExit = 0;
     for (auto _ : state) {
-        const bench::ChildRun b = bench::runChild({BARE_SDL_START}, kOffscreen, "frame finished");
+        const bench::ChildRun b = bench::runChild({BARE_SDL_START}, kOffscreen, {"frame finished"});
+        const bench::ChildRun f = bench::runChild({BARE_SDL_FADE}, kOffscreen, {"faded out"});
         // A new player: an empty data folder every time.
         const std::string folder = bench::newDataFolder("acre-start");
         if (folder.empty()) {
@@ -29,22 +35,34 @@ void BM_DrawnStart(benchmark::State& state) {
         }
         const bench::ChildRun g = bench::runChild(
             {ACRE_EXE, "--quit-when-shown", "--frame", "640x1136", "--data-dir", folder},
-            kOffscreen, "start: the main screen was shown");
+            kOffscreen,
+            {"start: the main screen was shown", "start: the main screen was first drawn"});
         std::filesystem::remove_all(folder);
-        if (!b.ok || !g.ok || b.markSeconds == 0 || g.markSeconds == 0) {
-            state.SkipWithError(b.ok ? "the game did not start" : "the bare SDL start failed");
+        if (!b.ok || !f.ok || b.marks[0] == 0 || f.marks[0] == 0) {
+            state.SkipWithError("a bare SDL reference failed");
             return;
         }
-        state.SetIterationTime(g.markSeconds);
-        game += g.markSeconds;
-        bare += b.markSeconds;
+        if (!g.ok || g.marks[0] == 0 || g.marks[1] == 0) {
+            state.SkipWithError("the game did not start");
+            return;
+        }
+        state.SetIterationTime(g.marks[0]);
+        shown += g.marks[0];
+        first += g.marks[1];
+        bare += b.marks[0];
+        fade += f.marks[0];
         gameExit += g.seconds;
         bareExit += b.seconds;
     }
-    state.counters["ratio"] = game / bare;
+    const double n = double(state.iterations());
+    state.counters["ratio"] = shown / bare;
+    state.counters["fadeRatio"] = shown / fade;
+    state.counters["firstRatio"] = first / bare;
     state.counters["exitRatio"] = gameExit / bareExit;
-    state.counters["gameMs"] = 1000 * game / double(state.iterations());
-    state.counters["bareMs"] = 1000 * bare / double(state.iterations());
+    state.counters["gameMs"] = 1000 * shown / n;
+    state.counters["firstMs"] = 1000 * first / n;
+    state.counters["bareMs"] = 1000 * bare / n;
+    state.counters["fadeMs"] = 1000 * fade / n;
 }
 BENCHMARK(BM_DrawnStart)
     ->UseManualTime()

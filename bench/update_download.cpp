@@ -304,13 +304,13 @@ double startSeconds(const std::vector<std::string>& extra) {
     argv.insert(argv.end(), extra.begin(), extra.end());
     const bench::ChildRun run =
         bench::runChild(argv, {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"},
-                        "start: the main screen was shown");
+                        {"start: the main screen was shown"});
     std::error_code ec;
     const bool updated = fs::exists(fs::path(folder) / "cached_res" / "0.0.0.0" / "pack0", ec);
     fs::remove_all(folder, ec);
-    if (!run.ok || run.markSeconds == 0) throw std::runtime_error("the game did not start");
+    if (!run.ok || run.marks[0] == 0) throw std::runtime_error("the game did not start");
     if (!extra.empty() && !updated) throw std::runtime_error("the game did not update");
-    return run.markSeconds;
+    return run.marks[0];
 }
 
 void BM_UpdateThroughTheGameAgainstCurl(benchmark::State& state) {
