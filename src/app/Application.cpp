@@ -41,7 +41,6 @@
 #include "ui/TweenManager.h"
 #include "ui/UIPackage.h"
 #include "view/ViewRegistry.h"
-#include "view/main/MainGame.h"
 
 namespace acre {
 
@@ -278,18 +277,6 @@ void Application::startGame(std::function<void()> hideLoading) {
         Service<HttpClient>::get().send(request, [done](const HttpResponse& response) {
             done(static_cast<int>(response.status), response.body.value_or(""));
         });
-    });
-    // The windows an action asks for (the first order's popup), opened after its commit; the
-    // first order's opens once the harvest's flying fruit has landed.
-    game.setOpenWindow([](const std::string& name) {
-        auto open = [name] {
-            if (ConfigVO* entry = ModuleConfig::get().entry("Guide", name))
-                UIManage().openWinView(entry);
-        };
-        if (auto* main = dynamic_cast<MainGame*>(UIManage().getViewData("MainGame")))
-            main->afterHarvestFlight(open);
-        else
-            open();
     });
     // The main screen hides the loading view in the frame it is first shown; the view fades
     // out, and the frame it has gone in is the first to show the main screen whole: with

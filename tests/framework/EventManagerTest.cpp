@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -198,6 +199,54 @@ TEST_F(EventManagerTest, FailingListenerIsLoggedAndTheOthersStillRun) {
     EXPECT_TRUE(log.contains("a listener failed"));
     // The emit finished its bookkeeping: the removed entry went back to the pool.
     EXPECT_EQ(bus().pooledCount(), 1);
+}
+
+// A typed signal goes through the same list, in the same order, with the same owner and
+// duplicate rules; a listener of the other kind of data is skipped and logged.
+struct Moved {
+    int placeId = 0;
+    float x = 0;
+};
+struct TypedOwner {
+    std::vector<std::string>* calls;
+    Moved last;
+    void onMoved(const Moved& data) {
+        calls->push_back("method");
+        last = data;
+    }
+};
+
+TEST_F(EventManagerTest, TypedValuesReachTheListenersOfTheirTypeOnly) {
+    TypedOwner owner{&calls, {}};
+    int keyTyped = 0, keyJson = 0, keyOther = 0;
+    bus().addSlot2Signal(kSignal, &TypedOwner::onMoved, &owner);
+    bus().addSlot2Signal(kSignal, &TypedOwner::onMoved, &owner);  // a duplicate
+    bus().addSlot2Signal(kSignal, recorder("json", &keyJson));
+    bus().addSlot2Signal(
+        kSignal, Slot::keyedTyped<int>(&keyOther, [this](const int&) { calls.push_back("int"); }));
+    bus().addSlot2Signal(kSignal, Slot::keyedTyped<Moved>(&keyTyped, [this](const Moved& m) {
+                             calls.push_back("keyed " + std::to_string(m.placeId));
+                         }));
+    EXPECT_EQ(bus().listenerCount(kSignal), 4);
+    LogCapture log;
+    bus().emitTyped(kSignal, Moved{80003, 1.5f});
+    EXPECT_EQ(calls, (std::vector<std::string>{"keyed 80003", "method"}));
+    EXPECT_EQ(owner.last.x, 1.5f);
+    // The int and the JSON listener.
+    EXPECT_EQ(std::count_if(log.lines().begin(), log.lines().end(),
+                            [](const std::string& line) {
+                                return line.find("takes another kind of data") != std::string::npos;
+                            }),
+              2);
+
+    calls.clear();
+    bus().emit(kSignal, json::object());  // JSON reaches only the JSON listener
+    EXPECT_EQ(calls, (std::vector<std::string>{"json"}));
+
+    calls.clear();
+    bus().removeSlotFromSignal(kSignal, &TypedOwner::onMoved, &owner);
+    bus().emitTyped(kSignal, Moved{});
+    EXPECT_EQ(calls, (std::vector<std::string>{"keyed 0"}));
 }
 
 TEST_F(EventManagerTest, IgnoredInputsDoNothing) {

@@ -56,7 +56,6 @@ TEST_F(OrderChain, CompletionPaysTenthsAndLeavesTheFruit) {
     EXPECT_EQ(fruitOf(10002), 3);
     EXPECT_EQ(dutySignals(), 1u);
     EXPECT_TRUE(itemSignals().empty());
-    EXPECT_TRUE(windows.empty());
 }
 
 TEST_F(OrderChain, AnOrderShortOfFruitRedrawsOnlyWhenItAsksForThePlant) {
@@ -81,29 +80,16 @@ TEST_F(OrderChain, AHarvestOfAnotherPlantCompletesASatisfiedOrder) {
     EXPECT_EQ(game().GetRedEnvelopesNum(), 2);
 }
 
-TEST_F(OrderChain, TheTutorialOrderShowsItsPopupFirst) {
-    struct Seen {
-        int64_t duty, envelopes;
-    };
-    std::vector<Seen> seen;
-    game().setOpenWindow([&](const std::string& name) {
-        windows.push_back(name);
-        seen.push_back(
-            {ProfileGame::readInt(game().record(), "dutyID"), game().GetRedEnvelopesNum()});
-    });
+TEST_F(OrderChain, TheNextOrderIsLookedAtByTheNextHarvestOnly) {
     fruit(10001, 1);
     game().CheckInfluenceDuty(10001);
-    EXPECT_EQ(windows, std::vector<std::string>{ProfileGame::kGuideWindow});
-    ASSERT_EQ(seen.size(), 1u);
-    EXPECT_EQ(seen[0].duty, 20001);
-    EXPECT_EQ(seen[0].envelopes, 0);
     EXPECT_EQ(game().GetDutyID(), 20002);
     EXPECT_EQ(game().GetRedEnvelopesNum(), 3);  // 0.3 元
 
-    fruit(10001, 3);  // the next order is looked at by the next harvest only
+    fruit(10001, 3);  // enough for 20002 as well, which waits for a harvest
+    EXPECT_EQ(game().GetDutyID(), 20002);
     game().CheckInfluenceDuty(10001);
     EXPECT_EQ(game().GetDutyID(), 20003);
-    EXPECT_EQ(windows.size(), 1u);
 }
 
 TEST_F(OrderChain, AfterTheLastOrderTheChainStaysFinished) {

@@ -60,7 +60,8 @@ class PlayerActionsTest : public RulesFixture {
         prefs = counting;
         EventManager::get().addSlot2Signal(
             SignalGamePlay::get().PlayerChanged,
-            Slot::keyed(&changes, [this](const json& data) { changes.push_back(data); }));
+            Slot::keyedTyped<ActionResult>(
+                &changes, [this](const ActionResult& change) { changes.push_back(change); }));
         watch();
     }
     void setGuide(int64_t step) {
@@ -91,17 +92,17 @@ class PlayerActionsTest : public RulesFixture {
         EXPECT_EQ(counting->saves, 1);
         EXPECT_EQ(stored(), json::parse(game().encodeRecord()));
         ASSERT_EQ(changes.size(), 1u);
-        EXPECT_EQ(changes[0], result.toJson());
+        EXPECT_EQ(changes[0], result);
         EXPECT_TRUE(emitted.empty());
     }
     std::vector<int> partSignals(const ActionResult& result) {
         std::vector<int> out;
-        for (const json& part : result.parts) out.push_back(part["signal"].get<int>());
+        for (const PartSignal& part : result.parts) out.push_back(part.signal);
         return out;
     }
 
     CountingPreferences* counting = nullptr;
-    std::vector<json> changes;
+    std::vector<ActionResult> changes;
 };
 
 TEST_F(PlayerActionsTest, HarvestIsOneWholeChangeThatPaysFeedsTheOrderAndCountsTheQuest) {
@@ -119,7 +120,7 @@ TEST_F(PlayerActionsTest, HarvestIsOneWholeChangeThatPaysFeedsTheOrderAndCountsT
     EXPECT_EQ(have(Warehouse::Fruit, kPlace1), 1);
     EXPECT_EQ(game().GetSomeoneQuestCount(ProfileGame::kQuestHarvest), 1);
     EXPECT_EQ(game().GetDutyID(), order + 1);
-    EXPECT_EQ(windows, std::vector<std::string>{ProfileGame::kGuideWindow});
+    EXPECT_EQ(result.windows, std::vector<std::string>{ProfileGame::kGuideWindow});
 
     EXPECT_EQ(result.placeId, kPlace1);
     EXPECT_EQ(result.id, order);
@@ -129,7 +130,7 @@ TEST_F(PlayerActionsTest, HarvestIsOneWholeChangeThatPaysFeedsTheOrderAndCountsT
     const SignalGamePlay& s = SignalGamePlay::get();
     EXPECT_EQ(partSignals(result), (std::vector<int>{s.RefreshGoldCoinNum, s.RefreshDuty,
                                                      s.RefreshRedEnvelopesNum, s.RefreshQuest}));
-    EXPECT_EQ(PlayerActions::partsOf(changes[0], s.RefreshQuest),
+    EXPECT_EQ(changes[0].partsOf(s.RefreshQuest),
               (std::vector<json>{json{{"id", ProfileGame::kQuestHarvest}}}));
 }
 
@@ -140,8 +141,9 @@ TEST_F(PlayerActionsTest, AHarvestThatLeavesTheOrderOpenAnnouncesTheOrdersSlotOf
     ASSERT_TRUE(result.done());
     EXPECT_EQ(result.id, 0);
     EXPECT_EQ(result.paid.redEnvelopes, 0);
-    EXPECT_EQ(PlayerActions::partsOf(result.toJson(), SignalGamePlay::get().RefreshSomeOneDutyItem),
+    EXPECT_EQ(result.partsOf(SignalGamePlay::get().RefreshSomeOneDutyItem),
               (std::vector<json>{json{{"plantId", 10001}}}));
+    EXPECT_TRUE(result.windows.empty());
 }
 
 // Throws at the draw after `good` draws (each gives its range's low end).
@@ -180,23 +182,44 @@ TEST_F(PlayerActionsTest, AStepThatFailsHalfWayLeavesTheRecordAsItWas) {
     EXPECT_EQ(game().GetPlaceDataById(kPlace2).state, PlaceType::Mature);  // a low roll
 }
 
-TEST_F(PlayerActionsTest, TheFirstOrdersWindowOpensAfterTheChangeIsCommittedAndAnnounced) {
-    // The harvest completes the tutorial's order (one cabbage; the fruit goes in first).
-    setPlot(kPlace1, PlaceType::Mature, clock->now());
-    ASSERT_EQ(game().GetDutyID(), ProfileGame::kTutorialDutyId);
-    watch();
-    std::vector<size_t> changesSeen;
-    game().setOpenWindow([&](const std::string& name) {
-        windows.push_back(name);
-        changesSeen.push_back(changes.size());
-        // The change is in the stored record already.
-        EXPECT_EQ(stored()["dutyID"], ProfileGame::kTutorialDutyId + 1);
-    });
-    const ActionResult result = PlayerActions::harvest(kPlace1);
-    EXPECT_EQ(result.id, ProfileGame::kTutorialDutyId);
-    EXPECT_EQ(result.windows, std::vector<std::string>{ProfileGame::kGuideWindow});
-    EXPECT_EQ(windows, std::vector<std::string>{ProfileGame::kGuideWindow});
-    EXPECT_EQ(changesSeen, std::vector<size_t>{1});  // after the PlayerChanged
+TEST_F(PlayerActionsTest, OnlyTheActionThatCompletesTheTutorialOrderAsksForItsWindow) {
+    const std::vector<std::string> popup{ProfileGame::kGuideWindow};
+    struct Case {
+        const char* what;
+        int64_t order;
+        std::function<ActionResult()> act;
+        std::vector<std::string> windows;
+    };
+    const std::vector<Case> cases = {
+        {"a harvest completes it", ProfileGame::kTutorialDutyId,
+         [] { return PlayerActions::harvest(kPlace1); }, popup},
+        {"CompleteOrder completes it", ProfileGame::kTutorialDutyId,
+         [this] {
+             game().UpdateWarehouseList(Warehouse::Fruit, kPlace1, 1);
+             return PlayerActions::completeOrder();
+         },
+         popup},
+        {"a harvest completes a later order",
+         20003,  // two 胡萝卜, of the second plot
+         [this] {
+             game().UpdateWarehouseList(Warehouse::Fruit, kPlace2, 1);
+             return PlayerActions::harvest(kPlace2);
+         },
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        game().UpdateDutyID(c.order);
+        setPlot(kPlace1, PlaceType::Mature, clock->now());
+        setPlot(kPlace2, PlaceType::Mature, clock->now());
+        watch();
+        const ActionResult result = c.act();
+        EXPECT_EQ(result.id, c.order);
+        EXPECT_EQ(result.windows, c.windows);
+        // The model shows nothing itself: the result and its one PlayerChanged carry the ask.
+        ASSERT_EQ(changes.size(), 1u);
+        EXPECT_EQ(changes[0].windows, c.windows);
+    }
 }
 
 TEST_F(PlayerActionsTest, ARefusedActionChangesSavesAndEmitsNothing) {

@@ -53,7 +53,6 @@ class RulesFixture : public ProfileFixture {
             .setSearchPaths({dir_.str(), std::string(ACRE_BINARY_DIR) + "/res"});
         Service<Cfg2Profile>::reset();
         random = &Service<Random>::install(std::make_unique<ScriptedRandom>());
-        game().setOpenWindow([this](const std::string& name) { windows.push_back(name); });
         game().InitGameData("");
         const SignalGamePlay& signals = SignalGamePlay::get();
         for (int id : {signals.RefreshGoldCoinNum, signals.RefreshRedEnvelopesNum,
@@ -92,7 +91,6 @@ class RulesFixture : public ProfileFixture {
     }
 
     ScriptedRandom* random = nullptr;
-    std::vector<std::string> windows;
     std::vector<std::pair<int, nlohmann::json>> emitted;
     TempDir dir_;
 };

@@ -71,10 +71,6 @@ class ScreenFixture : public ::testing::Test {
         host = &Service<HostTransport>::install(std::make_unique<HeldHost>());
         sdk();  // installs the answer entry point
         registerViews();
-        // As the game wires it: the order chain opens the tutorial's popup.
-        game().setOpenWindow([](const std::string& name) {
-            UIManage().openWinView(ModuleConfig::get().entry("Guide", name));
-        });
         game().InitGameData("");
         root = std::make_unique<GRoot>(SizeF{640, 1136});
         ModalWait::get().setRoot(root.get());

@@ -261,8 +261,6 @@ void World::newPlayer(uint64_t seed) {
     ProfileGame& game = Profile::Game();
     // The simulated host keeps no cloud copy.
     game.setSendMessage([](const std::string&) {});
-    // Nor does it show windows (the first order's popup).
-    game.setOpenWindow([](const std::string&) {});
     game.InitGameData("");
 }
 

@@ -89,6 +89,10 @@ void EventManager::emit(std::optional<int> type) {
 }
 
 void EventManager::emit(std::optional<int> type, const nlohmann::json& data) {
+    deliver(type, Payload(data));
+}
+
+void EventManager::deliver(std::optional<int> type, const Payload& data) {
     if (!type) return;
     auto it = lists_.find(*type);
     if (it == lists_.end()) return;
@@ -109,7 +113,9 @@ void EventManager::emit(std::optional<int> type, const nlohmann::json& data) {
         // The entry object stays put even if the listener unsubscribes itself: only an
         // outermost emit of this id recycles entries, and this one is still running.
         try {
-            entry->listener(data);
+            if (!entry->listener(data))
+                Log::error("signal {}: a listener takes another kind of data than {}", *type,
+                           data.kind());
         } catch (const std::exception& e) {
             // A faulty listener must not stop the others or leave this emit half done.
             Log::error("signal {}: a listener failed: {}", *type, e.what());

@@ -1,7 +1,8 @@
 // The program's one publish-and-subscribe bus. Model code announces a change by emitting a
-// signal id with an optional JSON payload; views subscribe while they are on the stage, with
-// themselves as owner, and drop every subscription in one call (`removeAllSlot`) when they
-// leave it. Single-threaded; emits are synchronous and may nest.
+// signal id with an optional JSON payload, or with a value of its own type (emitTyped: the
+// bus knows no such type, the emitter and the listeners share it); views subscribe while they are
+// on the stage, with themselves as owner, and drop every subscription in one call (`removeAllSlot`)
+// when they leave it. Single-threaded; emits are synchronous and may nest.
 //
 // Emit walks the id's list from its last entry down to the first, as long as the list was when
 // the emit began: the newest subscriber runs first and entries added meanwhile wait for the
@@ -32,19 +33,18 @@ class EventManager {
     // compared by address; nullptr is "no owner". A subscription with an owner is recorded in
     // the owner's signal list for `removeAllSlot`.
     void addSlot2Signal(std::optional<int> type, Slot listener, const void* thisObject = nullptr);
-    // `object->method(data)` with `object` as owner.
-    template <class T>
-    void addSlot2Signal(std::optional<int> type, void (T::*method)(const nlohmann::json&),
-                        T* object) {
+    // `object->method(data)` with `object` as owner; `Data` is nlohmann::json or the type a
+    // typed signal carries.
+    template <class T, class Data>
+    void addSlot2Signal(std::optional<int> type, void (T::*method)(const Data&), T* object) {
         addSlot2Signal(type, Slot::member(object, method), object);
     }
 
     // Marks deleted the newest live entry of `type` with that listener and owner.
     void removeSlotFromSignal(std::optional<int> type, const Slot& listener,
                               const void* thisObject = nullptr);
-    template <class T>
-    void removeSlotFromSignal(std::optional<int> type, void (T::*method)(const nlohmann::json&),
-                              T* object) {
+    template <class T, class Data>
+    void removeSlotFromSignal(std::optional<int> type, void (T::*method)(const Data&), T* object) {
         removeSlotFromSignal(type, Slot::member(object, method), object);
     }
 
@@ -56,6 +56,12 @@ class EventManager {
     // does nothing. A listener that throws is logged and the emit goes on.
     void emit(std::optional<int> type, const nlohmann::json& data);
     void emit(std::optional<int> type);  // with null data
+    // The same with a typed value, which reaches the listeners that take a T; a listener of
+    // another kind is skipped and logged. The value is borrowed for the emit only.
+    template <class T>
+    void emitTyped(std::optional<int> type, const T& value) {
+        deliver(type, Payload::typed(value));
+    }
 
     // Live (not deleted) subscriptions of `type`, for debug counts and tests.
     int listenerCount(int type) const;
@@ -70,6 +76,7 @@ class EventManager {
         bool deleted = false;
     };
 
+    void deliver(std::optional<int> type, const Payload& data);
     Entry* takeEntry();
     void recycle(Entry* entry);
 

@@ -7,18 +7,21 @@ struct KeyTag {};
 
 Slot::Slot(void (*fn)(const nlohmann::json&)) {
     if (!fn) return;
-    fn_ = fn;
+    *this = take<nlohmann::json>(fn);
     type_ = &typeid(fn);
     std::memcpy(bits_.data(), &fn, sizeof(fn));
 }
 
 Slot Slot::keyed(const void* key, Function fn) {
-    Slot slot;
-    if (!fn) return slot;
-    slot.fn_ = std::move(fn);
-    slot.type_ = &typeid(KeyTag);
-    std::memcpy(slot.bits_.data(), &key, sizeof(key));
+    if (!fn) return {};
+    Slot slot = take<nlohmann::json>(std::move(fn));
+    slot.setKey(key);
     return slot;
+}
+
+void Slot::setKey(const void* key) {
+    type_ = &typeid(KeyTag);
+    std::memcpy(bits_.data(), &key, sizeof(key));
 }
 
 bool Slot::sameListener(const Slot& other) const {

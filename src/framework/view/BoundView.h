@@ -35,13 +35,13 @@ class BoundView {
 
     // Subscriptions owned by this view; all of them end when it leaves the stage.
     void addSlot2Signal(std::optional<int> signal, Slot slot);
-    template <class T>
-    void addSlot2Signal(std::optional<int> signal, void (T::*method)(const nlohmann::json&)) {
+    template <class T, class Data>
+    void addSlot2Signal(std::optional<int> signal, void (T::*method)(const Data&)) {
         addSlot2Signal(signal, Slot::member(static_cast<T*>(this), method));
     }
     void removeSlot2Signal(std::optional<int> signal, const Slot& slot);
-    template <class T>
-    void removeSlot2Signal(std::optional<int> signal, void (T::*method)(const nlohmann::json&)) {
+    template <class T, class Data>
+    void removeSlot2Signal(std::optional<int> signal, void (T::*method)(const Data&)) {
         removeSlot2Signal(signal, Slot::member(static_cast<T*>(this), method));
     }
 

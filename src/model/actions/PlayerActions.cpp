@@ -125,10 +125,8 @@ ActionResult act(Action action, int64_t placeId,
             return result;
         }
         result.parts = whole.commit();
-        result.windows = whole.windows();
     }
-    EventManager::get().emit(SignalGamePlay::get().PlayerChanged, result.toJson());
-    for (const std::string& window : result.windows) g.openWindow(window);
+    EventManager::get().emitTyped(SignalGamePlay::get().PlayerChanged, result);
     return result;
 }
 
@@ -196,31 +194,10 @@ bool Reward::empty() const {
     return *this == Reward{};
 }
 
-json Reward::toJson() const {
-    return {{"coins", coins},
-            {"redEnvelopes", redEnvelopes},
-            {"accelerators", accelerators},
-            {"tickets", tickets},
-            {"seeds", seeds}};
-}
-
-json ActionResult::toJson() const {
-    return {{"action", actionName(action)},
-            {"placeId", placeId},
-            {"id", id},
-            {"paid", paid.toJson()},
-            {"spent", spent.toJson()},
-            {"row", row},
-            {"parts", parts}};
-}
-
-std::vector<json> PlayerActions::partsOf(const json& change, int signal) {
+std::vector<json> ActionResult::partsOf(int signal) const {
     std::vector<json> out;
-    const auto parts = change.find("parts");
-    if (parts == change.end() || !parts->is_array()) return out;
-    for (const json& part : *parts)
-        if (ProfileGame::readInt(part, "signal") == signal)
-            out.push_back(part.value("data", json()));
+    for (const PartSignal& part : parts)
+        if (part.signal == signal) out.push_back(part.data);
     return out;
 }
 
@@ -311,15 +288,16 @@ ActionResult PlayerActions::ripen(int64_t placeId) {
 
 namespace {
 
-// The order step of a harvest and of CompleteOrder: the order id it completed (0 for none)
-// and its red envelopes, read off the balance.
-int64_t checkOrder(int64_t plantId, Reward& paid) {
+// The order step of a harvest and of CompleteOrder: the order id it completed (0 for none),
+// its red envelopes, read off the balance, and the tutorial order's popup.
+int64_t checkOrder(int64_t plantId, ActionResult& result) {
     ProfileGame& g = game();
     const int64_t order = g.GetDutyID();
     const int64_t envelopes = g.GetRedEnvelopesNum();
     g.CheckInfluenceDuty(plantId);
     if (g.GetDutyID() == order) return 0;
-    paid.redEnvelopes += g.GetRedEnvelopesNum() - envelopes;
+    result.paid.redEnvelopes += g.GetRedEnvelopesNum() - envelopes;
+    if (order == ProfileGame::kTutorialDutyId) result.windows.push_back(ProfileGame::kGuideWindow);
     return order;
 }
 
@@ -336,7 +314,7 @@ ActionResult PlayerActions::harvest(int64_t placeId) {
         g.UpdateGoldCoinNum(coins);
         result.paid.coins = coins;
         g.UpdateWarehouseList(Warehouse::Fruit, placeId, 1);
-        result.id = checkOrder(plantId, result.paid);
+        result.id = checkOrder(plantId, result);
         g.ChangeQuestData(ProfileGame::kQuestHarvest);
         return Refusal::None;
     });
@@ -355,47 +333,11 @@ ActionResult PlayerActions::buyPlot(int64_t placeId) {
     });
 }
 
-const char* actionName(Action action) {
-    switch (action) {
-        case Action::Sow:
-            return "Sow";
-        case Action::SpeedUp:
-            return "SpeedUp";
-        case Action::RainCloud:
-            return "RainCloud";
-        case Action::Spray:
-            return "Spray";
-        case Action::Ripen:
-            return "Ripen";
-        case Action::Harvest:
-            return "Harvest";
-        case Action::BuyPlot:
-            return "BuyPlot";
-        case Action::CompleteOrder:
-            return "CompleteOrder";
-        case Action::ClaimQuest:
-            return "ClaimQuest";
-        case Action::QuestWaitOver:
-            return "QuestWaitOver";
-        case Action::Spin:
-            return "Spin";
-        case Action::OpenBox:
-            return "OpenBox";
-        case Action::VideoReward:
-            return "VideoReward";
-        case Action::TutorialStep:
-            return "TutorialStep";
-        case Action::HostExchange:
-            return "HostExchange";
-    }
-    return "";
-}
-
 // ---- Orders, quests, rewards ---------------------------------------------------------------
 
 ActionResult PlayerActions::completeOrder(int64_t plantId) {
     return act(Action::CompleteOrder, 0, [plantId](ActionResult& result) {
-        result.id = checkOrder(plantId, result.paid);
+        result.id = checkOrder(plantId, result);
         return result.id != 0 ? Refusal::None : Refusal::NotComplete;
     });
 }

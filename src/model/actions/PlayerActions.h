@@ -2,8 +2,9 @@
 // Each action checks that it may happen, changes the record through the game profile's
 // operations, counts its quests, saves once and then emits one PlayerChanged with its result;
 // it happens whole or not at all: a refused action (or one whose operation throws) leaves the
-// record as it was, saves nothing and emits nothing. A screen calls one action and redraws on
-// the change; the result says what was paid, for the screen that tells the player.
+// record as it was, saves nothing and emits nothing. PlayerChanged carries the ActionResult
+// itself (EventManager::emitTyped). A screen calls one action and redraws on the change; the
+// result says what was paid, for the screen that tells the player, and which windows to open.
 //
 // An action needs no view: a reward earned in a rewarded video is paid in the host's answer
 // whether or not the view that asked is still open (view/common/RewardVideo.h).
@@ -14,6 +15,8 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "model/profile/PartSignal.h"
 
 namespace acre {
 
@@ -34,10 +37,6 @@ enum class Action {
     TutorialStep,
     HostExchange,
 };
-
-// The action's name in PlayerChanged ("Harvest"): a switch over the enum, so a new action
-// without a name is a compiler warning.
-const char* actionName(Action action);
 
 // Why an action did not happen. A refused action logs "cannot VERB ID: what to do".
 enum class Refusal {
@@ -69,7 +68,6 @@ struct Reward {
     std::vector<int64_t> seeds;
 
     bool empty() const;
-    nlohmann::json toJson() const;
     bool operator==(const Reward&) const = default;
 };
 
@@ -85,16 +83,17 @@ struct ActionResult {
     Reward spent;
     // The reward row a spin or a box paid: {"TypeNum", "Level", "Rewardname"} at least.
     nlohmann::json row;
-    // What the record's operations announced: [{"signal": id, "data": ...}].
-    nlohmann::json parts = nlohmann::json::array();
-    // The windows the change asked for (the tutorial order's popup), opened by the action
-    // after its commit and its PlayerChanged.
+    // What the record's operations announced, each signal and data once, in order.
+    std::vector<PartSignal> parts;
+    // The windows of the window registry's Guide group the change asks the screens to open
+    // (the tutorial order's popup): the caller opens them, after the commit and the
+    // PlayerChanged, so nothing is shown for a change put back.
     std::vector<std::string> windows;
 
     bool done() const { return refusal == Refusal::None; }
-    // The data of PlayerChanged: {"action", "placeId", "id", "paid", "spent", "row", "parts"},
-    // the action by name ("Harvest").
-    nlohmann::json toJson() const;
+    // The data of every part announced with `signal`, for listeners of PlayerChanged.
+    std::vector<nlohmann::json> partsOf(int signal) const;
+    bool operator==(const ActionResult&) const = default;
 };
 
 // A wheel draw: the segment's key, its 1-based position in the table and its row.
@@ -172,10 +171,6 @@ class PlayerActions {
     // no whole number from 0, or an exchange of more red envelopes than the player holds,
     // refuses the report (logged).
     static ActionResult hostExchange(const nlohmann::json& report);
-
-    // ---- For listeners of PlayerChanged ---------------------------------------------------
-    // The data of every part of `change` announced with `signal`.
-    static std::vector<nlohmann::json> partsOf(const nlohmann::json& change, int signal);
 };
 
 }  // namespace acre

@@ -12,7 +12,7 @@
 // tickets (ProfileGameCounters.cpp), daily quests (ProfileGameQuests.cpp) and the order chain
 // (ProfileGameOrders.cpp).
 //
-// The outward calls (upload to the host, floating tip, opening a window, plain GET) go
+// The outward calls (upload to the host, floating tip, plain GET) go
 // through hooks that the host bridge and the screens install; without them the profile logs
 // and carries on.
 #pragma once
@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "model/Enum.h"
+#include "model/profile/PartSignal.h"
 #include "model/profile/ProfileBase.h"
 #include "model/record/WarehouseRecord.h"
 #include "platform/JsonLimits.h"
@@ -56,7 +57,6 @@ class ProfileGame final : public ProfileBase {
     using TipsHook = std::function<void(const std::string& text)>;
     using HttpDone = std::function<void(int status, const std::string& body)>;
     using HttpGetHook = std::function<void(const std::string& url, HttpDone done)>;
-    using OpenWindowHook = std::function<void(const std::string& windowName)>;
 
     // Place ids start here: save id = place id - kPlaceIdBase.
     static constexpr int64_t kPlaceIdBase = 80000;
@@ -81,7 +81,8 @@ class ProfileGame final : public ProfileBase {
     static constexpr int64_t kQuestVideo = 40006;
     // Seconds between two claims of the timed quest.
     static constexpr double kTimedQuestWait = 600;
-    // Completing this order (the tutorial's) asks for the window kGuideWindow.
+    // The action that completes this order (the tutorial's) asks the screens for the window
+    // kGuideWindow of the Guide group (ActionResult::windows).
     static constexpr int64_t kTutorialDutyId = 20001;
     static constexpr const char* kGuideWindow = "GuideTanchuang";
 
@@ -91,9 +92,6 @@ class ProfileGame final : public ProfileBase {
     void setSendMessage(UploadHook hook) { sendMessage_ = std::move(hook); }
     void setShowTips(TipsHook hook) { showTips_ = std::move(hook); }
     void setHttpGet(HttpGetHook hook) { httpGet_ = std::move(hook); }
-    // Opens a window of the window registry by name, without arguments. Never called inside a
-    // Change: its windows are opened by the change's caller after the commit.
-    void setOpenWindow(OpenWindowHook hook) { openWindow_ = std::move(hook); }
 
     // ---- Choosing, building and saving the record ----------------------------------------
     // Picks the record at start from the local copy and the host's copy (`hostText`, may be
@@ -138,16 +136,11 @@ class ProfileGame final : public ProfileBase {
         Change(const Change&) = delete;
         Change& operator=(const Change&) = delete;
         // Saves once and hands back what the operations announced, each signal and data once,
-        // in order: [{"signal": id, "data": ...}]. Empty for a joined change.
-        nlohmann::json commit();
-        // The windows the operations asked for (each once, in order), for the caller to open
-        // after the commit: a window opened in the middle of a change would outlive a change
-        // put back. Filled by commit(); empty for a joined change.
-        const std::vector<std::string>& windows() const { return windows_; }
+        // in order. Empty for a joined change.
+        std::vector<PartSignal> commit();
 
       private:
         ProfileGame& game_;
-        std::vector<std::string> windows_;
         bool outer_;
         bool committed_ = false;
         nlohmann::json before_;
@@ -320,11 +313,10 @@ class ProfileGame final : public ProfileBase {
     // True once the last order of the table is done (the current id has no row).
     bool isDutyChainFinished();
     // After a harvest of `plantId` (its fruit already in the warehouse): when the warehouse
-    // holds every amount the current order asks for, the order is complete (the tutorial's
-    // asks for kGuideWindow first, see askWindow): the chain moves to the next order and the
-    // order's Rewards (tenths, like the balance) are paid. Otherwise, when the order asks for this
-    // plant, emits RefreshSomeOneDutyItem {"plantId"}. The fruit stays in the warehouse. A finished
-    // chain does nothing.
+    // holds every amount the current order asks for, the order is complete: the chain moves
+    // to the next order and the order's Rewards (tenths, like the balance) are paid. Otherwise,
+    // when the order asks for this plant, emits RefreshSomeOneDutyItem {"plantId"}. The fruit stays
+    // in the warehouse. A finished chain does nothing.
     void CheckInfluenceDuty(int64_t plantId);
 
     // ---- Host profile and outward calls ----------------------------------------------------
@@ -335,8 +327,6 @@ class ProfileGame final : public ProfileBase {
                  std::function<void(std::optional<std::string> body)> callback);
     // The floating tip with `text`.
     void ShowTips(const std::string& text);
-    // Opens the window `name` through the installed opener (logged without one).
-    void openWindow(const std::string& name);
 
     // ---- Utilities -------------------------------------------------------------------------
     struct LocalDate {
@@ -450,12 +440,8 @@ class ProfileGame final : public ProfileBase {
     struct Pending {
         bool save = false;
         bool force = false;
-        nlohmann::json announced = nlohmann::json::array();
-        std::vector<std::string> windows;
+        std::vector<PartSignal> announced;
     };
-    // Asks for the window `name`: opened at once by a lone operation, handed to the caller by
-    // an open Change (Change::windows).
-    void askWindow(const std::string& name);
     std::optional<Pending> pending_;
     bool initialised_ = false;
     double lastUpload_ = 0;
@@ -469,7 +455,6 @@ class ProfileGame final : public ProfileBase {
     UploadHook sendMessage_;
     TipsHook showTips_;
     HttpGetHook httpGet_;
-    OpenWindowHook openWindow_;
     // Not saved: rebuilt from the tables on first use.
     std::map<int64_t, int64_t> plantToPlace_;
     int64_t turntableTotal_ = 0;

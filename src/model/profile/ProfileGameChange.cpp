@@ -4,7 +4,6 @@
 
 #include "framework/manager/EventManager.h"
 #include "model/profile/ProfileGame.h"
-#include "platform/Log.h"
 
 namespace acre {
 using nlohmann::json;
@@ -25,27 +24,13 @@ ProfileGame::Change::~Change() {
     game_.pending_.reset();
 }
 
-json ProfileGame::Change::commit() {
-    if (!outer_ || committed_) return json::array();
+std::vector<PartSignal> ProfileGame::Change::commit() {
+    if (!outer_ || committed_) return {};
     committed_ = true;
     Pending pending = std::move(*game_.pending_);
     game_.pending_.reset();
     if (pending.save) game_.UpdateGameData(pending.force);
-    windows_ = std::move(pending.windows);
     return std::move(pending.announced);
-}
-
-void ProfileGame::askWindow(const std::string& name) {
-    if (!pending_) return openWindow(name);
-    auto& windows = pending_->windows;
-    if (std::find(windows.begin(), windows.end(), name) == windows.end()) windows.push_back(name);
-}
-
-void ProfileGame::openWindow(const std::string& name) {
-    if (openWindow_)
-        openWindow_(name);
-    else
-        Log::warn("no window opener installed; {} not shown", name);
 }
 
 void ProfileGame::announce(int signal, const json& data) {
@@ -53,10 +38,10 @@ void ProfileGame::announce(int signal, const json& data) {
         EventManager::get().emit(signal, data);
         return;
     }
-    json part = {{"signal", signal}, {"data", data}};
-    for (const json& earlier : pending_->announced)
-        if (earlier == part) return;
-    pending_->announced.push_back(std::move(part));
+    PartSignal part{signal, data};
+    auto& announced = pending_->announced;
+    if (std::find(announced.begin(), announced.end(), part) == announced.end())
+        announced.push_back(std::move(part));
 }
 
 }  // namespace acre

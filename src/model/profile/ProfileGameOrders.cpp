@@ -84,7 +84,6 @@ void ProfileGame::CheckInfluenceDuty(int64_t plantId) {
         if (have < (*amounts)[i]) complete = false;
     }
     if (complete) {
-        if (dutyId == kTutorialDutyId) askWindow(kGuideWindow);
         const int64_t reward = duties().getRewards(dutyId);
         UpdateDutyID(dutyId + 1);
         UpdateRedEnvelopesNum(reward);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <nlohmann/json.hpp>
+#include <vector>
 
 #include "framework/manager/Slot.h"
 #include "model/actions/PlayerActions.h"
@@ -17,12 +18,12 @@ namespace acre {
 template <class T>
 void addPartSlot(T& view, const int& partSignal, void (T::*redraw)(const nlohmann::json&)) {
     view.addSlot2Signal(partSignal, redraw);
-    view.addSlot2Signal(
-        SignalGamePlay::get().PlayerChanged,
-        Slot::keyed(&partSignal, [&view, &partSignal, redraw](const nlohmann::json& change) {
-            for (const nlohmann::json& data : PlayerActions::partsOf(change, partSignal))
-                (view.*redraw)(data);
-        }));
+    view.addSlot2Signal(SignalGamePlay::get().PlayerChanged,
+                        Slot::keyedTyped<ActionResult>(
+                            &partSignal, [&view, &partSignal, redraw](const ActionResult& change) {
+                                for (const nlohmann::json& data : change.partsOf(partSignal))
+                                    (view.*redraw)(data);
+                            }));
 }
 
 }  // namespace acre

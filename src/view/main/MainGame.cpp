@@ -67,8 +67,8 @@ void MainGame::addSlot() {
     addSlot2Signal(SignalGamePlay::get().PlayerChanged, &MainGame::onPlayerChanged);
 }
 
-void MainGame::onPlayerChanged(const nlohmann::json& change) {
-    if (change.value("action", "") == actionName(Action::RainCloud)) cloudRained();
+void MainGame::onPlayerChanged(const ActionResult& change) {
+    if (change.action == Action::RainCloud) cloudRained();
 }
 
 void MainGame::updateView(const ViewArgs&) {
@@ -289,18 +289,15 @@ void MainGame::showCloudTime(const std::string& text) {
     if (auto* cloud = getChild<BtnCloud>("n19")) cloud->ShowTime(text);
 }
 
-void MainGame::MatureFlyAni(const nlohmann::json& data) {
+void MainGame::MatureFlyAni(const HarvestFlight& flight) {
     auto* badge = getChild<Shouhuo>("n17");
     auto* picture = getChild<GLoader>("n16");
     GObject* warehouse = getChild("n6");
     if (!badge || !picture || !warehouse) return;
-    const nlohmann::json pos = data.value("pos", nlohmann::json::object());
-    const nlohmann::json size = data.value("size", nlohmann::json::object());
-    const PointF p = globalToLocal({static_cast<float>(ProfileGame::readNumber(pos, "x")),
-                                    static_cast<float>(ProfileGame::readNumber(pos, "y"))});
-    const auto w = static_cast<float>(ProfileGame::readNumber(size, "width"));
-    const auto h = static_cast<float>(ProfileGame::readNumber(size, "height"));
-    const int64_t placeId = ProfileGame::readInt(data, "placeId");
+    const PointF p = globalToLocal(flight.corner);
+    const float w = flight.size.w;
+    const float h = flight.size.h;
+    const int64_t placeId = flight.placeId;
     ProfileGame& game = Profile::Game();
 
     badge->setPosition(p.x + w / 2 - badge->width() / 2, p.y + h / 2 - badge->height());

@@ -18,6 +18,15 @@
 namespace acre {
 
 class Transition;
+struct ActionResult;
+
+// The data of MatureFlyAni: the harvested plot, its top-left corner in stage coordinates and
+// its size. The badge and the flying picture start from it.
+struct HarvestFlight {
+    PointF corner;
+    SizeF size;
+    int64_t placeId = 0;
+};
 
 class MainGame : public MainGameBase {
   public:
@@ -64,14 +73,14 @@ class MainGame : public MainGameBase {
 
     // The music button's look follows "SoundSwitch".
     void showMusicSwitch();
-    void onPlayerChanged(const nlohmann::json& change);
+    void onPlayerChanged(const ActionResult& change);
     // The cloud's rain has fallen: the tip, and the cloud grows again for kCloudCooldown.
     void cloudRained();
     void CloudRefreshTime(double endTime);
     // The cloud button's two looks: normal, or counting down with `text`.
     void showCloudNormal();
     void showCloudTime(const std::string& text);
-    void MatureFlyAni(const nlohmann::json& data);
+    void MatureFlyAni(const HarvestFlight& flight);
     void FlyAnimation(GObject& object, PointF target, std::function<void()> endAction);
 
     Transition* t0 = nullptr;

@@ -28,9 +28,8 @@ using Enum::PlaceType;
 
 // Actions that change what every plot shows: a plot bought puts the next on sale, the cloud
 // speeds up the whole field.
-bool touchesField(const nlohmann::json& change) {
-    const std::string action = change.value("action", "");
-    return action == actionName(Action::BuyPlot) || action == actionName(Action::RainCloud);
+bool touchesField(const ActionResult& change) {
+    return change.action == Action::BuyPlot || change.action == Action::RainCloud;
 }
 
 // The ripe plant's picture names the crop's other looks: "<ripe>_growing" and "<ripe>_ill".
@@ -100,10 +99,8 @@ void MainLandCell::onRefreshMainLandShow(const nlohmann::json&) {
     if (hasArgs_) refresh();
 }
 
-void MainLandCell::onPlayerChanged(const nlohmann::json& change) {
-    if (hasArgs_ &&
-        (ProfileGame::readInt(change, "placeId") == args_.placeId || touchesField(change)))
-        refresh();
+void MainLandCell::onPlayerChanged(const ActionResult& change) {
+    if (hasArgs_ && (change.placeId == args_.placeId || touchesField(change))) refresh();
 }
 
 void MainLandCell::updateView(const ViewArgs& args) {
@@ -306,12 +303,10 @@ void MainLandCell::harvest() {
     const int64_t placeId = args_.placeId;
     // The flight starts first: the first order's popup, which the harvest may open, waits for
     // it to land.
-    const PointF corner = localToGlobal({0, 0});
-    EventManager::get().emit(SignalGamePlay::get().MatureFlyAni,
-                             {{"pos", {{"x", corner.x}, {"y", corner.y}}},
-                              {"size", {{"width", width()}, {"height", height()}}},
-                              {"placeId", placeId}});
+    EventManager::get().emitTyped(SignalGamePlay::get().MatureFlyAni,
+                                  HarvestFlight{localToGlobal({0, 0}), size(), placeId});
     const ActionResult harvest = PlayerActions::harvest(placeId);
+    openAskedWindows(harvest);
     // The first order has its own popup; every later one says what it paid.
     if (harvest.id != 0 && harvest.id != ProfileGame::kTutorialDutyId)
         Profile::Game().ShowTips(

@@ -15,6 +15,8 @@
 
 namespace acre {
 
+struct ActionResult;
+
 class MainLandCell : public MainLandCellBase {
   public:
     // What the field gives each cell.
@@ -45,7 +47,7 @@ class MainLandCell : public MainLandCellBase {
     void RefreshTime(double endTime);
     void countdownOver();
     void onRefreshMainLandShow(const nlohmann::json&);
-    void onPlayerChanged(const nlohmann::json& change);
+    void onPlayerChanged(const ActionResult& change);
 
     void offerSowing();
     void accelerateTap();

@@ -147,7 +147,10 @@ TEST_F(GuideLayerTest, ThreeCountedTapsEndTheTutorialForGood) {
         EXPECT_EQ(game().GetPlaceDataById(firstPlace).state, after[step - 1]) << step;
     }
     EXPECT_EQ(game().GetNumInWarehouseListByTypeAndId(Enum::Warehouse::Fruit, firstPlace), 1);
-    EXPECT_NE(UIManage().getViewData("GuideTanchuang"), nullptr) << "the first order is done";
+    // The first order is done; its popup waits for the harvested fruit to land (a 1 s flight).
+    EXPECT_EQ(UIManage().getViewData("GuideTanchuang"), nullptr);
+    wait(1.1);
+    EXPECT_NE(UIManage().getViewData("GuideTanchuang"), nullptr);
     for (int i = 0; i < 5; ++i) frame();
     EXPECT_EQ(UIManage().getViewData("GuideLayer"), nullptr);
     EXPECT_FALSE(game().IsHaveGuide());

@@ -7,6 +7,7 @@
 #include "ui/GLoader.h"
 #include "view/guide/GuideLayer.h"
 #include "view/main/FarmFixture.h"
+#include "view/main/MainGame.h"
 #include "view/main/MainTips.h"
 
 namespace acre::test {
@@ -388,21 +389,19 @@ TEST_F(MainLandCellTest, HarvestFliesThePictureFromThePlotAndShowsItFree) {
     game().UpdatePlaceDataById(kPlace1, PlaceType::Mature, ended);
     openMain();
     int flights = 0;
-    nlohmann::json flight;
+    HarvestFlight flight;
     EventManager::get().addSlot2Signal(SignalGamePlay::get().MatureFlyAni,
-                                       Slot::keyed(&flights,
-                                                   [&](const nlohmann::json& d) {
-                                                       ++flights;
-                                                       flight = d;
-                                                   }),
+                                       Slot::keyedTyped<HarvestFlight>(&flights,
+                                                                       [&](const HarvestFlight& f) {
+                                                                           ++flights;
+                                                                           flight = f;
+                                                                       }),
                                        &flights);
     tapTip(1);
     EXPECT_EQ(flights, 1);
-    const PointF corner = cell(1).localToGlobal({0, 0});
-    EXPECT_FLOAT_EQ(flight["pos"]["x"].get<float>(), corner.x);
-    EXPECT_FLOAT_EQ(flight["pos"]["y"].get<float>(), corner.y);
-    EXPECT_EQ(flight["size"]["width"], cell(1).width());
-    EXPECT_EQ(flight["placeId"], kPlace1);
+    EXPECT_EQ(flight.corner, cell(1).localToGlobal({0, 0}));
+    EXPECT_EQ(flight.size, cell(1).size());
+    EXPECT_EQ(flight.placeId, kPlace1);
     EXPECT_EQ(plot(1), (ProfileGame::PlaceData{PlaceType::Free, ended}));
     EXPECT_EQ(page(cell(1)), 2);
     EventManager::get().removeAllSlot(&flights);
