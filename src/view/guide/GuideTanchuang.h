@@ -1,5 +1,6 @@
 // The popup shown once when the tutorial's order is completed: it tells the player what red
-// envelopes are for. Its texts lie in the UI package; both of its buttons close it.
+// envelopes are for and names what the order paid (`n13`, "红包 +0.3元"). Its other texts lie in
+// the UI package; both of its buttons close it.
 #pragma once
 
 #include "view/guide/auto/GuideTanchuangBase.h"
@@ -8,6 +9,7 @@ namespace acre {
 
 class GuideTanchuang : public GuideTanchuangBase {
   public:
+    void updateView(const ViewArgs& args) override;
     GObject* backButton() override { return findChild("btn_cha"); }
 
   protected:

@@ -20,6 +20,7 @@ void DingdanCell::updateView(const ViewArgs& args) {
 }
 
 void DingdanCell::show() {
+    if (record_.is_null()) return;
     const FruitProgress fruit = showFruitProgress(record_, *getChild<GLoader>("img_item1"),
                                                   *getChild<GProgressBar>("bar_1"));
     // Not capped: more than asked reads as such (7/5).
@@ -33,7 +34,6 @@ void DingdanCell::addSlot() {
 }
 
 void DingdanCell::onRefreshSomeOneDutyItem(const nlohmann::json& data) {
-    if (record_.is_null()) return;
     if (ProfileGame::readInt(data, "plantId") == ProfileGame::readInt(record_, "plantId")) show();
 }
 

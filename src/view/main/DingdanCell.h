@@ -13,9 +13,10 @@ class DingdanCell : public DingdanCellBase {
     // `args` holds a fruit slot record {"plantId", "needNum"}; without one nothing changes.
     void updateView(const ViewArgs& args) override;
     void addSlot() override;
+    // Redraws the kept fruit's progress (nothing before the first record).
+    void show();
 
   private:
-    void show();
     void onRefreshSomeOneDutyItem(const nlohmann::json& data);
 
     nlohmann::json record_;

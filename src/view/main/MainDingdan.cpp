@@ -14,12 +14,14 @@
 #include "view/common/RecordPart.h"
 #include "view/common/RedEnvelopeText.h"
 #include "view/main/DingdanCell.h"
+#include "view/main/MainGame.h"
 #include "view/main/OrderFruits.h"
 
 namespace acre {
 
 void MainDingdan::updateView() {
     const int64_t dutyId = Profile::Game().GetDutyID();
+    shown_ = dutyId;
     const std::vector<nlohmann::json> fruits = orderFruits(dutyId);
     for (int i = 0; i < kSlots; ++i) {
         auto* slot = getChild<DingdanCell>("img_item" + std::to_string(i + 1));
@@ -47,6 +49,20 @@ void MainDingdan::addSlot() {
 }
 
 void MainDingdan::onRefreshDuty(const nlohmann::json&) {
+    // The tutorial's order opens its popup when the harvested fruit lands (the main screen
+    // holds it until then): the panel shows the order fulfilled meanwhile and moves on in that
+    // same frame, never a second ahead.
+    auto* main = dynamic_cast<MainGame*>(parent());
+    if (main && shown_ == ProfileGame::kTutorialDutyId && Profile::Game().GetDutyID() != shown_) {
+        for (int i = 0; i < kSlots; ++i) {
+            if (auto* slot = getChild<DingdanCell>("img_item" + std::to_string(i + 1)))
+                slot->show();
+        }
+        main->afterHarvestFlight([self = weak(), this] {
+            if (self) updateView();
+        });
+        return;
+    }
     updateView();
 }
 

@@ -1,8 +1,10 @@
 // The order panel of the main screen: the current order's name, up to four of its fruits with
 // the player's progress, and its red-envelope reward. It follows the chain on RefreshDuty; a
-// tap on it (handled by the main screen) opens the order window.
+// tap on it (handled by the main screen) opens the order window. The tutorial's order moves on
+// as its popup opens, once the harvested fruit has landed, never ahead of it.
 #pragma once
 
+#include <cstdint>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 
@@ -22,6 +24,8 @@ class MainDingdan : public MainDingdanBase {
 
   private:
     void onRefreshDuty(const nlohmann::json&);
+
+    int64_t shown_ = 0;  // the order drawn last
 };
 
 }  // namespace acre
