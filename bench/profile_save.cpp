@@ -41,9 +41,9 @@ void fillNinePlots(ProfileGame& game) {
         game.UpdateWarehouseList(Enum::Warehouse::Fruit, placeId, 12);
         game.UpdateWarehouseList(Enum::Warehouse::Seed, placeId, 3);
     }
-    game.record()["dutyID"] = 50012;
-    game.record()["headUrl"] = "https://example.invalid/avatar/0123456789abcdef.png";
-    game.record()["nickName"] = "农场主人";
+    game.farm().orders.dutyId.set(50012);
+    game.farm().profile.headUrl.set("https://example.invalid/avatar/0123456789abcdef.png");
+    game.farm().profile.nickName.set("农场主人");
     game.lazyField("rotateTurntableCountData") = {{"count", 3}, {"useTime", 1767225600.75}};
     game.lazyField("questData");
 }

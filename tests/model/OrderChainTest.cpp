@@ -132,7 +132,7 @@ TEST_F(OrderChain, AnOrderWithBrokenListsNeverCompletes) {
 TEST_F(OrderChain, AnEmptyOrderTableHasNoOrder) {
     writeTable("Farm_Duty", Cfg2Profile_Farm_Duty::tableColumns(), {});
     EXPECT_EQ(game().GetDutyID(), 0);
-    EXPECT_EQ(game().record()["dutyID"], 0);
+    EXPECT_EQ(current()["dutyID"], 0);
     EXPECT_TRUE(game().isDutyChainFinished());
     game().CheckInfluenceDuty(10001);
     EXPECT_TRUE(emitted.empty());

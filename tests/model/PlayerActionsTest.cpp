@@ -65,10 +65,10 @@ class PlayerActionsTest : public RulesFixture {
         watch();
     }
     void setGuide(int64_t step) {
-        game().record()["guide"] = step;
+        game().farm().profile.guide.set(step);
         game().UpdateGameData();
     }
-    void setCoins(int64_t coins) { game().record()["goldCoinNum"] = coins; }
+    void setCoins(int64_t coins) { game().farm().balances.coins.set(coins); }
     void setPlot(int64_t placeId, PlaceType state, double endTime) {
         game().UpdatePlaceDataById(placeId, state, endTime);
     }
@@ -166,12 +166,12 @@ TEST_F(PlayerActionsTest, AStepThatFailsHalfWayLeavesTheRecordAsItWas) {
     setPlot(kPlace1, PlaceType::GrowUp, kStart + 100);
     setPlot(kPlace2, PlaceType::GrowUp, kStart + 200);
     game().GetDutyID();
-    const json before = game().wholeRecord();
+    const std::string before = game().encodeRecord();
     const json storedBefore = stored();
     watch();
     Service<Random>::install(std::make_unique<FailingRandom>(1));
     EXPECT_THROW(PlayerActions::rainCloud(), std::runtime_error);
-    EXPECT_EQ(game().wholeRecord(), before);
+    EXPECT_EQ(game().encodeRecord(), before);
     EXPECT_EQ(stored(), storedBefore);
     EXPECT_EQ(counting->saves, 0);
     EXPECT_TRUE(changes.empty());
@@ -375,13 +375,13 @@ TEST_F(PlayerActionsTest, ARefusedActionChangesSavesAndEmitsNothing) {
         game().GetSomeoneQuestState(ProfileGame::kQuestHarvest);
         if (c.setUp) c.setUp();
         game().UpdateGameData();
-        const json before = game().wholeRecord();
+        const std::string before = game().encodeRecord();
         const json storedBefore = stored();
         watch();
         const ActionResult result = c.act();
         EXPECT_EQ(result.refusal, c.refusal);
         EXPECT_FALSE(result.done());
-        EXPECT_EQ(game().wholeRecord(), before);
+        EXPECT_EQ(game().encodeRecord(), before);
         EXPECT_EQ(stored(), storedBefore);
         EXPECT_EQ(counting->saves, 0);
         EXPECT_TRUE(changes.empty());
@@ -606,12 +606,12 @@ TEST_F(PlayerActionsTest, SeedRewardsPayOneRandomPlantEachOneToThreeOfThemAndUnk
     EXPECT_EQ(have(Warehouse::Seed, kPlace1), 3 + 2);
     EXPECT_EQ(have(Warehouse::Seed, kPlace3), 1);
 
-    const json before = game().wholeRecord()["warehouseList"];
+    const json before = current()["warehouseList"];
     const int64_t coins = game().GetGoldCoinNum();
     ActionResult unknown = PlayerActions::spin(3);
     ASSERT_TRUE(unknown.done());  // the ticket is spent
     EXPECT_TRUE(unknown.paid.empty());
-    EXPECT_EQ(game().wholeRecord()["warehouseList"], before);
+    EXPECT_EQ(current()["warehouseList"], before);
     EXPECT_EQ(game().GetGoldCoinNum(), coins);
     EXPECT_EQ(game().GetRotateTurntableCount(), 2);
 }
@@ -651,7 +651,7 @@ TEST_F(PlayerActionsTest, WheelVideoAndHostReportsChangeTheirBalances) {
     EXPECT_EQ(tickets.paid.tickets, 5);
     EXPECT_EQ(game().GetRotateTurntableCount(), 10);
 
-    game().record()["redEnvelopes"] = 30;
+    game().farm().balances.redEnvelopes.set(30);
     struct Case {
         json report;
         int64_t coins, tenths, accelerators;

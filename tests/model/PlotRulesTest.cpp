@@ -116,10 +116,10 @@ TEST_F(PlotRules, AccelerationWithoutIllnessRollsNothing) {
 
 TEST_F(PlotRules, AccelerationLeavesAPlotThatIsNotGrowingAlone) {
     game().UpdatePlaceDataById(80002, PlaceType::Mature, kStart - 5);
-    const json before = game().wholeRecord();
+    const std::string before = game().encodeRecord();
     EXPECT_EQ(game().acceleratePlace(80002), (PlaceData{PlaceType::Mature, kStart - 5}));
     EXPECT_EQ(game().acceleratePlace(80003), (PlaceData{PlaceType::Free, 0}));
-    EXPECT_EQ(game().wholeRecord(), before);
+    EXPECT_EQ(game().encodeRecord(), before);
 }
 
 TEST_F(PlotRules, TheCloudSpeedsUpEveryGrowingPlotAndNothingElse) {

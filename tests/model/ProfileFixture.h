@@ -10,6 +10,7 @@
 #include "framework/manager/EventManager.h"
 #include "model/profile/Profile.h"
 #include "model/profile/ProfileGame.h"
+#include "model/profile/RecordWriter.h"
 #include "platform/Clock.h"
 #include "platform/Preferences.h"
 #include "platform/Service.h"
@@ -39,6 +40,14 @@ class ProfileFixture : public ::testing::Test {
     ProfileGame& game() { return Profile::Game(); }
     nlohmann::json stored() {
         return nlohmann::json::parse(prefs->getString(ProfileGame::kGameDataKey, "null"));
+    }
+    // The record in memory, as it would be stored.
+    nlohmann::json current() { return nlohmann::json::parse(game().encodeRecord()); }
+    // A record as it is stored (an empty integer-keyed map "{}").
+    static nlohmann::json storedForm(const nlohmann::json& record) {
+        std::string text;
+        writeRecord(record, text);
+        return nlohmann::json::parse(text);
     }
 
     ManualClock* clock = nullptr;

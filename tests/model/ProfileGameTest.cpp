@@ -54,9 +54,9 @@ TEST_F(ProfileGameTest, StartCasesPickTheRightCopy) {
         SetUp();
         if (c.local) prefs->setString(ProfileGame::kGameDataKey, c.local->dump());
         game().InitGameData(c.host);
-        EXPECT_EQ(game().record().value("marker", json()), c.marker ? json(c.marker) : json());
+        EXPECT_EQ(current().value("marker", json()), c.marker ? json(c.marker) : json());
         if (!c.marker) {
-            EXPECT_EQ(game().wholeRecord(), ProfileGame::freshRecord());
+            EXPECT_EQ(current(), storedForm(ProfileGame::freshRecord()));
         }
         EXPECT_EQ(prefs->getString(ProfileGame::kGameDataKey) != (c.local ? c.local->dump() : ""),
                   c.savedNow);
@@ -71,14 +71,14 @@ TEST_F(ProfileGameTest, HostCopyUsedAsItIsKeepsUnknownFields) {
                        {"futureField", {{"a", {1, nullptr}}}},
                        {"placeDataList", {nullptr, {{"state", 2}, {"endTime", 9}}}}};
     game().InitGameData(host.dump());
-    EXPECT_EQ(game().wholeRecord(), host);
+    EXPECT_EQ(current(), storedForm(host));
 }
 
 TEST_F(ProfileGameTest, HostProfileOfANewPlayerBuildsAFreshRecordSavedAndUploaded) {
     game().InitGameData(R"({"headUrl":"https://example.invalid/a.png","nickName":"小明"})");
     json expected = ProfileGame::freshRecord("https://example.invalid/a.png", "小明");
     expected["saveTime"] = kStart;
-    EXPECT_EQ(game().wholeRecord(), expected);
+    EXPECT_EQ(current(), storedForm(expected));
     const json storedForm = json::parse(game().encodeRecord());
     EXPECT_EQ(storedForm["placeDataList"], json::object());
     EXPECT_EQ(stored(), storedForm);
@@ -121,7 +121,7 @@ TEST_F(ProfileGameTest, UnreadableCopyLosesToTheOtherAndIsKept) {
         prefs->setString(ProfileGame::kGameDataKey, c.local);
         LogCapture log;
         game().InitGameData(c.host);
-        EXPECT_EQ(game().record().value("marker", json()), c.marker ? json(c.marker) : json());
+        EXPECT_EQ(current().value("marker", json()), c.marker ? json(c.marker) : json());
         const std::string key = std::string(ProfileGame::kBackupKeyPrefix) + "1767225600";
         for (size_t i = 0; i < c.kept.size(); ++i)
             EXPECT_EQ(prefs->getString(i == 0 ? key : key + "-" + std::to_string(i)), c.kept[i]);
@@ -164,7 +164,7 @@ TEST_F(ProfileGameTest, CopiesBeyondTheLimitsAreKeptAsideAndTheOtherWins) {
         prefs->setString(ProfileGame::kGameDataKey, c.local);
         LogCapture log;
         game().InitGameData(c.host);
-        EXPECT_EQ(game().record()["marker"], c.marker);
+        EXPECT_EQ(current()["marker"], c.marker);
         const std::string key = std::string(ProfileGame::kBackupKeyPrefix) + "1767225600";
         EXPECT_EQ(prefs->has(key), c.why != nullptr);
         if (c.why) {
@@ -230,7 +230,7 @@ TEST_F(ProfileGameTest, HostProfileTextsAreBoundedSoTheSavedRecordReadsBack) {
             Profile::reset();
             game().InitGameData(host);
             EXPECT_EQ(game().GetGoldCoinNum(), 51);
-            EXPECT_EQ(game().record().value("nickName", ""), c.nickName);
+            EXPECT_EQ(current().value("nickName", ""), c.nickName);
             EXPECT_EQ(game().GetHeadUrl(), c.headUrl);
         }
         EXPECT_FALSE(prefs->has(std::string(ProfileGame::kBackupKeyPrefix) + "1767225600"));
@@ -536,7 +536,7 @@ TEST_F(ProfileGameTest, AClockSetBackKeepsTheOrderOfSavesAcrossRuns) {
                             {"goldCoinNum", 20}};
         prefs->setString(ProfileGame::kGameDataKey, local.dump());
         game().InitGameData(uploaded.dump());
-        const double loaded = game().record()["saveTime"];
+        const double loaded = current()["saveTime"];
         clock->advance(5);
         game().UpdatePlaceDataById(80001, Enum::PlaceType::Mature, kStart);  // throttled
         EXPECT_TRUE(uploads.empty());

@@ -21,7 +21,8 @@ namespace {
 
 using nlohmann::json;
 
-// Each save carries a counter and a payload derived from it, so a torn or mixed record shows.
+// Each save carries a counter (the tutorial step) and a payload derived from it (the avatar
+// address), so a torn or mixed record shows.
 std::string payloadFor(int64_t counter) {
     return std::string(2000 + static_cast<size_t>(counter % 97),
                        static_cast<char>('a' + counter % 26));
@@ -34,11 +35,11 @@ std::string payloadFor(int64_t counter) {
     Profile::reset();
     ProfileGame& game = Profile::Game();
     game.InitGameData("");
-    int64_t counter = game.record().value("counter", int64_t{0});
+    int64_t counter = game.GetCurGuide();
     for (int i = 0; i < 2000000; ++i) {
         ++counter;
-        game.record()["counter"] = counter;
-        game.record()["payload"] = payloadFor(counter);
+        game.farm().profile.guide.set(counter);
+        game.farm().profile.headUrl.set(payloadFor(counter));
         game.UpdateWarehouseList(Enum::Warehouse::Fruit, 80001, 1);
         if (i == 50) {
             char ready = 1;
@@ -75,9 +76,9 @@ TEST(ProfileKill, KilledDuringSavesLeavesALoadableRecord) {
         EXPECT_TRUE(prefs.backupPath().empty()) << "the store was damaged";
         json record = json::parse(prefs.getString(ProfileGame::kGameDataKey), nullptr, false);
         ASSERT_TRUE(record.is_object()) << "round with delay " << delayMs;
-        const int64_t counter = record.value("counter", int64_t{0});
+        const int64_t counter = record.value("guide", int64_t{0});
         EXPECT_GT(counter, lastCounter + 50);
-        EXPECT_EQ(record.value("payload", std::string()), payloadFor(counter));
+        EXPECT_EQ(record.value("headUrl", std::string()), payloadFor(counter));
         // The fruit count moves with the counter: one more per save, from the same record.
         EXPECT_EQ(record["warehouseList"][0][0]["num"], counter);
         lastCounter = counter;

@@ -67,7 +67,7 @@ TEST_F(RecordSaveTextTest, EveryRuleThatChangesTheRecordIsStoredWholeThenAndLate
         {"a quest's count", [](ProfileGame& g) { g.ChangeQuestData(ProfileGame::kQuestSow); }},
         {"the default avatar filled in, saved with the next change",
          [](ProfileGame& g) {
-             g.lazyField("headUrl") = "";
+             g.farm().profile.headUrl.set("");
              g.settle();
              g.GetHeadUrl();
              g.UpdateGameData();
@@ -117,12 +117,12 @@ TEST_F(RecordSaveTextTest, AFieldChangedThroughAReferenceAfterASaveIsStoredByThe
 TEST_F(RecordSaveTextTest, AChangeBehindTheKeptTextsIsReported) {
     // A reference kept past settle() is the one way to change a field unseen; the play
     // scripts' check names the field.
-    json& coins = game().lazyField("goldCoinNum");
+    json& unlocked = game().lazyField("unlockPlaceTab");
     game().settle();
     EXPECT_EQ(game().staleField(), std::nullopt);
-    coins = 12345;
-    EXPECT_EQ(game().staleField(), "goldCoinNum");
-    game().lazyField("goldCoinNum");  // seen again: its text is made at the next save
+    unlocked = json::array({1});
+    EXPECT_EQ(game().staleField(), "unlockPlaceTab");
+    game().lazyField("unlockPlaceTab");  // seen again: its text is made at the next save
     EXPECT_EQ(game().staleField(), std::nullopt);
 }
 

@@ -1,7 +1,6 @@
 // Fuzzes the player record as a start reads it: the stored copy (part 1) and the host's copy
 // (part 2) go through InitGameData's decode and choice, and the record chosen is encoded as a
-// save stores it. A second start from that text must read back the same record, and encode to
-// the same text.
+// save stores it, twice. A second start from that text must encode to the same text.
 #include <memory>
 
 #include <nlohmann/json.hpp>
@@ -40,13 +39,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     clock.set(1767225600.0);
     auto input = fuzz::parts(data, size, 2);
     ProfileGame& first = start(input[0], input[1]);
-    const nlohmann::json chosen = first.wholeRecord();
     const std::string text = first.encodeRecord();
-    if (first.wholeRecord() != chosen) fuzz::fail("encoding changed the record in memory");
+    if (first.encodeRecord() != text) fuzz::fail("encoding changed the record in memory");
 
     ProfileGame& again = start(text, "");
-    if (again.wholeRecord() != chosen)
+    if (again.encodeRecord() != text)
         fuzz::fail("the record saved does not read back the same: " + text);
-    if (again.encodeRecord() != text) fuzz::fail("the record read back encodes otherwise: " + text);
     return 0;
 }

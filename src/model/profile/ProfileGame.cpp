@@ -20,28 +20,6 @@
 namespace acre {
 using nlohmann::json;
 
-namespace {
-
-const json& freshFields() {
-    static const json fields = {
-        {"dutyID", 0},
-        {"goldCoinNum", 50},
-        {"guide", 0},
-        {"redEnvelopes", 0},
-        {"saveTime", 0},
-        {"unlockPlaceTab", json::array()},
-        {"placeDataList", json::array()},
-        {"usePlantAdNumTab",
-         json::array({ProfileGame::freshAdCounter(), ProfileGame::freshAdCounter(),
-                      ProfileGame::freshAdCounter()})},
-        {"rotateTurntableCountData", {{"count", 5}, {"useTime", 0}}},
-        {"questData", ProfileGame::freshQuestData()},
-    };
-    return fields;
-}
-
-}  // namespace
-
 ProfileGame::ProfileGame() {
     replaceRecord(freshRecord());
 }
@@ -88,8 +66,7 @@ json ProfileGame::freshAdCounter() {
 
 json ProfileGame::freshRecord(std::optional<std::string> headUrl,
                               std::optional<std::string> nickName) {
-    json record = freshFields();
-    record[kWarehouseField] = WarehouseRecord::fresh().toJson();
+    json record = FarmRecord::fresh();
     if (headUrl && !headUrl->empty()) record["headUrl"] = *headUrl;
     if (nickName && !nickName->empty()) record["nickName"] = *nickName;
     boundProfileTexts(record, "host profile");
@@ -97,11 +74,11 @@ json ProfileGame::freshRecord(std::optional<std::string> headUrl,
 }
 
 json& ProfileGame::lazyField(const std::string& name) {
-    if (name == kWarehouseField)
-        throw std::logic_error("the warehouse is reached through its operations, not lazyField");
+    if (FarmRecord::typed(name))
+        throw std::logic_error("the typed field " + name + " is in farm(), not lazyField");
     if (!touched(name)) touched_.push_back(name);
     auto it = record_.find(name);
-    if (it == record_.end()) it = record_.emplace(name, freshFields().value(name, json())).first;
+    if (it == record_.end()) it = record_.emplace(name, freshFieldValue(name)).first;
     return *it;
 }
 
@@ -110,41 +87,22 @@ bool ProfileGame::touched(const std::string& field) const {
 }
 
 void ProfileGame::replaceRecord(json record) {
-    if (auto it = record.find(kWarehouseField); it != record.end()) {
-        warehouse_.emplace(*it);
-        record.erase(it);
-    } else {
-        warehouse_.reset();
-    }
-    record_ = std::move(record);
+    record_ = farm_.load(std::move(record));
     allTouched_ = true;
 }
 
 WarehouseRecord& ProfileGame::warehouse() {
-    if (!warehouse_) warehouse_ = WarehouseRecord::fresh();
-    return *warehouse_;
+    if (!farm_.warehouse) farm_.warehouse = WarehouseRecord::fresh();
+    return *farm_.warehouse;
 }
 
 void ProfileGame::joinRecordText(const std::vector<FieldText>& fields, std::string& out) const {
-    if (record_.contains(kWarehouseField))
-        throw std::logic_error("the warehouse was put into record(); use its operations");
+    for (const FieldText& field : fields)
+        if (FarmRecord::typed(field.key))
+            throw std::logic_error("the typed field " + field.key +
+                                   " was put into record(); use farm()");
     out = '{';
-    bool warehouseDone = !warehouse_;
-    const auto putWarehouse = [&] {
-        if (out.size() > 1) out += ',';
-        out += '"';
-        out += kWarehouseField;
-        out += "\":";
-        warehouse_->appendText(out);
-        warehouseDone = true;
-    };
-    for (const FieldText& field : fields) {
-        // In the record's order of keys, as the other fields are.
-        if (!warehouseDone && field.key > kWarehouseField) putWarehouse();
-        if (out.size() > 1) out += ',';
-        out += field.text;
-    }
-    if (!warehouseDone) putWarehouse();
+    farm_.appendMembers(fields, out);
     out += '}';
 }
 
@@ -187,12 +145,6 @@ std::optional<std::string> ProfileGame::staleField() const {
     }
     if (i < fieldTexts_.size()) return fieldTexts_[i].key;
     return std::nullopt;
-}
-
-json ProfileGame::wholeRecord() const {
-    json whole = record_;
-    if (warehouse_) whole[kWarehouseField] = warehouse_->toJson();
-    return whole;
 }
 
 std::string ProfileGame::encodeRecord() const {
@@ -274,7 +226,8 @@ void ProfileGame::InitGameData(const std::string& hostText) {
 }
 
 void ProfileGame::followLoadedStamp() {
-    const double stamp = readNumber(record_, "saveTime");
+    const double* loaded = farm_.profile.saveTime.find();
+    const double stamp = loaded ? *loaded : 0;
     const double clock = now();
     if (stamp <= clock + kStampLead) {
         // The record was saved with a clock that was ahead (since set back): saves go on after
@@ -330,7 +283,7 @@ void ProfileGame::UpdateGameData(bool force) {
     // be older.
     const double saveTime = std::max(now(), std::nextafter(lastSave_, HUGE_VAL));
     lastSave_ = saveTime;
-    lazyField("saveTime") = saveTime;
+    farm_.profile.saveTime.set(saveTime);
     updateFieldTexts();
     joinRecordText(fieldTexts_, saveText_);
     if (saveText_.size() > kRecordLimits.maxBytes) {
@@ -378,21 +331,21 @@ void ProfileGame::retryFailedSave() {
 }
 
 int64_t ProfileGame::GetGoldCoinNum() {
-    return readInt(lazyField("goldCoinNum"));
+    return farm_.balances.coins.get();
 }
 
 void ProfileGame::UpdateGoldCoinNum(int64_t change) {
-    lazyField("goldCoinNum") = addCount(GetGoldCoinNum(), change);
+    farm_.balances.coins.set(addCount(GetGoldCoinNum(), change));
     announce(SignalGamePlay::get().RefreshGoldCoinNum);
     UpdateGameData(true);
 }
 
 int64_t ProfileGame::GetRedEnvelopesNum() {
-    return readInt(lazyField("redEnvelopes"));
+    return farm_.balances.redEnvelopes.get();
 }
 
 void ProfileGame::addToRedEnvelopes(int64_t change) {
-    lazyField("redEnvelopes") = addCount(GetRedEnvelopesNum(), change);
+    farm_.balances.redEnvelopes.set(addCount(GetRedEnvelopesNum(), change));
     announce(SignalGamePlay::get().RefreshRedEnvelopesNum);
 }
 
@@ -420,24 +373,24 @@ void ProfileGame::UpdateWarehouseList(Enum::Warehouse section, int64_t id, int64
 }
 
 bool ProfileGame::IsHaveGuide() {
-    const int64_t guide = readInt(lazyField("guide"));
+    const int64_t guide = farm_.profile.guide.get();
     return guide >= 0 && guide <= 2;
 }
 
 int64_t ProfileGame::GetCurGuide() {
-    return readInt(record_, "guide");
+    const int64_t* guide = farm_.profile.guide.find();
+    return guide ? *guide : 0;
 }
 
 void ProfileGame::UpdateCurGuide() {
-    lazyField("guide") = addCount(GetCurGuide(), 1);
+    farm_.profile.guide.set(addCount(GetCurGuide(), 1));
     UpdateGameData();
 }
 
 std::string ProfileGame::GetHeadUrl() {
-    json& head = lazyField("headUrl");
-    if (!head.is_string() || head.get_ref<const std::string&>().empty())
-        head = configString("DefaultHeadUrl");
-    return head.get<std::string>();
+    Field<std::string>& head = farm_.profile.headUrl;
+    if (head.get().empty()) head.set(configString("DefaultHeadUrl"));
+    return head.get();
 }
 
 void ProfileGame::httpGet(const std::string& url,

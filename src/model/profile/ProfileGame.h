@@ -28,7 +28,7 @@
 #include "model/Enum.h"
 #include "model/profile/PartSignal.h"
 #include "model/profile/ProfileBase.h"
-#include "model/record/WarehouseRecord.h"
+#include "model/record/FarmRecord.h"
 #include "platform/JsonLimits.h"
 
 namespace acre {
@@ -119,8 +119,9 @@ class ProfileGame final : public ProfileBase {
     bool saveFailing() const { return saveFailing_; }
     // The record as it would be stored: integer-keyed maps as arrays, empty maps as "{}".
     std::string encodeRecord() const;
-    // The whole record, the warehouse too, as JSON in its in-memory form (for comparisons).
-    nlohmann::json wholeRecord() const;
+    // The typed record, for the rules and for tests that set a state up: every change through
+    // its sections keeps the stored text right.
+    FarmRecord& farm() { return farm_; }
 
     // ---- One change of the record (ProfileGameChange.cpp) -----------------------------------
     // Makes the operations run while it is open one change of the record, for the player's
@@ -144,7 +145,7 @@ class ProfileGame final : public ProfileBase {
         bool outer_;
         bool committed_ = false;
         nlohmann::json before_;
-        std::optional<WarehouseRecord> warehouseBefore_;
+        FarmRecord farmBefore_;
     };
 
     // ---- Balances --------------------------------------------------------------------------
@@ -343,12 +344,9 @@ class ProfileGame final : public ProfileBase {
     static bool CheckTwoTimeIsInDay(double a, double b);
 
     // ---- Record access for the rules of plots, counters, quests and orders -----------------
-    // The record's field of the warehouse, which is not in record(): it is typed and keeps
-    // its items' texts (WarehouseRecord).
-    static constexpr const char* kWarehouseField = "warehouseList";
     // A save reuses the stored text of every field not reached for change since the last
-    // settle(): the record is changed only through lazyField() (one field) and record()
-    // (every field but the warehouse), and no reference into it is kept past settle().
+    // settle(): the fields not yet typed (farm()) are changed only through lazyField() (one
+    // field) and record() (all of them), and no reference into them is kept past settle().
     nlohmann::json& record() {
         allTouched_ = true;
         return record_;
@@ -362,9 +360,8 @@ class ProfileGame final : public ProfileBase {
     // and tests check with it that nothing changed the record behind lazyField()'s back.
     std::optional<std::string> staleField() const;
     // The field `name`, first given its fresh value when absent. Fields with a fresh value:
-    // dutyID, goldCoinNum, guide, redEnvelopes, saveTime, unlockPlaceTab, placeDataList,
-    // usePlantAdNumTab, rotateTurntableCountData, questData. The warehouse is no such field
-    // (std::logic_error): it is reached through its operations.
+    // unlockPlaceTab, placeDataList, usePlantAdNumTab, rotateTurntableCountData, questData. A
+    // typed field (FarmRecord::typed) is no such field (std::logic_error): it is in farm().
     nlohmann::json& lazyField(const std::string& name);
     // A fresh ad counter ({"count": 0, "useTime": 0}).
     static nlohmann::json freshAdCounter();
@@ -411,28 +408,24 @@ class ProfileGame final : public ProfileBase {
     // RefreshQuest, then a throttled save.
     void finishQuestChange(int64_t questId);
 
-    // Replaces the whole record (loaded, made new or put back): every field's text is made
-    // again, and the warehouse field is taken out into warehouse_.
+    // Replaces the whole record (loaded, made new or put back): the typed fields go into
+    // farm_, and the text of every other field is made again.
     void replaceRecord(nlohmann::json record);
     // The warehouse, first the fresh stock when the record had none.
     WarehouseRecord& warehouse();
-    struct FieldText;
-    // The stored text of a record whose fields (but the warehouse) have the texts `fields`,
-    // in their order, into `out`.
+    using FieldText = FarmRecord::Member;
+    // The stored text of a record whose untyped fields have the texts `fields`, in their
+    // order, into `out`.
     void joinRecordText(const std::vector<FieldText>& fields, std::string& out) const;
     bool touched(const std::string& field) const;
     // Makes the kept text of each field reached since settle() (all when the record's fields
     // changed) again.
     void updateFieldTexts();
 
-    nlohmann::json record_;                     // every field but the warehouse
-    std::optional<WarehouseRecord> warehouse_;  // nullopt when the record has none
+    nlohmann::json record_;  // the fields not typed in farm_
+    FarmRecord farm_;
     // The stored text of each field of record_, in its order, as the last save or settle()
     // made it; the save joins them.
-    struct FieldText {
-        std::string key;
-        std::string text;
-    };
     std::vector<FieldText> fieldTexts_;
     std::vector<std::string> touched_;  // fields reached since the last settle(), once each
     bool allTouched_ = true;

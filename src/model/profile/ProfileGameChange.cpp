@@ -11,7 +11,7 @@ using nlohmann::json;
 ProfileGame::Change::Change(ProfileGame& game) : game_(game), outer_(!game.pending_) {
     if (!outer_) return;
     before_ = game_.record_;
-    warehouseBefore_ = game_.warehouse_;
+    farmBefore_ = game_.farm_;
     // Assigned, not emplaced: clang decides that Pending cannot be made from nothing while
     // ProfileGame, which holds the optional, is still being defined.
     game_.pending_ = Pending{};
@@ -19,8 +19,9 @@ ProfileGame::Change::Change(ProfileGame& game) : game_(game), outer_(!game.pendi
 
 ProfileGame::Change::~Change() {
     if (!outer_ || committed_) return;
-    game_.replaceRecord(std::move(before_));
-    game_.warehouse_ = std::move(warehouseBefore_);
+    game_.record_ = std::move(before_);
+    game_.allTouched_ = true;
+    game_.farm_ = std::move(farmBefore_);
     game_.pending_.reset();
 }
 

@@ -36,7 +36,7 @@ std::optional<std::vector<int64_t>> splitNumbers(const std::string& text) {
 }  // namespace
 
 int64_t ProfileGame::GetDutyID() {
-    const int64_t current = readInt(lazyField("dutyID"));
+    const int64_t current = farm_.orders.dutyId.get();
     if (current != 0) return current;
     const std::vector<int64_t>& keys = duties().getKeyList();
     if (keys.empty()) {
@@ -49,7 +49,7 @@ int64_t ProfileGame::GetDutyID() {
 }
 
 void ProfileGame::UpdateDutyID(int64_t dutyId) {
-    lazyField("dutyID") = dutyId;
+    farm_.orders.dutyId.set(dutyId);
     announce(SignalGamePlay::get().RefreshDuty);
     UpdateGameData(true);
 }

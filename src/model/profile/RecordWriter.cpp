@@ -178,8 +178,7 @@ class Writer {
 void writeValue(Writer& out, const json& value, Shape shape);
 
 // "key":value, after `comma` (0 for none), as a member of an object of `shape`.
-void writeMember(Writer& out, const std::string& key, const json& member, Shape object,
-                 char comma) {
+void writeMember(Writer& out, std::string_view key, const json& member, Shape object, char comma) {
     out.text(key, comma, ':');
     writeValue(out, member, memberShape(object, key));
 }
@@ -236,7 +235,7 @@ void writeRecord(const json& record, std::string& out) {
     writeValue(writer, record, Shape::Record);
 }
 
-void writeRecordField(const std::string& key, const json& value, std::string& out) {
+void writeRecordField(std::string_view key, const json& value, std::string& out) {
     Writer writer(out, 64);
     writeMember(writer, key, value, Shape::Record, 0);
 }

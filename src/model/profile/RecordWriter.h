@@ -10,6 +10,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 #include <string>
+#include <string_view>
 
 namespace acre {
 
@@ -18,7 +19,7 @@ namespace acre {
 void writeRecord(const nlohmann::json& record, std::string& out);
 // The same for one field of the record: its part of the record's text, "key":value, without
 // the comma between fields.
-void writeRecordField(const std::string& key, const nlohmann::json& value, std::string& out);
+void writeRecordField(std::string_view key, const nlohmann::json& value, std::string& out);
 // The same for a value inside a field that holds no integer-keyed map (a warehouse item).
 void writeRecordValue(const nlohmann::json& value, std::string& out);
 

@@ -92,7 +92,7 @@ struct RestartCase {
 class GuideRestart : public GuideLayerTest, public ::testing::WithParamInterface<RestartCase> {};
 
 TEST_P(GuideRestart, OpensAtTheSavedStepWithItsBubble) {
-    game().record()["guide"] = GetParam().step;
+    game().farm().profile.guide.set(GetParam().step);
     game().UpdateGameData();  // what the main screen loads at its start
     GuideLayer* layer = openLayer();
     ASSERT_NE(layer, nullptr);

@@ -37,7 +37,7 @@ class FarmFixture : public ScreenFixture {
 
     // Stores the tutorial step, so that the main screen's start reads it.
     void setGuide(int64_t step) {
-        game().record()["guide"] = step;
+        game().farm().profile.guide.set(step);
         game().UpdateGameData();
     }
     MainGame& main() { return static_cast<MainGame&>(mainScreen()); }

@@ -25,7 +25,7 @@ class QuestPanelTest : public ScreenFixture {
     // A player past the tutorial (its mask would cover the panel). The main screen loads the
     // record at its start: quests are set after that.
     QuestPanelTest() {
-        game().record()["guide"] = 3;
+        game().farm().profile.guide.set(3);
         game().UpdateGameData();
         main = &mainScreen();
     }
