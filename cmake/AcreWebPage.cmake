@@ -24,7 +24,7 @@ set(web_dir ${PROJECT_SOURCE_DIR}/web)
 target_link_options(acre PRIVATE
   -sFETCH=1 -sFORCE_FILESYSTEM=1 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
   -sENVIRONMENT=web -sMIN_WEBGL_VERSION=1
-  "-sEXPORTED_FUNCTIONS=_main,_malloc,_free,_acre_host_answer,_acre_run_script,_acre_back,_acre_context_restored,_acre_page_resized"
+  "-sEXPORTED_FUNCTIONS=_main,_malloc,_free,_acre_host_answer,_acre_run_script,_acre_back,_acre_context_restored,_acre_page_resized,_acre_recording"
   "-sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString"
   # A self-built SDL needs these from emscripten's library (audio resumes on the first tap);
   # named in a file, as their "$" would not pass the shell unharmed.

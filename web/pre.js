@@ -85,3 +85,25 @@ window.acre = {
     return new Promise(function (resolve) { Module.acreStorage.save(resolve); });
   },
 };
+
+// A tester's session recorded (?record): the bar below the game shows, before main() measures
+// the frame it leaves free, and its button downloads the session so far as a play script
+// (docs/play-script.md). The recording goes on after each download.
+if (new URLSearchParams(location.search).has("record")) {
+  const bar = document.getElementById("acre-record");
+  bar.hidden = false;
+  document.documentElement.style.setProperty("--acre-bar", bar.getBoundingClientRect().height + "px");
+  bar.querySelector("button").addEventListener("click", function () {
+    if (!Module.calledRun) return;
+    const out = Module._acre_recording();
+    const text = UTF8ToString(out);
+    Module._free(out);
+    const link = document.createElement("a");
+    link.href = URL.createObjectURL(new Blob([text], { type: "text/plain" }));
+    link.download = "acre-session.play";
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(function () { URL.revokeObjectURL(link.href); }, 60000);
+  });
+}

@@ -93,9 +93,12 @@ void Application::initServices() {
         const uint64_t seed =
             options_.seed ? *options_.seed : uint64_t(Service<Random>::get().uniform(1, 1 << 30));
         Service<Random>::get().seed(seed);
-        recorder_ =
-            std::make_unique<SessionRecorder>(options_.record, Service<Clock>::get().now(), seed,
-                                              options_.frameWidth, options_.frameHeight);
+        // The replay needs the same frame (the design's shape) and the same host.
+        const std::string args =
+            fmt::format("--frame {}x{}{}", options_.frameWidth, options_.frameHeight,
+                        options_.hostSim ? " --host-sim" : "");
+        recorder_ = std::make_unique<SessionRecorder>(options_.record, Service<Clock>::get().now(),
+                                                      seed, args);
     }
 
     UIPackage::setResolver([](const std::string& relative) -> std::optional<std::filesystem::path> {
@@ -304,6 +307,10 @@ void Application::startGame(std::function<void()> hideLoading) {
                       DesignSize{static_cast<int>(renderer_->designSize().w),
                                  static_cast<int>(renderer_->designSize().h)},
                       std::move(shown));
+}
+
+std::string Application::recording() const {
+    return recorder_ ? recorder_->script(Profile::Game().encodeRecord()) : std::string();
 }
 
 int Application::run() {

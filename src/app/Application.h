@@ -42,6 +42,9 @@ class Application {
     GRoot& root() { return *root_; }
     Launcher* launcher() { return launcher_.get(); }
     const AppOptions& options() const { return options_; }
+    // The recorded session so far as a play script, the record's checks at its end; empty
+    // without --record (the page downloads it).
+    std::string recording() const;
 
     // The folders searched for resources, first hit wins: the generated resources of the
     // build (compiled tables) and the shipped res/ folder; ACRE_RES_DIR overrides the latter.

@@ -21,23 +21,31 @@ constexpr const char* kCheckedFields[] = {
 }  // namespace
 
 SessionRecorder::SessionRecorder(const std::string& path, double startClock, uint64_t seed,
-                                 int frameWidth, int frameHeight)
+                                 const std::string& args)
     : out_(path, std::ios::trunc), path_(path), last_(startClock) {
     if (!out_) {
         Log::error("record: cannot write {}; the session is not recorded", path);
         return;
     }
-    out_ << fmt::format("# args: --clock {:.3f} --seed {} --frame {}x{}\n", startClock, seed,
-                        frameWidth, frameHeight)
-         << "# Recorded with acre --record: a session played by hand, replayed with --script.\n";
+    put(fmt::format("# args: --clock {:.3f} --seed {} {}\n", startClock, seed, args));
+    put("# Recorded with acre --record: a session played by hand, replayed with --script.\n");
+}
+
+void SessionRecorder::put(const std::string& line) {
+    out_ << line;
     out_.flush();
+    lines_ += line;
+}
+
+std::string SessionRecorder::waitSince(double t) const {
+    // Whole frames, as the replay steps them.
+    const double waited = std::round((t - last_) * 60) / 60;
+    return waited > 0 ? fmt::format("wait {:.3f}\n", waited) : std::string();
 }
 
 void SessionRecorder::waitLine() {
     const double t = now();
-    // Whole frames, as the replay steps them.
-    const double waited = std::round((t - last_) * 60) / 60;
-    if (waited > 0) out_ << fmt::format("wait {:.3f}\n", waited);
+    put(waitSince(t));
     // The replay's tap or key runs one frame of its own.
     last_ = t + 1.0 / 60;
 }
@@ -53,8 +61,7 @@ void SessionRecorder::pointer(const PointerEvent& e) {
     } else if (e.type == PointerEvent::Type::Up && down_ && e.pointerId == downId_) {
         down_ = false;
         waitLine();
-        out_ << fmt::format("tapxy {:.1f} {:.1f}\n", downX_, downY_);
-        out_.flush();
+        put(fmt::format("tapxy {:.1f} {:.1f}\n", downX_, downY_));
     }
 }
 
@@ -66,26 +73,34 @@ void SessionRecorder::key(const KeyEvent& e) {
                                                             : nullptr;
     if (!name) return;
     waitLine();
-    out_ << "key " << name << "\n";
-    out_.flush();
+    put(fmt::format("key {}\n", name));
+}
+
+std::string SessionRecorder::checks(const std::string& recordJson) const {
+    const auto record = nlohmann::json::parse(recordJson, nullptr, false);
+    if (!record.is_object()) {
+        Log::error("record: the player record cannot be read; {} ends without its checks", path_);
+        return "# The player record could not be read: no checks.\n";
+    }
+    std::string out = "# The record as the session left it.\n";
+    for (const char* field : kCheckedFields) {
+        const nlohmann::json::json_pointer at(std::string("/") + field);
+        if (record.contains(at)) out += fmt::format("check {} {}\n", field, record.at(at).dump());
+    }
+    return out;
 }
 
 void SessionRecorder::finish(const std::string& recordJson) {
     if (!recording() || finished_) return;
     finished_ = true;
     waitLine();
-    const auto record = nlohmann::json::parse(recordJson, nullptr, false);
-    if (!record.is_object()) {
-        Log::error("record: the player record cannot be read; {} ends without its checks", path_);
-        return;
-    }
-    out_ << "# The record as the session left it.\n";
-    for (const char* field : kCheckedFields) {
-        const nlohmann::json::json_pointer at(std::string("/") + field);
-        if (record.contains(at)) out_ << "check " << field << " " << record.at(at).dump() << "\n";
-    }
-    out_.flush();
+    put(checks(recordJson));
     Log::info("record: the session is in {}", path_);
+}
+
+std::string SessionRecorder::script(const std::string& recordJson) const {
+    if (!recording()) return {};
+    return lines_ + waitSince(now()) + checks(recordJson);
 }
 
 }  // namespace acre

@@ -4,8 +4,10 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <set>
 #include <sstream>
+#include <vector>
 
 #include "platform/Clock.h"
 #include "platform/Log.h"
@@ -58,6 +60,43 @@ TEST(Random, SeededDrawsRepeatAndStayInRange) {
     }
     EXPECT_EQ(seen.size(), 9u);  // both ends of the closed range are drawn
     EXPECT_EQ(a.uniform(5, 5), 5);
+}
+
+// The numbers a seed draws are fixed, on every build: the desktop's and the browser's standard
+// libraries draw differently, so a session recorded in one would not replay in the other.
+// These are what the desktop drew when it used its library's distribution: every seeded play
+// script keeps its turns. The large range draws past a rejection; the full one takes the
+// engine's numbers as they are.
+struct FixedDraws {
+    uint64_t seed;
+    int64_t lo, hi;
+    std::vector<int64_t> draws;
+};
+TEST(Random, ASeedDrawsTheSameNumbersOnEveryBuild) {
+    constexpr int64_t kMin = std::numeric_limits<int64_t>::min();
+    constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
+    const FixedDraws cases[] = {
+        {1, 1, 100, {14, 14, 46, 3, 36}},
+        {6, 0, 9, {7, 5, 8, 8, 3}},
+        {42, -5, 5, {3, 2, 3, -4, 4}},
+        {7, 1, 1 << 30, {810015053, 1019304406, 126072625, 957684482, 151689186}},
+        {3,
+         kMin / 2,
+         kMax / 2 + kMax / 4,
+         {-618324378853239012, 1842318257138004658, 3888159543865647669, 261219926522904400,
+          3513239618978979181}},
+        {9,
+         kMin,
+         kMax,
+         {341617132996341335, -7248396180925682, 6907758336689333779, 6048280857580569091,
+          -4871043491653361575}},
+    };
+    for (const FixedDraws& c : cases) {
+        MtRandom r(c.seed);
+        std::vector<int64_t> drawn;
+        for (size_t i = 0; i < c.draws.size(); ++i) drawn.push_back(r.uniform(c.lo, c.hi));
+        EXPECT_EQ(drawn, c.draws) << "seed " << c.seed << ", [" << c.lo << ", " << c.hi << "]";
+    }
 }
 
 TEST(Random, EmptyRangeIsLoggedAndReturnsLow) {

@@ -574,6 +574,39 @@ const cases = [
       cpSync(join(built, "server"), join(root, "server"), { recursive: true });
     }
   }],
+  ["a session recorded in the page (?record) downloads as a play script the desktop replays", async (context) => {
+    const page = await open(context, "?record&clock=1767225600&seed=4");
+    const bar = await page.locator("#acre-record").boundingBox();
+    const canvas = await page.locator("canvas").boundingBox();
+    check(bar && canvas.y + canvas.height <= bar.y + 0.5, "the recorder's bar is missing or covers the game");
+    // The tutorial's sowing by touch, then Back (which the tutorial holds): a tap and a key.
+    await touch(page, "GuideLayer/handPoint", (b) => [b.x - b.w / 4, b.y - b.h / 2 - 4]);
+    await waitUntil(page, "the sowing", async () => Number(await value(page, "record guide")) >= 1);
+    await page.keyboard.press("Escape");
+    await page.waitForTimeout(200);
+    const button = await page.locator("#acre-record button").boundingBox();
+    const [download] = await Promise.all([page.waitForEvent("download"),
+      page.touchscreen.tap(button.x + button.width / 2, button.y + button.height / 2)]);
+    const script = readFileSync(await download.path(), "utf8");
+    const args = /^# args: (.*)\n/.exec(script);
+    check(args && / --seed 4 /.test(args[1]) && / --host-sim$/.test(args[1]),
+          "the script's first line: " + script.split("\n")[0]);
+    check(/^tapxy /m.test(script) && /^key back$/m.test(script) && /^check warehouseList /m.test(script),
+          "the script lacks its tap, its Back or its checks:\n" + script);
+    // The desktop replays it headless to the same record: the script's checks pass.
+    const work = mkdtempSync(join(tmpdir(), "acre-web-record-"));
+    try {
+      writeFileSync(join(work, "session.play"), script);
+      execFileSync(join(repo, "build/release/src/acre"),
+                   ["--headless", "--data-dir", join(work, "data"), ...args[1].split(" "),
+                    "--script", join(work, "session.play")], { stdio: ["ignore", "ignore", "pipe"] });
+    } catch (e) {
+      const failed = String(e.stderr || e.message).split("\n").filter((l) => /^line \d+: /.test(l));
+      check(false, `the desktop does not replay the page's session (${failed.join(" ")}):\n${script}`);
+    } finally {
+      rmSync(work, { recursive: true });
+    }
+  }],
   ["a scripted day with an embedding host keeps the heap in its budget", async (context) => {
     await embed(context);
     const page = await open(context, "?clock=1767225600&seed=6");

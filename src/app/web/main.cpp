@@ -1,9 +1,9 @@
 // The acre page: the same Application as the desktop's, set up for the browser. The page's
 // script (web/pre.js) has loaded the writable folder from the browser's storage before main()
 // runs. The page's size and notch, its own server and its host come from the page (and, for
-// tests, a start time and a seed: ?clock=T&seed=N); the frames from its animation frames. Entry
-// points for the page: acre_host_answer, acre_run_script, acre_back, acre_context_restored,
-// acre_page_resized.
+// tests, a start time and a seed: ?clock=T&seed=N; for a tester, ?record); the frames from its
+// animation frames. Entry points for the page: acre_host_answer, acre_run_script, acre_back,
+// acre_context_restored, acre_page_resized, acre_recording.
 #include <SDL.h>
 #include <emscripten.h>
 
@@ -58,15 +58,26 @@ EM_JS(double, acrePageNumber, (const char* name), {
     const value = new URLSearchParams(location.search).get(UTF8ToString(name));
     return value === null || value === "" ? NaN : Number(value);
 });
+// Whether the page's address names a parameter (?record).
+EM_JS(bool, acrePageHas, (const char* name), {
+    return new URLSearchParams(location.search).has(UTF8ToString(name));
+});
+// The height of the recorder's bar below the game (web/pre.js shows it with ?record), in CSS
+// pixels; 0 without it.
+EM_JS(double, acreRecorderBar, (), {
+    const bar = document.getElementById("acre-record");
+    return bar && !bar.hidden ? bar.getBoundingClientRect().height : 0;
+});
 // clang-format on
 
 // The game's frame in CSS pixels: the page's size above the home bar (the page puts it at the
-// top), narrowed to a portrait phone's shape on a wider screen (the page centres it).
+// top) and the recorder's bar, narrowed to a portrait phone's shape on a wider screen (the
+// page centres it).
 struct PageFrame {
     int width, height;
 };
 PageFrame pageFrame() {
-    const double height = acreInnerHeight() - acreSafeInset("bottom");
+    const double height = acreInnerHeight() - acreSafeInset("bottom") - acreRecorderBar();
     return {static_cast<int>(std::floor(std::min(acreInnerWidth(), height * 640 / 1136))),
             static_cast<int>(std::floor(height))};
 }
@@ -120,6 +131,12 @@ EMSCRIPTEN_KEEPALIVE void acre_page_resized() {
     if (w != frame.width || h != frame.height) SDL_SetWindowSize(window, frame.width, frame.height);
 }
 
+// The recorded session so far as a play script (?record; empty without it), malloc'ed: the
+// page frees it.
+EMSCRIPTEN_KEEPALIVE char* acre_recording() {
+    return copyOut(app ? app->recording() : std::string());
+}
+
 // The browser's own back, as the platform's back key.
 EMSCRIPTEN_KEEPALIVE void acre_back() {
     if (app) app->loop().dispatch(acre::KeyEvent{acre::KeyEvent::Key::Back});
@@ -148,6 +165,9 @@ int main() {
     if (const double clock = acrePageNumber("clock"); std::isfinite(clock)) options.clock = clock;
     if (const double seed = acrePageNumber("seed"); std::isfinite(seed))
         options.seed = static_cast<uint64_t>(seed);
+    // A tester's session recorded (?record): the page offers it as a download. The file
+    // itself stays in the page's memory.
+    if (acrePageHas("record")) options.record = "/tmp/acre-session.play";
     // Without a host app around the page, the simulated host stands in for it.
     const bool hostApp = acre::WebHostTransport::available();
     options.hostApp = hostApp;
