@@ -27,14 +27,14 @@ std::string makePicture(const std::filesystem::path& dir, const char* name, int 
     auto* px = static_cast<Uint8*>(s->pixels);
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
-            Uint8* p = px + y * s->pitch + x * 4;
+            Uint8* p = px + ptrdiff_t{y} * s->pitch + ptrdiff_t{x} * 4;
             p[0] = Uint8(x * 255 / w);
             p[1] = Uint8(y * 255 / h);
             p[2] = 160;
             p[3] = transparent ? Uint8(64 + (x + y) % 192) : 255;
         }
     }
-    const std::string path = (dir / name).string();
+    std::string path = (dir / name).string();
     IMG_SavePNG(s.get(), path.c_str());
     return path;
 }
@@ -68,7 +68,8 @@ void frameBenchmark(benchmark::State& state, bool finish, bool film = false) {
         canvas.beginFrame();
         canvas.drawImage(background, {0, 0, 640, 1136}, 1);
         for (int i = 0; i < 250; ++i) {
-            canvas.drawImage(sprite, {float(i % 8) * 78, float(i / 8) * 36, 80, 60}, 0.8f);
+            const int column = i % 8, row = i / 8;
+            canvas.drawImage(sprite, {float(column) * 78, float(row) * 36, 80, 60}, 0.8f);
         }
         for (int i = 0; i < 50; ++i)
             canvas.drawText(lines[size_t(i)], style, {20, float(i) * 22, 600, 22}, 1);

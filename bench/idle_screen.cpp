@@ -70,7 +70,7 @@ Idle measure(const std::vector<std::string>& argv, const std::vector<std::string
 }
 
 std::string copyOfRecord(const std::string& made) {
-    const std::string folder = bench::newDataFolder("acre-idle");
+    std::string folder = bench::newDataFolder("acre-idle");
     if (!folder.empty() && !made.empty())
         std::filesystem::copy(made, folder, std::filesystem::copy_options::recursive);
     return folder;
@@ -91,7 +91,7 @@ void BM_IdleMainScreen(benchmark::State& state) {
         record = bench::newDataFolder("acre-record");
         const bench::ChildRun made =
             bench::runChild({ACRE_EXE, "--headless", "--data-dir", record, "--script",
-                             ACRE_SOURCE_DIR "/bench/countdown.play"},
+                             std::string(ACRE_SOURCE_DIR) + "/bench/countdown.play"},
                             {"SDL_AUDIODRIVER=dummy"});
         if (!made.ok) {
             state.SkipWithError("countdown.play failed");

@@ -26,7 +26,7 @@ namespace acre {
 namespace {
 
 constexpr int kMessages = 1000000;
-constexpr size_t kRead = 64 * 1024;
+constexpr size_t kRead = size_t{64} * 1024;
 
 void putBig32(std::vector<uint8_t>& out, uint32_t v) {
     for (int shift = 24; shift >= 0; shift -= 8) out.push_back(uint8_t(v >> shift));
@@ -55,7 +55,8 @@ int64_t plainLoop(std::vector<uint8_t>& stream) {
     int64_t sum = 0;
     for (size_t at = 0; at + 4 <= stream.size();) {
         const uint32_t length = getBig32(stream.data() + at);
-        for (int k = 0; k < 8; ++k) sum += int32_t(getBig32(stream.data() + at + 6 + 4 * k));
+        for (int k = 0; k < 8; ++k)
+            sum += int32_t(getBig32(stream.data() + at + 6 + size_t{4} * k));
         at += length;
     }
     return sum;
@@ -71,8 +72,8 @@ void BM_MessagesInMemory(benchmark::State& state) {
     NMBaseMessage out, in;
     out.setMessageType(2);
     std::vector<uint8_t> stream, copy, plain;
-    stream.reserve(kMessages * 38);
-    plain.reserve(kMessages * 38);
+    stream.reserve(size_t{kMessages} * 38);
+    plain.reserve(size_t{kMessages} * 38);
     double pipeline = 0, floor = 0, reference = 0;
     int64_t sum = 0, plainSum = 0;
     for (auto _ : state) {

@@ -10,6 +10,7 @@
 #include <SDL_ttf.h>
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -45,10 +46,11 @@ std::vector<Thing> sceneOf(int objects) {
     std::vector<Thing> things;
     for (int i = 0; i < objects; ++i) {
         const int cell = i % (kColumns * kRows), layer = i / (kColumns * kRows);
+        const int column = cell % kColumns, row = cell / kColumns;
         Thing t;
         if (i % 3 == 0) t.text = "金币 " + std::to_string(i);
-        t.x = float(cell % kColumns) * kCellW + float(layer) * 3;
-        t.y = float(cell / kColumns) * kCellH + float(layer) * 2;
+        t.x = float(column) * kCellW + float(layer) * 3;
+        t.y = float(row) * kCellH + float(layer) * 2;
         things.push_back(std::move(t));
     }
     return things;
@@ -79,7 +81,7 @@ class BareScene {
         SurfacePtr coin(file ? IMG_LoadSizedSVG_RW(file, int(kPictureW), int(kPictureH)) : nullptr);
         if (file) SDL_RWclose(file);
         if (coin) picture_.reset(SDL_CreateTextureFromSurface(sdl, coin.get()));
-        SDL_SetTextureAlphaMod(picture_.get(), Uint8(kPictureAlpha * 255 + 0.5f));
+        SDL_SetTextureAlphaMod(picture_.get(), Uint8(std::lround(kPictureAlpha * 255)));
         for (const Thing& t : things) {
             Draw d{picture_.get(), {t.x, t.y, kPictureW, kPictureH}};
             if (!t.text.empty()) {

@@ -55,15 +55,17 @@ void buildScene(GRoot& root) {
     const std::string coin = UIPackage::getItemByURL("ui://Sample/coin")->file;
     while (GObject::liveCount() < 300) {
         const int i = static_cast<int>(GObject::liveCount());
+        const int column = i % 8, row = i / 8;
+        const float x = static_cast<float>(column) * 80, y = static_cast<float>(row) * 30;
         if (i % 3 == 0) {
             auto& t = field.addChild<GTextField>();
             t.setText("金币 " + std::to_string(i));
-            t.setPosition(static_cast<float>(i % 8) * 80, static_cast<float>(i / 8) * 30);
+            t.setPosition(x, y);
             t.setSize(80, 30);
         } else {
             auto& p = field.addChild<GImage>();
             p.setImage(coin);
-            p.setPosition(static_cast<float>(i % 8) * 80, static_cast<float>(i / 8) * 30);
+            p.setPosition(x, y);
             p.setSize(80, 60);
             p.setAlpha(0.8f);
         }

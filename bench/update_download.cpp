@@ -61,11 +61,11 @@ int freePort() {
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
     socklen_t len = sizeof addr;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-    close(fd);
-    return ntohs(addr.sin_port);
+    const bool bound = fd >= 0 && bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 &&
+                       getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) == 0;
+    if (fd >= 0) close(fd);
+    return bound ? ntohs(addr.sin_port) : -1;
 }
 
 bool accepts(int port) {
@@ -93,6 +93,7 @@ struct UpdateServer {
         work = mkdtemp(pattern.data());
         makeTree();
         port = freePort();
+        if (port < 0) throw std::runtime_error("no free local port");
         PublishOptions options;
         options.tree = (work / "tree").string();
         options.version = kVersion;
@@ -203,7 +204,7 @@ double launcherSeconds(const UpdateServer& server, int& checkedFiles) {
                        std::move(call));
     };
     hooks.alert = [](const std::string& m, const std::string&, const std::vector<std::string>&,
-                     std::function<void(int)>) { throw std::runtime_error("alert: " + m); };
+                     const std::function<void(int)>&) { throw std::runtime_error("alert: " + m); };
     hooks.showStatus = [](const std::string&) {};
     hooks.setProgress = [](double) {};
     hooks.reportEvent = [&](const std::string& code) { ended = ended || code == "10005"; };

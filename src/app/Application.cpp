@@ -267,7 +267,7 @@ void Application::startGame(std::function<void()> hideLoading) {
         if (url.rfind("res://", 0) == 0) {
             const std::string path = Service<FileSystem>::get().fullPathForFilename(url.substr(6));
             auto body = path.empty() ? std::nullopt : Service<FileSystem>::get().getContents(path);
-            Service<Scheduler>::get().nextFrame({}, [done, body] {
+            Service<Scheduler>::get().nextFrame({}, [done = std::move(done), body] {
                 if (body)
                     done(200, *body);
                 else
@@ -277,9 +277,10 @@ void Application::startGame(std::function<void()> hideLoading) {
         }
         HttpRequest request;
         request.url = url;
-        Service<HttpClient>::get().send(request, [done](const HttpResponse& response) {
-            done(static_cast<int>(response.status), response.body.value_or(""));
-        });
+        Service<HttpClient>::get().send(
+            request, [done = std::move(done)](const HttpResponse& response) {
+                done(static_cast<int>(response.status), response.body.value_or(""));
+            });
     });
     // The main screen hides the loading view in the frame it is first shown; the view fades
     // out, and the frame it has gone in is the first to show the main screen whole: with

@@ -84,7 +84,7 @@ void Launcher::start() {
     };
     hooks.reportError = [](const std::string& error) { CrashReporter::report(error); };
     hooks.exitProcess = [] { std::exit(0); };
-    hooks = hooks.completed();
+    hooks = std::move(hooks).completed();
     exitProcess_ = hooks.exitProcess;
 
     ResourceUpdaterSettings settings;
@@ -157,7 +157,7 @@ void Launcher::showStatus(const std::string& text) {
 void Launcher::setProgress(double percent) {
     if (auto* bar = dynamic_cast<GProgressBar*>(bar_.get())) {
         bar->setVisible(true);
-        bar->setValue(percent);
+        bar->setValue(static_cast<float>(percent));
     }
 }
 

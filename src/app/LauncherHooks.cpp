@@ -1,5 +1,7 @@
 #include "app/LauncherHooks.h"
 
+#include <utility>
+
 #include "platform/Log.h"
 
 namespace acre {
@@ -16,8 +18,8 @@ void fill(std::function<R(Args...)>& hook, const char* name) {
 
 }  // namespace
 
-LauncherHooks LauncherHooks::completed() const {
-    LauncherHooks h = *this;
+LauncherHooks LauncherHooks::completed() && {
+    LauncherHooks h = std::move(*this);
     fill(h.schedule, "schedule");
     fill(h.alert, "alert");
     if (!h.appIdentity) h.appIdentity = [] { return std::optional<AppIdentity>(); };

@@ -39,9 +39,9 @@ struct LauncherHooks {
     // The crash reporter's error report (failed decodes of configuration and manifest).
     std::function<void(const std::string& error)> reportError;
 
-    // These hooks with every one left empty replaced by one that logs that it is not wired
-    // (appIdentity then reports no native utility extension).
-    LauncherHooks completed() const;
+    // These hooks, moved out, with every one left empty replaced by one that logs that it is
+    // not wired (appIdentity then reports no native utility extension).
+    LauncherHooks completed() &&;
 };
 
 }  // namespace acre

@@ -20,7 +20,7 @@ std::shared_ptr<RemoteConfig> RemoteConfig::create(LauncherHooks hooks, std::str
 
 RemoteConfig::RemoteConfig(LauncherHooks hooks, std::string localVersion,
                            std::function<void()> checkResources)
-    : hooks_(hooks.completed()),
+    : hooks_(std::move(hooks).completed()),
       localVersion_(std::move(localVersion)),
       checkResources_(std::move(checkResources)) {}
 

@@ -75,7 +75,9 @@ std::shared_ptr<ResourceUpdater> ResourceUpdater::create(ResourceUpdaterSettings
 }
 
 ResourceUpdater::ResourceUpdater(ResourceUpdaterSettings settings, LauncherHooks hooks)
-    : settings_(std::move(settings)), hooks_(hooks.completed()), parallelTasks_(kMainParallel) {}
+    : settings_(std::move(settings)),
+      hooks_(std::move(hooks).completed()),
+      parallelTasks_(kMainParallel) {}
 
 std::string ResourceUpdater::formatSize(int64_t bytes) {
     if (bytes > 1048576) return fmt::format("{:.2f}M", static_cast<double>(bytes) / 1048576);

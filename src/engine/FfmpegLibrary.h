@@ -48,6 +48,7 @@ namespace acre {
     X(swresample, swr_free)
 
 struct FfmpegLibrary {
+// NOLINTNEXTLINE(bugprone-macro-parentheses): `name` is the name being declared
 #define ACRE_FFMPEG_FIELD(lib, name) decltype(&::name) name = nullptr;
     ACRE_FFMPEG_FUNCTIONS(ACRE_FFMPEG_FIELD)
 #undef ACRE_FFMPEG_FIELD

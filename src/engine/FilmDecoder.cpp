@@ -141,7 +141,7 @@ bool FilmDecoder::decode(const FfmpegLibrary& ff) {
                 std::unique_lock lock(mutex_);
                 if (!waitForRoom(lock, true)) return false;
                 samples_.insert(samples_.end(), converted.begin(),
-                                converted.begin() + got * sound_->channels);
+                                converted.begin() + ptrdiff_t{got} * sound_->channels);
                 continue;
             }
             if (raw->format != AV_PIX_FMT_YUV420P) {

@@ -28,7 +28,7 @@ bool isOpaque(SDL_Surface* s) {
         const Uint32 alpha = s->format->Amask;
         for (int y = 0; y < s->h; ++y) {
             const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) +
-                                                              y * s->pitch);
+                                                              ptrdiff_t{y} * s->pitch);
             for (int x = 0; x < s->w; ++x) {
                 if ((row[x] & alpha) != alpha) return false;
             }
@@ -38,7 +38,7 @@ bool isOpaque(SDL_Surface* s) {
     SurfacePtr rgba(SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0));
     if (!rgba) return false;
     for (int y = 0; y < rgba->h; ++y) {
-        const auto* row = static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch;
+        const auto* row = static_cast<const Uint8*>(rgba->pixels) + ptrdiff_t{y} * rgba->pitch;
         for (int x = 0; x < rgba->w; ++x) {
             if (row[x * 4 + 3] != 255) return false;
         }
@@ -51,8 +51,8 @@ bool isUniform(SDL_Surface* s) {
     if (s->format->BytesPerPixel != 4 || SDL_MUSTLOCK(s)) return false;
     const Uint32 first = *static_cast<const Uint32*>(s->pixels);
     for (int y = 0; y < s->h; ++y) {
-        const auto* row =
-            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) +
+                                                          ptrdiff_t{y} * s->pitch);
         for (int x = 0; x < s->w; ++x) {
             if (row[x] != first) return false;
         }

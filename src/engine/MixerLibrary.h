@@ -30,6 +30,7 @@ namespace acre {
     X(Mix_SetPostMix)
 
 struct MixerLibrary {
+// NOLINTNEXTLINE(bugprone-macro-parentheses): `name` is the name being declared
 #define ACRE_MIXER_FIELD(name) decltype(&::name) name = nullptr;
     ACRE_MIXER_FUNCTIONS(ACRE_MIXER_FIELD)
 #undef ACRE_MIXER_FIELD

@@ -91,7 +91,8 @@ std::string_view tagBody(std::string_view b, size_t at) {
     char quote = 0;
     size_t end = at;
     for (; end < b.size() && (quote || b[end] != '>'); ++end) {
-        if (quote ? b[end] == quote : b[end] == '"' || b[end] == '\'') quote = quote ? 0 : b[end];
+        if (quote ? b[end] == quote : b[end] == '"' || b[end] == '\'')
+            quote = quote ? '\0' : b[end];
     }
     return b.substr(at, end - at);
 }

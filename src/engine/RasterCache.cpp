@@ -28,7 +28,7 @@ bool usable(const SurfacePtr& raster) {
 // start and only the owner's thread looks into it. When this goes, the readers are waited for
 // first (a future of std::async waits for its task), then the entries go.
 struct RasterCache::Prefetched {
-    static constexpr uintmax_t kMadeAhead = 128 * 1024;
+    static constexpr uintmax_t kMadeAhead = uintmax_t{128} * 1024;
     struct Entry {
         fs::path path;
         size_t size = 0;

@@ -137,7 +137,7 @@ std::optional<SDL_Rect> TextureAtlas::add(SDL_Surface* surface) {
     SDL_SetSurfaceBlendMode(surface, mode);
     // The border repeats the edge pixels: the side columns, then the top and bottom rows.
     auto* pixels = static_cast<uint8_t*>(framed->pixels);
-    const int pitch = framed->pitch;
+    const ptrdiff_t pitch = framed->pitch;
     for (int y = 1; y <= h; ++y) {
         auto* row = reinterpret_cast<uint32_t*>(pixels + y * pitch);
         row[0] = row[1];

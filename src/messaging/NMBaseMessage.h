@@ -101,7 +101,8 @@ class NMBaseMessage {
     bool readBool() { return readByte() > 0; }
     int16_t readShort() {
         const uint8_t* p = take(2);
-        return p ? static_cast<int16_t>((p[0] << 8) | p[1]) : 0;
+        if (!p) return 0;
+        return static_cast<int16_t>((p[0] << 8) | p[1]);
     }
     int32_t readInt() { return static_cast<int32_t>(readUInt()); }
     uint32_t readUInt() {

@@ -45,10 +45,9 @@ std::string CrashReporter::report(const std::string& error) {
     if (g_folder.empty()) return "";
     static int sequence = 0;
     const auto stamp = static_cast<long long>(now());
-    const std::string path =
-        (std::filesystem::path(g_folder) /
-         ("error-" + std::to_string(stamp) + "-" + std::to_string(++sequence) + ".log"))
-            .string();
+    std::string path = (std::filesystem::path(g_folder) / ("error-" + std::to_string(stamp) + "-" +
+                                                           std::to_string(++sequence) + ".log"))
+                           .string();
     std::ofstream out(path);
     out << error << "\n" << trace;
     if (!out) {

@@ -64,7 +64,7 @@ void GameUtils::alert(const std::string& message, const std::string& title,
 }
 
 GameUtils::AlertPresenter GameUtils::consolePresenter(std::istream& in, std::ostream& out) {
-    return [&in, &out](const Alert& alert, AlertCallback done) {
+    return [&in, &out](const Alert& alert, const AlertCallback& done) {
         const int count = static_cast<int>(alert.buttons.size());
         out << "== " << alert.title << " ==\n" << alert.message << '\n';
         for (int i = 0; i < count; ++i) out << "  " << (i + 1) << ") " << alert.buttons[i] << '\n';

@@ -96,7 +96,7 @@ bool nestedWithin(std::string_view xml, size_t maxDepth) {
             size_t end = at + 1;
             for (char quote = 0; end < xml.size() && (quote || xml[end] != '>'); ++end) {
                 if (quote ? xml[end] == quote : xml[end] == '"' || xml[end] == '\'') {
-                    quote = quote ? 0 : xml[end];
+                    quote = quote ? '\0' : xml[end];
                 }
             }
             if (end >= xml.size()) return true;  // cut short: the reader refuses it

@@ -11,7 +11,7 @@ namespace {
 
 // Read and hashed at a time: few reads, and a claimed stream is let go within a fraction of a
 // millisecond.
-constexpr size_t kPiece = 256 * 1024;
+constexpr size_t kPiece = size_t{256} * 1024;
 
 }  // namespace
 

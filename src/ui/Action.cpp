@@ -140,7 +140,7 @@ class Action::Runner {
     PointF from_;
 };
 
-int Action::run(GObject& target, Action action) {
+int Action::run(GObject& target, const Action& action) {
     auto runner = std::make_shared<Runner>(target, action);
     return Service<TweenManager>::get().addTicker(target, TweenManager::Group::Action,
                                                   [runner](double dt) { return runner->tick(dt); });

@@ -27,7 +27,7 @@ class Action {
 
     // Starts `action` on `target`; it stops by itself when done or when the object is
     // destroyed. Returns an id for stop().
-    static int run(GObject& target, Action action);
+    static int run(GObject& target, const Action& action);
     static void stop(int id);
     static void stopAll(const GObject& target);
 

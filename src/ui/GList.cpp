@@ -70,7 +70,8 @@ void GList::setScrollPos(float pos) {
 
 void GList::scrollToView(int index) {
     if (index < 0 || index >= numItems_ || !haveItemSize_) return;
-    const float start = static_cast<float>(index / perLine()) * stride();
+    const int line = index / perLine();
+    const float start = static_cast<float>(line) * stride();
     const float view = vertical() ? height() : width();
     if (start < scroll_)
         setScrollPos(start);

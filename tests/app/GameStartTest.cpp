@@ -38,9 +38,11 @@ TEST(GameStart, TheDefaultAvatarIsAShippedResourceFetchedByThePlainGet) {
         const std::string url = Profile::Game().GetHeadUrl();
         EXPECT_EQ(url, "res://ui/Common/img/avatar_default.svg");
         std::optional<std::string> avatar, missing = std::string("unset");
-        Profile::Game().httpGet(url, [&](std::optional<std::string> body) { avatar = body; });
-        Profile::Game().httpGet("res://no/such.png",
-                                [&](std::optional<std::string> body) { missing = body; });
+        Profile::Game().httpGet(url,
+                                [&](std::optional<std::string> body) { avatar = std::move(body); });
+        Profile::Game().httpGet("res://no/such.png", [&](std::optional<std::string> body) {
+            missing = std::move(body);
+        });
         EXPECT_FALSE(avatar);  // answers come on a later frame
         app.loop().step(2);
         ASSERT_TRUE(avatar);

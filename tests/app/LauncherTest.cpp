@@ -124,7 +124,9 @@ TEST_F(LauncherTest, TheBundledServerHandsOverOnceAndTheLoadingViewFadesAfterThe
 // before the hand-over: an alert names the file and says what to do, and no game runs on it.
 TEST_F(LauncherTest, AnUnreadableGameFileIsNamedAndNoGameStarts) {
     const fs::path source = ACRE_SOURCE_DIR, binary = ACRE_BINARY_DIR;
-    const auto cutShort = [](std::string bytes) { return bytes.substr(0, bytes.size() / 2); };
+    const auto cutShort = [](const std::string& bytes) {
+        return bytes.substr(0, bytes.size() / 2);
+    };
     const auto oneByteFlipped = [](std::string bytes) {
         bytes[bytes.size() / 2] ^= 0x01;
         return bytes;
@@ -149,7 +151,7 @@ TEST_F(LauncherTest, AnUnreadableGameFileIsNamedAndNoGameStarts) {
         Service<FileSystem>::get().addSearchPath(broken.string(), true);
         std::vector<GameUtils::Alert> alerts;
         Service<GameUtils>::get().setAlertPresenter(
-            [&](const GameUtils::Alert& alert, GameUtils::AlertCallback) {
+            [&](const GameUtils::Alert& alert, const GameUtils::AlertCallback&) {
                 alerts.push_back(alert);
             });
         start();

@@ -147,7 +147,7 @@ TEST(LauncherUpdate, ABrokenDownloadIsSetAsideAndFetchedAgain) {
             [&](const GameUtils::Alert& alert, GameUtils::AlertCallback done) {
                 alerts.emplace_back(alert, std::move(done));
             });
-        Launcher launcher(app.root(), [](std::function<void()>) {});
+        Launcher launcher(app.root(), [](const std::function<void()>&) {});
         launcher.start();
         const auto runUntil = [&](const std::function<bool()>& done) {
             for (int frame = 0; frame < 600 && !done(); ++frame) {

@@ -255,7 +255,7 @@ TEST(LauncherHooksTest, AHookLeftEmptyLogsInsteadOfCrashing) {
     int wired = 0;
     LauncherHooks hooks;
     hooks.startGame = [&] { ++wired; };
-    LauncherHooks complete = hooks.completed();
+    LauncherHooks complete = std::move(hooks).completed();
     complete.startGame();
     complete.exitProcess();
     EXPECT_FALSE(complete.appIdentity());

@@ -21,7 +21,7 @@ const std::string kData = std::string(ACRE_SOURCE_DIR) + "/tests/engine/data/";
 
 // A 64 x 64 SVG of one colour in `dir`; its path.
 std::string oneColourSvg(const test::TempDir& dir, const std::string& name, const char* fill) {
-    const std::string path = (dir / name).string();
+    std::string path = (dir / name).string();
     std::ofstream(path) << R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64">)"
                         << R"(<rect width="64" height="64" fill=")" << fill << R"("/></svg>)";
     return path;

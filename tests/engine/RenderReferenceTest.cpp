@@ -132,7 +132,7 @@ TEST(RenderReference, PrimitivesLandWhereTheirDesignBoxesSay) {
 
 TEST(RenderReference, ANegativeSideMirrorsThePicture) {
     test::TempDir dir;
-    const std::string path = (dir / "halves.png").string();
+    std::string path = (dir / "halves.png").string();
     {
         SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, 20, 10, 32, SDL_PIXELFORMAT_RGBA32));
         SDL_Rect left{0, 0, 10, 10}, right{10, 0, 10, 10};

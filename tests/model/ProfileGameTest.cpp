@@ -202,7 +202,7 @@ TEST_F(ProfileGameTest, HostProfileTextsAreBoundedSoTheSavedRecordReadsBack) {
          "\"nickName\" of 1048500 bytes cut"},
         {"a name cut between characters",
          {{"nickName", cjk}},
-         cjk.substr(0, 3 * 64),
+         cjk.substr(0, size_t{3} * 64),
          fallback,
          "\"nickName\" of 300 bytes cut"},
         {"an address of a megabyte",
@@ -671,7 +671,7 @@ TEST(ProfileGameUtilities, EmptyAndIsTableEmpty) {
 TEST_F(ProfileGameTest, HttpGetPassesTheBodyOnlyForSuccess) {
     std::string asked;
     int status = 0;
-    game().setHttpGet([&](const std::string& url, ProfileGame::HttpDone done) {
+    game().setHttpGet([&](const std::string& url, const ProfileGame::HttpDone& done) {
         asked = url;
         done(status, "body");
     });
@@ -686,7 +686,7 @@ TEST_F(ProfileGameTest, HttpGetPassesTheBodyOnlyForSuccess) {
         std::optional<std::string> got;
         game().httpGet("https://example.invalid/head.png", [&](std::optional<std::string> body) {
             ++calls;
-            got = body;
+            got = std::move(body);
         });
         EXPECT_EQ(calls, 1);
         EXPECT_EQ(got.has_value(), ok) << code;
@@ -698,7 +698,7 @@ TEST_F(ProfileGameTest, OutwardCallsWithoutHooksDoNotFail) {
     LogCapture log;
     std::optional<std::string> got = "unset";
     game().httpGet("https://example.invalid/",
-                   [&](std::optional<std::string> body) { got = body; });
+                   [&](std::optional<std::string> body) { got = std::move(body); });
     EXPECT_EQ(got, std::nullopt);
     game().ShowTips("金币不足");
     EXPECT_TRUE(log.contains("金币不足"));

@@ -119,8 +119,8 @@ TEST(TableReader, InconsistentFilesAreRefused) {
     using namespace table_format;
     const std::size_t columns = kHeaderSize;
     const std::size_t keys = columns + 3 * kColumnEntrySize;
-    const std::size_t index = keys + 3 * 8;
-    const std::size_t cells = index + 3 * 4;
+    const std::size_t index = keys + std::size_t{3} * 8;
+    const std::size_t cells = index + std::size_t{3} * 4;
     struct Case {
         const char* what;
         std::function<void(std::string&)> change;

@@ -13,8 +13,8 @@ namespace acre::test {
 double differingShare(SDL_Surface* a, SDL_Surface* b, int limit) {
     long differing = 0;
     for (int y = 0; y < a->h; ++y) {
-        const auto* pa = static_cast<const Uint8*>(a->pixels) + y * a->pitch;
-        const auto* pb = static_cast<const Uint8*>(b->pixels) + y * b->pitch;
+        const auto* pa = static_cast<const Uint8*>(a->pixels) + ptrdiff_t{y} * a->pitch;
+        const auto* pb = static_cast<const Uint8*>(b->pixels) + ptrdiff_t{y} * b->pitch;
         for (int x = 0; x < a->w * 4; x += 4) {
             for (int ch = 0; ch < 3; ++ch) {
                 if (std::abs(int(pa[x + ch]) - int(pb[x + ch])) > limit) {

@@ -67,10 +67,8 @@ class GamePackagesTest : public UiTest {
 
     std::unique_ptr<GComponent> make(const std::string& url) {
         auto obj = UIPackage::createObjectFromURL(url);
-        auto* c = dynamic_cast<GComponent*>(obj.get());
-        if (!c) return nullptr;
-        obj.release();
-        return std::unique_ptr<GComponent>(c);
+        if (!dynamic_cast<GComponent*>(obj.get())) return nullptr;
+        return std::unique_ptr<GComponent>(static_cast<GComponent*>(obj.release()));
     }
 };
 

@@ -3,6 +3,7 @@
 // the spin wheel, the treasure box and the backpack.
 #pragma once
 
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -22,7 +23,7 @@ class SideFixture : public CommonViewFixture {
         random = &Service<Random>::install(std::make_unique<ScriptedRandom>());
     }
 
-    void seconds(double s) { frames(static_cast<int>(s * 60 + 0.5)); }
+    void seconds(double s) { frames(static_cast<int>(std::lround(s * 60))); }
     // Opens a window and lets its opening animation end.
     template <class T>
     T* show(const std::string& group, const std::string& name) {

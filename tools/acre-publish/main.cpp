@@ -3,6 +3,7 @@
 // docs/publishing.md.
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -26,9 +27,7 @@ const char* kUsage =
     "  --resources URL         the \"resources\" address written into the server list\n"
     "  --package-manifest FILE also writes the tree's md5all.txt (XML property list)\n";
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
     acre::PublishOptions options;
     std::string rulesPath;
     for (int i = 1; i < argc; ++i) {
@@ -97,4 +96,17 @@ int main(int argc, char** argv) {
     std::printf("published %s: %zu files, %lld bytes, in %s/%s\n", options.version.c_str(),
                 manifest->size(), bytes, options.out.c_str(), options.version.c_str());
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // A file system error (a tree or output folder that cannot be read or made) is reported,
+    // not left to end the program without a word.
+    try {
+        return run(argc, argv);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "acre-publish: %s\n", e.what());
+        return 1;
+    }
 }

@@ -115,7 +115,8 @@ int main(int argc, char** argv) {
             std::cout << kUsage;
             return 0;
         } else if (!(v = value())) {
-            ok = false;
+            std::cerr << "acre-sim: " << arg << " needs a value\n" << kUsage;
+            return 2;
         } else if (arg == "--out") {
             out = *v;
         } else if (arg == "--players") {

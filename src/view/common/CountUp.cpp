@@ -20,7 +20,7 @@ void CountUp::run(GObject& owner, int64_t to, std::function<void(int64_t)> show)
     auto step = std::make_shared<int>(0);
     timer_ = scheduler.every(
         owner.token(), kStepSeconds,
-        [this, from, to, step, show] {
+        [this, from, to, step, show = std::move(show)] {
             ++*step;
             show(from + (to - from) * *step / kSteps);
             if (*step < kSteps) return;

@@ -15,7 +15,7 @@ namespace acre {
 class Head : public HeadBase {
   public:
     static constexpr const char* kFileName = "aaa.png";
-    static constexpr size_t kMaxBytes = 2 * 1024 * 1024;
+    static constexpr size_t kMaxBytes = size_t{2} * 1024 * 1024;
 
     void updateView(const ViewArgs& args) override;
 

@@ -19,7 +19,10 @@ using Enum::PlantAdType;
 
 class MainGameTest : public FarmFixture {
   protected:
-    ~MainGameTest() override { gameConfig().erase("USESDK"); }
+    void TearDown() override {
+        FarmFixture::TearDown();
+        gameConfig().erase("USESDK");
+    }
 
     void hostStart() {
         gameConfig()["USESDK"] = true;
