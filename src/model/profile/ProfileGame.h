@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "model/Enum.h"
+#include "model/counters/CounterRules.h"
 #include "model/profile/PartSignal.h"
 #include "model/profile/ProfileBase.h"
 #include "model/record/FarmRecord.h"
@@ -71,7 +72,7 @@ class ProfileGame final : public ProfileBase {
     // Seconds one acceleration (an accelerator, or the rain cloud on every plot) takes off.
     static constexpr int64_t kAcceleratorTime = 1200;
     // Tickets of the wheel after a refill.
-    static constexpr int64_t kTurntableRefill = 5;
+    static constexpr int64_t kTurntableRefill = counters::kTicketRefill;
     // The daily quests.
     static constexpr int64_t kQuestDailyLogin = 40001;
     static constexpr int64_t kQuestTimedCoins = 40002;
@@ -400,8 +401,6 @@ class ProfileGame final : public ProfileBase {
     // A usable record from `text`, or nullopt (the text then kept under a backup key).
     std::optional<nlohmann::json> decode(const std::string& text, const char* which);
     void addToRedEnvelopes(int64_t change);
-    // True when the tickets were last changed today in the window of `time`.
-    static bool ticketsStillValid(const nlohmann::json& tickets, double time);
     // The list entry of a quest (restored when the record lost it), or nullptr (logged) for a
     // quest without a list position.
     nlohmann::json* questEntry(int64_t questId);

@@ -1,7 +1,9 @@
-// ProfileGame, part: the daily rewarded-video counters and the wheel's tickets and segments.
-// Both reset lazily: the first question after a new day (or ticket window) has begun sees it.
+// ProfileGame, part: the record's daily rewarded-video counters and the wheel's tickets and
+// segments, by the rules of CounterRules.h. Both reset lazily: the first question after a new
+// day (or ticket window) has begun sees it.
 #include "model/cfg2profile/Cfg2Profile.h"
 #include "model/cfg2profile/auto/Cfg2Profile_Farm_zhuanpan.h"
+#include "model/counters/CounterRules.h"
 #include "model/profile/IntKeyMap.h"
 #include "model/profile/ProfileGame.h"
 #include "model/signal/SignalGamePlay.h"
@@ -17,16 +19,21 @@ Cfg2Profile_Farm_zhuanpan& wheel() {
     return cfgTable<Cfg2Profile_Farm_zhuanpan>();
 }
 
+counters::Counter counterOf(const json& entry) {
+    return {ProfileGame::readInt(entry, "count"), ProfileGame::readNumber(entry, "useTime")};
+}
+
+void store(json& entry, const counters::Counter& counter) {
+    entry["count"] = counter.count;
+    entry["useTime"] = counter.useTime;
+}
+
 }  // namespace
 
 // ---- Daily video counters ----------------------------------------------------------------
 
 const std::map<PlantAdType, int64_t>& ProfileGame::PlantAdTotalNum() {
-    static const std::map<PlantAdType, int64_t> limits = {{PlantAdType::FreeSeeds, 30},
-                                                          {PlantAdType::Accelerator, 30},
-                                                          {PlantAdType::Cloud, 10},
-                                                          {PlantAdType::Box, 10}};
-    return limits;
+    return counters::dailyLimits();
 }
 
 json& ProfileGame::GetUsePlantAdData(PlantAdType kind) {
@@ -37,11 +44,10 @@ json& ProfileGame::GetUsePlantAdData(PlantAdType kind) {
 
 int64_t ProfileGame::UsePlantAdNumByType(PlantAdType kind) {
     json& entry = GetUsePlantAdData(kind);
-    const int64_t count = readInt(entry, "count");
-    const double useTime = readNumber(entry, "useTime");
-    if (count == 0 || useTime == 0 || CheckTwoTimeIsInDay(useTime, now())) return count;
-    entry["count"] = 0;  // an earlier day's uses; stored with the next save
-    return 0;
+    const counters::Counter counter = counterOf(entry);
+    const int64_t uses = counters::usesToday(counter, now());
+    if (uses != counter.count) entry["count"] = 0;  // an earlier day's; stored with the next save
+    return uses;
 }
 
 int64_t ProfileGame::HavePlantAdNumByType(PlantAdType kind) {
@@ -53,12 +59,8 @@ bool ProfileGame::IsHavePlantAdNum(PlantAdType kind) {
 }
 
 void ProfileGame::UpdatePlantAdNum(PlantAdType kind) {
-    const int64_t uses = UsePlantAdNumByType(kind);
     json& entry = GetUsePlantAdData(kind);
-    const double time = now();
-    entry["count"] =
-        CheckTwoTimeIsInDay(readNumber(entry, "useTime"), time) ? addCount(uses, 1) : 1;
-    entry["useTime"] = time;
+    store(entry, counters::afterUse(counterOf(entry), now()));
     UpdateGameData();
 }
 
@@ -69,41 +71,21 @@ json& ProfileGame::GetRotateTurntable() {
 }
 
 int ProfileGame::GetIndexRefreshInRotate(double time) {
-    static constexpr int kBounds[] = {0, 12, 18, 21, 24};
-    const int hour = localTime(time).tm_hour;
-    for (int window = 1; window < 5; ++window)
-        if (hour >= kBounds[window - 1] && hour < kBounds[window]) return window;
-    return 0;
-}
-
-bool ProfileGame::ticketsStillValid(const json& tickets, double time) {
-    // Never changed: the tickets count as changed now.
-    double changed = readNumber(tickets, "useTime");
-    if (changed == 0) changed = time;
-    return CheckTwoTimeIsInDay(changed, time) &&
-           GetIndexRefreshInRotate(changed) == GetIndexRefreshInRotate(time);
+    return counters::ticketWindow(time);
 }
 
 int64_t ProfileGame::GetRotateTurntableCount() {
     json& tickets = GetRotateTurntable();
-    const double time = now();
-    if (!ticketsStillValid(tickets, time)) {
-        tickets["useTime"] = time;
-        tickets["count"] = kTurntableRefill;
-    }
-    const int64_t count = readInt(tickets, "count");
+    const counters::Counter stored = counterOf(tickets);
+    const counters::Counter current = counters::ticketsAt(stored, now());
+    if (current != stored) store(tickets, current);
     UpdateGameData();
-    return count;
+    return current.count;
 }
 
 void ProfileGame::ChangeRotateTurntableCount(int64_t change) {
     json& tickets = GetRotateTurntable();
-    const double time = now();
-    // A new window refills; the change, made for the old window, is dropped.
-    tickets["count"] = ticketsStillValid(tickets, time)
-                           ? addCount(readInt(tickets, "count"), change)
-                           : kTurntableRefill;
-    tickets["useTime"] = time;
+    store(tickets, counters::ticketsAfterChange(counterOf(tickets), change, now()));
     UpdateGameData();
     announce(SignalGamePlay::get().RefreshRotateTurntableCount);
 }
