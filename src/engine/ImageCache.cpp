@@ -148,7 +148,10 @@ ImageCache::Entry& ImageCache::entry(const std::string& name) {
 SurfacePtr ImageCache::rasteriseSvg(Entry& e, int bucket, int w, int h) {
     if (bucket == 0 && e.decoded) return std::move(e.decoded);
     SurfacePtr surface = rasterCache_.load(e.digest, bucket);
-    if (surface && (surface->w != w || surface->h != h)) {
+    // SDL_image rounds the size asked for through floats and may make it a pixel larger: such
+    // an entry is what rasterising would give again.
+    const auto near = [](int got, int asked) { return got == asked || got == asked + 1; };
+    if (surface && !(near(surface->w, w) && near(surface->h, h))) {
         Log::warn("raster cache: the entry of {} at bucket {} is {}x{}, not {}x{}; made again",
                   e.path, bucket, surface->w, surface->h, w, h);
         surface.reset();

@@ -307,6 +307,32 @@ TEST_F(CanvasCacheTest, SvgRastersAreKeptOnDiskAndBadEntriesMadeAgain) {
     }
 }
 
+// SDL_image rounds a size it is asked for through floats and may give a raster one pixel
+// larger (a 100-pixel picture asked for at 60 comes at 61): its entry is read back, not
+// taken for a bad one and rasterised again at every start.
+TEST_F(CanvasCacheTest, ARasterOnePixelLargerThanAskedIsReadBackFromTheDisk) {
+    test::TempDir dir;
+    std::ofstream((dir / "ring.svg").string())
+        << R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100" viewBox="0 0 100 100">)"
+        << R"(<circle cx="50" cy="50" r="40" fill="#3a7"/></svg>)";
+    const std::string ring = (dir / "ring.svg").string();
+    // 110 design units are 55 pixels here: bucket -3, asked for at 60 x 60.
+    auto draw = [&](SdlCanvas& canvas) {
+        canvas.images().setRasterCache(RasterCache({}, (dir / "cache").string()));
+        canvas.beginFrame();
+        canvas.drawImage(ring, {0, 0, 110, 110}, 1);
+        canvas.endFrame();
+        return canvas.images().stats();
+    };
+    EXPECT_EQ(draw(*screen.canvas).fileLoads, 2);  // its own size, then bucket -3
+    LogCapture log;
+    SdlCanvas second(*screen.renderer);
+    const ImageCache::Stats read = draw(second);
+    EXPECT_EQ(read.fileLoads, 0);
+    EXPECT_EQ(read.cacheHits, 2);
+    EXPECT_FALSE(log.contains("raster cache"));
+}
+
 TEST_F(CanvasCacheTest, MissingOrMalformedPicturesAreLoggedOnceAndDrawnAsNothing) {
     // A downloaded picture of 30,000 x 30,000 pixels is refused before it is rasterised.
     test::TempDir dir;
