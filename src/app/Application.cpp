@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <future>
 #include <iostream>
 
 #include <fmt/chrono.h>
@@ -123,9 +124,17 @@ bool Application::init() {
         rasterFolders.push_back(folder + "/rasters");
     RasterCache rasters(rasterFolders, Service<FileSystem>::get().getWritablePath() + "rasters");
     rasters.prefetch();
+    // The font is looked up (fontconfig reads its whole configuration) and read while the
+    // renderer is made, which is most of a start's wait.
+#ifdef __EMSCRIPTEN__
+    constexpr auto kAside = std::launch::deferred;
+#else
+    constexpr auto kAside = std::launch::async;
+#endif
+    std::future<TextCache::FontFile> font = std::async(kAside, TextCache::readDefaultFont);
     renderer_ = Renderer::create(ro);
     if (!renderer_) return false;
-    canvas_ = std::make_unique<SdlCanvas>(*renderer_);
+    canvas_ = std::make_unique<SdlCanvas>(*renderer_, font.get());
     // Pictures and sounds are named like "image/a.png" or "Sound/beijing.mp3": found on the
     // search paths (a path to an existing file stands for itself).
     const PathResolver resolve = [](const std::string& name) {

@@ -17,11 +17,11 @@ Uint8 alphaByte(float alpha, Uint8 base = 255) {
 
 }  // namespace
 
-SdlCanvas::SdlCanvas(Renderer& renderer, std::string fontFile)
+SdlCanvas::SdlCanvas(Renderer& renderer, TextCache::FontFile font)
     : renderer_(renderer),
       atlas_(renderer, kAtlasWidth, kAtlasPageRows, kAtlasPages, kAtlasMaxPages),
       images_(renderer, atlas_),
-      texts_(renderer, atlas_, std::move(fontFile)) {
+      texts_(renderer, atlas_, std::move(font)) {
     renderer_.setPendingDraws([this] { flush(); });
     batching_ = renderer_.name() != "software";
 }

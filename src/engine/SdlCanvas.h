@@ -19,8 +19,8 @@ namespace acre {
 
 class SdlCanvas final : public Canvas {
   public:
-    // `fontFile` empty: ACRE_FONT, else WenQuanYi Micro Hei through fontconfig.
-    explicit SdlCanvas(Renderer& renderer, std::string fontFile = "");
+    explicit SdlCanvas(Renderer& renderer,
+                       TextCache::FontFile font = TextCache::readDefaultFont());
     ~SdlCanvas() override;
     SdlCanvas(const SdlCanvas&) = delete;
     SdlCanvas& operator=(const SdlCanvas&) = delete;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 
 #include "platform/Log.h"
 #include "platform/Utf8.h"
@@ -46,19 +47,37 @@ uint32_t packed(Color c) {
 
 }  // namespace
 
-TextCache::TextCache(const Renderer& renderer, TextureAtlas& atlas, std::string fontFile)
-    : renderer_(renderer), fontFile_(std::move(fontFile)), atlas_(atlas) {
-    if (fontFile_.empty()) {
-        if (const char* env = std::getenv("ACRE_FONT"); env && *env) fontFile_ = env;
-    }
-    if (fontFile_.empty()) fontFile_ = findDefaultFont();
+TextCache::FontFile TextCache::readDefaultFont() {
+    FontFile font;
+    if (const char* env = std::getenv("ACRE_FONT"); env && *env) font.path = env;
+    if (font.path.empty()) font.path = findDefaultFont();
+    if (font.path.empty()) return font;
+    std::ifstream in(font.path, std::ios::binary | std::ios::ate);
+    const std::streamoff size = in ? std::streamoff(in.tellg()) : 0;
+    if (size <= 0) return font;
+    font.bytes.resize(size_t(size));
+    in.seekg(0);
+    if (!in.read(font.bytes.data(), size)) font.bytes.clear();
+    return font;
+}
+
+TextCache::TextCache(const Renderer& renderer, TextureAtlas& atlas, FontFile font)
+    : renderer_(renderer),
+      fontFile_(std::move(font.path)),
+      fontBytes_(std::move(font.bytes)),
+      atlas_(atlas) {
     if (TTF_Init() != 0) {
         Log::error("text: cannot start SDL_ttf: {}", TTF_GetError());
         fontFile_.clear();
         return;
     }
     ttfReady_ = true;
-    if (fontFile_.empty()) Log::error("text: no font found; texts are drawn as nothing");
+    if (fontFile_.empty()) {
+        Log::error("text: no font found; texts are drawn as nothing");
+    } else if (fontBytes_.empty()) {
+        Log::error("text: cannot read the font {}; texts are drawn as nothing", fontFile_);
+        fontFile_.clear();
+    }
 }
 
 TextCache::~TextCache() {
@@ -70,7 +89,8 @@ TextCache::~TextCache() {
 TTF_Font* TextCache::font(int pixelSize, bool bold, int outline) {
     if (fontFile_.empty()) return nullptr;
     if (!font_) {
-        font_ = TTF_OpenFont(fontFile_.c_str(), pixelSize);
+        font_ = TTF_OpenFontRW(
+            SDL_RWFromConstMem(fontBytes_.data(), int(fontBytes_.size())), 1, pixelSize);
         if (!font_) {
             Log::error("text: cannot open the font {} at {} px: {}", fontFile_, pixelSize,
                        TTF_GetError());

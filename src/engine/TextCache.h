@@ -3,8 +3,8 @@
 // rasterised with SDL2_ttf once per distinct text and style, into the shared atlas (a text the
 // atlas does not take gets a texture of its own; a text whose place the atlas gave up is
 // rasterised again when drawn). The font is WenQuanYi Micro Hei, found by fontconfig, unless
-// a font file is given (the caller's setting, else ACRE_FONT). Entries not drawn or measured
-// for a while are dropped.
+// a font file is given (the caller's setting, else ACRE_FONT); it is read whole, and FreeType
+// reads its glyphs from memory. Entries not drawn or measured for a while are dropped.
 #pragma once
 
 #include <SDL.h>
@@ -30,9 +30,18 @@ class TextCache {
     // beyond it are cut, the last one ending in "…", and so is a line wider than it.
     static constexpr int kMaxRasterSide = 4096;
 
-    // `fontFile` empty: the ACRE_FONT variable, else fontconfig's WenQuanYi Micro Hei.
+    // A font file and its bytes. Read whole, FreeType takes each glyph from memory: from the
+    // file it took a seek and a read for each, most of the first frame's text time (measured).
+    struct FontFile {
+        std::string path;   // empty: none found
+        std::string bytes;  // empty: it could not be read
+    };
+    // The ACRE_FONT variable, else WenQuanYi Micro Hei (findDefaultFont), read whole. It touches
+    // nothing of SDL's, so it may run on another thread while the renderer is made.
+    static FontFile readDefaultFont();
+
     // The atlas must outlive the cache.
-    TextCache(const Renderer& renderer, TextureAtlas& atlas, std::string fontFile = "");
+    TextCache(const Renderer& renderer, TextureAtlas& atlas, FontFile font = readDefaultFont());
     ~TextCache();
     TextCache(const TextCache&) = delete;
     TextCache& operator=(const TextCache&) = delete;
@@ -100,6 +109,7 @@ class TextCache {
 
     const Renderer& renderer_;
     std::string fontFile_;
+    std::string fontBytes_;  // what font_ reads from
     TTF_Font* font_ = nullptr;
     std::tuple<int, bool, int> fontState_{0, false, 0};  // size, bold, outline set on font_
     std::unordered_map<std::string, Entry> entries_;

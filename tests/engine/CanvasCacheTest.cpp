@@ -119,6 +119,21 @@ TEST_F(CanvasCacheTest, TextsShareTheAtlasThatStartsAgainWhenFull) {
     EXPECT_EQ(texts.stats().rasterised, made + 1);
 }
 
+TEST_F(CanvasCacheTest, AFontIsReadFromItsBytesAndOneUnreadableDrawsNothing) {
+    TextureAtlas atlas(*screen.renderer, 256, 64, 1);
+    const TextCache::FontFile font = TextCache::readDefaultFont();
+    ASSERT_FALSE(font.path.empty()) << "no font found";
+    EXPECT_EQ(font.bytes.size(), std::filesystem::file_size(font.path));
+    TextCache read(*screen.renderer, atlas, font);
+    EXPECT_TRUE(read.get("仓库", style, 1, 0).texture);
+    // Found but not read (a folder, a file that went away): no text, and nothing crashes.
+    TextCache unread(*screen.renderer, atlas, {font.path, ""});
+    EXPECT_TRUE(unread.fontFile().empty());
+    const TextCache::Image none = unread.get("仓库", style, 1, 0);
+    EXPECT_FALSE(none.texture);
+    EXPECT_EQ(none.width, 0);
+}
+
 TEST_F(CanvasCacheTest, ATextDroppedWhenIdleGivesItsAtlasPlaceBack) {
     TextureAtlas atlas(*screen.renderer, 256, 64, 1);
     TextCache texts(*screen.renderer, atlas);
