@@ -46,6 +46,8 @@ void SqlitePreferences::close() {
 
 bool SqlitePreferences::openFile(const std::string& file) {
     close();
+    std::error_code ec;
+    const bool fresh = !fs::exists(file, ec);
     int rc =
         sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     auto check = [&](int code, const char* what) {
@@ -60,10 +62,14 @@ bool SqlitePreferences::openFile(const std::string& file) {
     // WAL with NORMAL sync: a commit is atomic and survives a killed process; only a power
     // cut may lose the last commits, and never tears one. The lock is held for the whole run:
     // no file-lock calls per write, and a second game on the same folder cannot interleave
-    // its saves with ours.
+    // its saves with ours. A new file holds nothing a power cut could take: its switch to the
+    // log goes without the syncs of a rollback journal (four, most of a new player's wait
+    // for the store, measured).
     if (!check(sqlite3_exec(db_,
-                            "PRAGMA locking_mode=EXCLUSIVE; PRAGMA journal_mode=WAL; PRAGMA "
-                            "synchronous=NORMAL;",
+                            fresh ? "PRAGMA locking_mode=EXCLUSIVE; PRAGMA synchronous=OFF; "
+                                    "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"
+                                  : "PRAGMA locking_mode=EXCLUSIVE; PRAGMA journal_mode=WAL; "
+                                    "PRAGMA synchronous=NORMAL;",
                             nullptr, nullptr, nullptr),
                "journal setup"))
         return false;

@@ -41,6 +41,9 @@ TEST_F(PreferencesTest, ValuesKeepTheirKindAndSurviveAReopen) {
         ASSERT_TRUE(prefs.remove("resversion"));
         ASSERT_TRUE(prefs.remove("never-there"));
     }
+    // A new store, made without a sync, is in the write-ahead log all the same (the header's
+    // read and write versions are 2).
+    EXPECT_EQ(slurp(dbPath()).substr(18, 2), std::string("\x02\x02"));
     SqlitePreferences prefs(dbPath());
     EXPECT_TRUE(prefs.persistent());
     EXPECT_TRUE(prefs.backupPath().empty());
