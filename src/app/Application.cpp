@@ -192,8 +192,12 @@ bool Application::init() {
     loop_->setSpareTime([this](double left, double frameSeconds) {
         if (!launcher_ || !launcher_->busy()) return false;
         // Under the loading view only the view itself moves (its bar, status and the wait's
-        // spinner): however long its redraw takes, the downloads get at least as long again.
-        const double budget = launcher_->started() ? left : std::max(left, frameSeconds);
+        // spinner): however long its redraw takes, the downloads get at least three times as
+        // long, so on a loaded machine the view redraws less often instead of slowing them (with
+        // as long again, the redraws took a quarter of a loaded update's time, measured).
+        constexpr double kDownloadsPerRedraw = 3;
+        const double budget =
+            launcher_->started() ? left : std::max(left, kDownloadsPerRedraw * frameSeconds);
         if (budget > 0.0005) launcher_->pump(budget);
         return true;
     });
