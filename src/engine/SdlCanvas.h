@@ -19,8 +19,7 @@ namespace acre {
 
 class SdlCanvas final : public Canvas {
   public:
-    explicit SdlCanvas(Renderer& renderer,
-                       TextCache::FontFile font = TextCache::readDefaultFont());
+    explicit SdlCanvas(Renderer& renderer, TextCache::FontFile font = TextCache::readDefaultFont());
     ~SdlCanvas() override;
     SdlCanvas(const SdlCanvas&) = delete;
     SdlCanvas& operator=(const SdlCanvas&) = delete;

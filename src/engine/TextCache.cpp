@@ -89,8 +89,8 @@ TextCache::~TextCache() {
 TTF_Font* TextCache::font(int pixelSize, bool bold, int outline) {
     if (fontFile_.empty()) return nullptr;
     if (!font_) {
-        font_ = TTF_OpenFontRW(
-            SDL_RWFromConstMem(fontBytes_.data(), int(fontBytes_.size())), 1, pixelSize);
+        font_ = TTF_OpenFontRW(SDL_RWFromConstMem(fontBytes_.data(), int(fontBytes_.size())), 1,
+                               pixelSize);
         if (!font_) {
             Log::error("text: cannot open the font {} at {} px: {}", fontFile_, pixelSize,
                        TTF_GetError());
