@@ -77,7 +77,29 @@ TEST_F(BackpackMainTest, ATapOnAnEntrySaysWhatTheItemIsAndWhatItIsFor) {
     tap(list->itemAt(0));
     EXPECT_EQ(tips,
               (std::vector<std::string>{"胡萝卜果实：收获越多，订单越快完成",
-                                        "白菜种子：点空地免费种下", "加速剂：让作物快长20分钟"}));
+                                        "白菜种子：点白菜地免费种下", "加速剂：让作物快长20分钟"}));
+}
+
+// A seed grows only on its own plot: the tip names it, and while it is closed, its price.
+TEST_F(BackpackMainTest, ASeedsTipSaysWhereItGrowsAndWhatOpensAClosedPlot) {
+    std::vector<std::string> tips;
+    game().setShowTips([&tips](const std::string& text) { tips.push_back(text); });
+    game().UpdateWarehouseList(Enum::Warehouse::Seed, 80001, -3);
+    game().UpdateWarehouseList(Enum::Warehouse::Seed, 80002, -3);
+    // A plot open from the start, one bought, one for sale, one locked behind it.
+    for (int64_t place : {80002, 80003, 80004, 80009})
+        game().UpdateWarehouseList(Enum::Warehouse::Seed, place, 1);
+    game().UpdateUnlockPlot(80003);
+    BackpackMain* bag = openBackpack();
+    ASSERT_NE(bag, nullptr);
+    tap(bag->getChild("n5"));
+    auto* list = bag->getChild<GList>("n9");
+    ASSERT_EQ(list->numItems(), 4);
+    for (int i = 0; i < 4; ++i) tap(list->itemAt(i));
+    EXPECT_EQ(tips, (std::vector<std::string>{"胡萝卜种子：点胡萝卜地免费种下",
+                                              "玉米种子：点玉米地免费种下",
+                                              "番茄种子：种在番茄地，解锁它要800金币",
+                                              "葡萄种子：种在葡萄园，解锁它要16000金币"}));
 }
 
 TEST_F(BackpackMainTest, TheTabStaysWhileTheWindowLivesAndANewWindowStartsOnFruit) {

@@ -216,10 +216,16 @@ INSTANTIATE_TEST_SUITE_P(Kinds, RewardPopupTest,
                                     std::to_string(test.param.level);
                          });
 
-TEST_F(CommonPopupsTest, SeedRewardFillsOneSlotPerPaidSeed) {
-    // The places of the seeds an action paid; the plants grown there, as the slots name them.
-    const std::vector<int64_t> paid = {80002, 80001, 80003};
-    const std::vector<std::string> plants = {"胡萝卜", "白菜", "玉米"};
+TEST_F(CommonPopupsTest, SeedRewardFillsOneSlotPerPaidSeedAndSaysWhereEachGrows) {
+    // The places of the seeds an action paid (an open plot, a closed one, the open one again);
+    // the slots name the seeds, the tip says once for each kind where it grows.
+    const std::vector<int64_t> paid = {80002, 80007, 80002};
+    const std::vector<std::string> names = {"胡萝卜种子", "草莓种子", "胡萝卜种子"};
+    const std::vector<std::string> tips = {"种子已放入仓库\n胡萝卜种子：点胡萝卜地免费种下",
+                                           "种子已放入仓库\n胡萝卜种子：点胡萝卜地免费种下\n"
+                                           "草莓种子：种在草莓地，解锁它要6000金币",
+                                           "种子已放入仓库\n胡萝卜种子：点胡萝卜地免费种下\n"
+                                           "草莓种子：种在草莓地，解锁它要6000金币"};
     for (int seeds = 1; seeds <= 3; ++seeds) {
         SCOPED_TRACE(std::to_string(seeds) + " seeds");
         int64_t before = 0;
@@ -236,11 +242,12 @@ TEST_F(CommonPopupsTest, SeedRewardFillsOneSlotPerPaidSeed) {
             const std::string slot = std::to_string(i);
             EXPECT_EQ(visible(at(popup, "item_" + slot)), i <= seeds) << slot;
             if (i > seeds) continue;
-            EXPECT_EQ(text(popup, "txt_" + slot), plants[i - 1] + "  1");
+            EXPECT_EQ(text(popup, "txt_" + slot), names[i - 1] + "  1");
             EXPECT_EQ(dynamic_cast<GLoader*>(at(popup, "item_" + slot))->url(),
-                      game().GetPlantSeedPicture(paid[i - 1]));
+                      game().GetWarehouseSeedPicture(paid[i - 1]));
         }
         EXPECT_TRUE(visible(at(popup, "n7")));
+        EXPECT_EQ(text(popup, "n7"), tips[seeds - 1]);
         int64_t after = 0;
         for (const auto& item : game().GetWarehouseListByType(Enum::Warehouse::Seed))
             after += item.num;

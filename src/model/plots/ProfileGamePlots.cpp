@@ -40,6 +40,10 @@ int64_t ProfileGame::GetPlantIdByPlaceId(int64_t placeId) {
     return places().getPlantID(placeId);
 }
 
+std::string ProfileGame::PlaceNameById(int64_t placeId) {
+    return places().getName(placeId);
+}
+
 std::string ProfileGame::PlantNameById(int64_t plantId) {
     return plants().getPlantname(plantId);
 }

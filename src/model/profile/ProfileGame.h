@@ -186,6 +186,8 @@ class ProfileGame final : public ProfileBase {
     const std::vector<int64_t>& PlaceIDList();
     // The plant a place grows; 0 for a place id not in the table.
     int64_t GetPlantIdByPlaceId(int64_t placeId);
+    // The place's own name ("草莓地"); "" for a place id not in the table.
+    std::string PlaceNameById(int64_t placeId);
     // Plant columns; "" or 0 for a plant id not in the table.
     std::string PlantNameById(int64_t plantId);
     int64_t GetCostNumBySow(int64_t plantId);        // coins to sow

@@ -8,6 +8,7 @@
 #include "model/profile/ProfileGame.h"
 #include "ui/GLoader.h"
 #include "ui/GTextField.h"
+#include "view/common/SeedText.h"
 
 namespace acre {
 
@@ -40,13 +41,13 @@ void BackpackMainCell::setEntry(Enum::Warehouse kind, const WarehouseItem& entry
 void BackpackMainCell::showWhatItIs() {
     ProfileGame& game = Profile::Game();
     // Fruit and seeds carry the place id of the plot that grows them.
-    const auto plant = [&] { return game.PlantNameById(game.GetPlantIdByPlaceId(id_)); };
     switch (kind_) {
         case Enum::Warehouse::Fruit:
-            game.ShowTips(lang().formatString("ITEM_FRUIT_TIP", plant()));
+            game.ShowTips(lang().formatString("ITEM_FRUIT_TIP",
+                                              game.PlantNameById(game.GetPlantIdByPlaceId(id_))));
             break;
         case Enum::Warehouse::Seed:
-            game.ShowTips(lang().formatString("ITEM_SEED_TIP", plant()));
+            game.ShowTips(seedGrowsText(id_));
             break;
         case Enum::Warehouse::Accelerator:
             game.ShowTips(lang().getString("ITEM_ACCELERATOR_TIP"));

@@ -12,6 +12,7 @@
 #include "ui/GLoader.h"
 #include "view/common/PopupTip.h"
 #include "view/common/RedEnvelopeText.h"
+#include "view/common/SeedText.h"
 
 namespace acre {
 
@@ -23,25 +24,33 @@ void Tanchuang3::updateView(const ViewArgs& args) {
     data_ = given ? *given : Tanchuang3Args{};
     const int64_t kind = ProfileGame::readInt(data_.rewardData, "TypeNum");
     const int64_t amount = ProfileGame::readInt(data_.rewardData, "Level");
+    std::string tip = data_.tipStr;
     if (kind == PlayerActions::Seeds)
-        fillSeeds(amount);
+        fillSeeds(amount, tip);
     else
         fillOther(kind, amount);
-    showPopupTip(getChild<GTextField>("n7"), data_.tipStr);
+    showPopupTip(getChild<GTextField>("n7"), tip);
 }
 
-void Tanchuang3::fillSeeds(int64_t count) {
+void Tanchuang3::fillSeeds(int64_t count, std::string& tip) {
     // The popup has three slots, as many as a reward pays seeds at most.
     count = std::clamp<int64_t>(count, 1, kSlots);
     getController("c1")->setSelectedIndex(static_cast<int>(count - 1));
     ProfileGame& game = Profile::Game();
     const std::vector<int64_t>& seeds = data_.paid.seeds;
-    for (size_t i = 0; i < seeds.size() && i < static_cast<size_t>(count); ++i) {
+    const size_t shown = std::min(seeds.size(), static_cast<size_t>(count));
+    std::vector<int64_t> told;
+    for (size_t i = 0; i < shown; ++i) {
         const std::string slot = std::to_string(i + 1);
-        child<GLoader>("item_" + slot).setURL(game.GetPlantSeedPicture(seeds[i]));
+        // The packet the warehouse shows: a seed, not the plant it grows into.
+        child<GLoader>("item_" + slot).setURL(game.GetWarehouseSeedPicture(seeds[i]));
         child<GTextField>("txt_" + slot)
-            .setText(lang().formatString(
-                "REWARD_ITEM", game.PlantNameById(game.GetPlantIdByPlaceId(seeds[i])), 1));
+            .setText(lang().formatString("REWARD_ITEM", seedName(seeds[i]), 1));
+        // Each kind of seed once: where it grows, and what opens a plot still closed.
+        if (std::find(told.begin(), told.end(), seeds[i]) != told.end()) continue;
+        told.push_back(seeds[i]);
+        if (!tip.empty()) tip += '\n';
+        tip += seedGrowsText(seeds[i]);
     }
 }
 

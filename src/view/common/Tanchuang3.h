@@ -22,8 +22,8 @@ class Tanchuang3 : public Tanchuang3Base {
     void n4onClick(EventContext&) override;
 
   private:
-    // One paid seed per slot.
-    void fillSeeds(int64_t count);
+    // One paid seed per slot; adds to `tip` where each kind of seed grows.
+    void fillSeeds(int64_t count, std::string& tip);
     // One slot with the kind's picture and the amount.
     void fillOther(int64_t kind, int64_t amount);
     void runAndClose();
