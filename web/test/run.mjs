@@ -145,6 +145,14 @@ async function tutorial(page) {
   check(await value(page, "record guide") === "3", "the tutorial did not end");
 }
 
+// Sows a free plot by touch (from a warehouse seed) and waits until the record has it growing:
+// the rain cloud offers its video only while a plot grows.
+async function sow(page, plot) {
+  await touch(page, `MainGame/n9/di_${plot}/n2`);
+  await waitUntil(page, `plot ${plot} growing`, async () =>
+    JSON.parse(await value(page, "record placeDataList"))[plot - 1]?.state === 2);
+}
+
 // A host app's page around the game (docs/host-bridge.md): it answers each call within the
 // call, as the desktop's loop-back does (initSdk: ready, with `cloud` as the host's copy of the
 // record), unless `answers` (kept as window.hostAnswers, which a case may change) names the
@@ -312,6 +320,7 @@ const cases = [
       }
       await touch(page, "Tanchuang/n2");
     };
+    await sow(page, 1);
     await page.evaluate(() => { window.hostAnswers.showRewardVideoAd = null; });
     await video();
     await waitUntil(page, "the video request", () => page.evaluate(() =>
@@ -400,6 +409,7 @@ const cases = [
     // The rain cloud's video: the host's film over the canvas, watched to its end, pays it.
     await page.keyboard.press("Escape");
     await waitUntil(page, "the wheel to close", async () => !(await windows(page)).includes("Zhuanpan"));
+    await sow(page, 2);
     const views = await value(page, "record usePlantAdNumTab");
     await touch(page, "MainGame/n19");
     await waitUntil(page, "the cloud's offer", async () => (await windows(page)).includes("Tanchuang"));
