@@ -4,6 +4,7 @@
 #include "RulesFixture.h"
 #include "model/cfg2profile/auto/Cfg2Profile_Farm_Coin.h"
 #include "model/profile/IntKeyMap.h"
+#include "model/quests/QuestRules.h"
 
 namespace acre {
 namespace {
@@ -174,6 +175,70 @@ TEST_F(QuestRules, ADescriptionIsNeverAPrintfFormat) {
         {{40003, {3, std::string("播种"), std::string("%s%n 已完成100% 还差%d次%d"), 10, 0, 4}}});
     report(ProfileGame::kQuestSow, 1);
     EXPECT_EQ(game().questDescription(ProfileGame::kQuestSow), "%s%n 已完成100% 还差3次%d");
+}
+
+// The entry's rules alone, without a record or tables: every kind in every state.
+TEST(QuestEntryRules, ReportsAndClaimsMoveAnEntryByItsKind) {
+    using quests::Entry;
+    using quests::Kind;
+    constexpr double now = 1000;
+    constexpr int64_t goal = 3, times = 2;
+    const Entry waiting{QuestState::NotFinished, 1, now + 1};
+    const Entry waited{QuestState::NotFinished, 1, now};
+    const Entry open{QuestState::Available, 2, now - 5};
+    const Entry done{QuestState::Received, 3, 0};
+    struct Case {
+        const char* what;
+        Kind kind;
+        Entry entry;
+        Entry reported;
+        std::optional<Entry> claimed;
+    };
+    const std::vector<Case> cases = {
+        {"counting, below its goal",
+         Kind::Counting,
+         {QuestState::NotFinished, 1, 0},
+         {QuestState::NotFinished, 2, 0},
+         std::nullopt},
+        {"counting, reaching its goal",
+         Kind::Counting,
+         {QuestState::NotFinished, 2, 0},
+         {QuestState::Available, 3, 0},
+         std::nullopt},
+        {"counting, available: kept for the claim", Kind::Counting, open, open,
+         Entry{QuestState::Received, 2, now - 5}},
+        {"received: nothing moves it", Kind::Counting, done, done, std::nullopt},
+        {"timed, still waiting", Kind::Timed, waiting, waiting, std::nullopt},
+        {"timed, its wait over at this very second",
+         Kind::Timed,
+         waited,
+         {QuestState::Available, 1, now},
+         std::nullopt},
+        {"timed, a claim within Times waits again", Kind::Timed, open, open,
+         Entry{QuestState::NotFinished, 3, now + quests::kTimedWait}},
+        {"timed, the claim past Times is its last",
+         Kind::Timed,
+         {QuestState::Available, 3, 0},
+         {QuestState::Available, 3, 0},
+         Entry{QuestState::Received, 4, 0}},
+        {"the daily login, not counted",
+         Kind::DailyLogin,
+         {QuestState::NotFinished, 0, 0},
+         {QuestState::NotFinished, 0, 0},
+         std::nullopt},
+        {"the daily login, claimed once",
+         Kind::DailyLogin,
+         {QuestState::Available, 0, 0},
+         {QuestState::Available, 0, 0},
+         Entry{QuestState::Received, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(quests::afterReport(c.entry, c.kind, goal, now), c.reported);
+        EXPECT_EQ(quests::afterClaim(c.entry, c.kind, times, now), c.claimed);
+    }
+    EXPECT_EQ(quests::remaining({QuestState::NotFinished, 1, 0}, goal), 2);
+    EXPECT_EQ(quests::remaining({QuestState::Available, 5, 0}, goal), 0);
 }
 
 }  // namespace

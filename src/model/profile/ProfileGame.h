@@ -29,6 +29,7 @@
 #include "model/counters/CounterRules.h"
 #include "model/profile/PartSignal.h"
 #include "model/profile/ProfileBase.h"
+#include "model/quests/QuestRules.h"
 #include "model/record/FarmRecord.h"
 #include "platform/JsonLimits.h"
 
@@ -81,7 +82,7 @@ class ProfileGame final : public ProfileBase {
     static constexpr int64_t kQuestSpin = 40005;
     static constexpr int64_t kQuestVideo = 40006;
     // Seconds between two claims of the timed quest.
-    static constexpr double kTimedQuestWait = 600;
+    static constexpr double kTimedQuestWait = quests::kTimedWait;
     // The action that completes this order (the tutorial's) asks the screens for the window
     // kGuideWindow of the Guide group (ActionResult::windows).
     static constexpr int64_t kTutorialDutyId = 20001;

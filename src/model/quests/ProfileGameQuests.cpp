@@ -1,5 +1,5 @@
-// ProfileGame, part: the six daily quests. The list starts afresh every local day; each quest's
-// entry sits at the list position given by its Type.
+// ProfileGame, part: the six daily quests, by the rules of QuestRules.h. The list starts afresh
+// every local day; each quest's entry sits at the list position given by its Type.
 #include <algorithm>
 
 #include "model/cfg2profile/Cfg2Profile.h"
@@ -7,6 +7,7 @@
 #include "model/cfg2profile/auto/Cfg2Profile_Farm_Coin.h"
 #include "model/profile/IntKeyMap.h"
 #include "model/profile/ProfileGame.h"
+#include "model/quests/QuestRules.h"
 #include "model/signal/SignalGamePlay.h"
 #include "platform/Clock.h"
 #include "platform/Log.h"
@@ -17,7 +18,7 @@ using nlohmann::json;
 
 namespace {
 
-Cfg2Profile_Farm_Coin& quests() {
+Cfg2Profile_Farm_Coin& questTable() {
     return cfgTable<Cfg2Profile_Farm_Coin>();
 }
 
@@ -28,18 +29,32 @@ QuestState stateOf(const json& entry) {
     return static_cast<QuestState>(state);
 }
 
-void setState(json& entry, QuestState state) {
-    entry["state"] = Enum::value(state);
+quests::Entry entryOf(const json& entry) {
+    return {stateOf(entry), ProfileGame::readInt(entry, "count"),
+            ProfileGame::readNumber(entry, "finishTime")};
+}
+
+// Writes what changed from `before` to `after` (the other members keep their stored form).
+void store(json& entry, const quests::Entry& before, const quests::Entry& after) {
+    if (after.state != before.state) entry["state"] = Enum::value(after.state);
+    if (after.count != before.count) entry["count"] = after.count;
+    if (after.finishTime != before.finishTime) entry["finishTime"] = after.finishTime;
+}
+
+quests::Kind kindOf(int64_t questId) {
+    if (questId == ProfileGame::kQuestDailyLogin) return quests::Kind::DailyLogin;
+    if (questId == ProfileGame::kQuestTimedCoins) return quests::Kind::Timed;
+    return quests::Kind::Counting;
 }
 
 }  // namespace
 
 const std::vector<int64_t>& ProfileGame::GetDailyTasksKey() {
-    return quests().getKeyList();
+    return questTable().getKeyList();
 }
 
 const json* ProfileGame::GetSomeoneDataByDailyTasksKey(int64_t questId) {
-    return quests().getRowData(questId);
+    return questTable().getRowData(questId);
 }
 
 json& ProfileGame::GetQuestData() {
@@ -52,7 +67,7 @@ json& ProfileGame::GetQuestData() {
 }
 
 json* ProfileGame::questEntry(int64_t questId) {
-    const int64_t position = quests().getType(questId);
+    const int64_t position = questTable().getType(questId);
     static const json fresh = freshQuestData()["list"];
     if (position < 1 || position > static_cast<int64_t>(fresh.size())) {
         Log::error("quest {}: no list position (Type {}) in {}", questId, position,
@@ -77,36 +92,24 @@ void ProfileGame::ChangeQuestData(int64_t questId) {
     GetQuestData()["time"] = now();
     json* entry = questEntry(questId);
     if (!entry) return;
-    if (stateOf(*entry) == QuestState::NotFinished) {
-        if (questId == kQuestTimedCoins) {
-            if (readNumber(*entry, "finishTime") <= now()) setState(*entry, QuestState::Available);
-        } else if (questId != kQuestDailyLogin) {
-            const int64_t count = addCount(readInt(*entry, "count"), 1);
-            (*entry)["count"] = count;
-            if (count >= quests().getDoCount(questId)) setState(*entry, QuestState::Available);
-        }
-    }
+    const quests::Entry before = entryOf(*entry);
+    store(*entry, before,
+          quests::afterReport(before, kindOf(questId), questTable().getDoCount(questId), now()));
     finishQuestChange(questId);
 }
 
 bool ProfileGame::ClaimQuest(int64_t questId) {
     json* entry = questEntry(questId);
-    if (!entry || stateOf(*entry) != QuestState::Available) return false;
-    UpdateGoldCoinNum(quests().getNumbers(questId));
+    if (!entry) return false;
+    const quests::Entry before = entryOf(*entry);
+    const std::optional<quests::Entry> after =
+        quests::afterClaim(before, kindOf(questId), questTable().getTimes(questId), now());
+    if (!after) return false;
+    UpdateGoldCoinNum(questTable().getNumbers(questId));
     GetQuestData()["time"] = now();
     // Looked up again: the payment's listeners may have read the quests, which rebuilds an
     // untouched day's list.
-    entry = questEntry(questId);
-    const int64_t count = readInt(*entry, "count");
-    // Every claim of the timed quest counts, the day's last too: its row then reads that no
-    // claim is left, not one.
-    if (questId == kQuestTimedCoins) (*entry)["count"] = addCount(count, 1);
-    if (questId == kQuestTimedCoins && count <= quests().getTimes(questId)) {
-        (*entry)["finishTime"] = now() + kTimedQuestWait;
-        setState(*entry, QuestState::NotFinished);
-    } else {
-        setState(*entry, QuestState::Received);
-    }
+    store(*questEntry(questId), before, *after);
     finishQuestChange(questId);
     return true;
 }
@@ -127,10 +130,11 @@ double ProfileGame::GetSomeoneQuestFinishTime() {
 }
 
 std::string ProfileGame::questDescription(int64_t questId) {
-    const std::string& description = quests().getDescription(questId);
+    const std::string& description = questTable().getDescription(questId);
     if (questId == kQuestDailyLogin) return description;
-    const int64_t goal = quests().getDoCount(questId);
-    const int64_t left = goal - std::min(GetSomeoneQuestCount(questId), goal);
+    const json* entry = questEntry(questId);
+    const int64_t left =
+        entry ? quests::remaining(entryOf(*entry), questTable().getDoCount(questId)) : 0;
     // A goal met reads as met, not "再播种0次就能领奖"; the timed quest counts its claims left,
     // and none left is what it says.
     if (left == 0 && questId != kQuestTimedCoins) return lang().getString("QUEST_GOAL_MET");
