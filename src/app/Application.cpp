@@ -153,6 +153,10 @@ bool Application::init() {
     auto video = []() -> VideoPlayer& { return Service<VideoPlayer>::get(); };
     // Leaving the app pauses the film, and so ends it.
     loop_->setBackgroundHandler([video] { video().pause(); });
+    // The alert is drawn with the game's popup art, so that even the launcher's alerts (the
+    // game's packages are not loaded yet) look like the game's popups.
+    loop_->alert().setArt({"ui/Common/img/popup_panel.svg", "ui/Common/img/popup_title.svg",
+                           "ui/Common/img/btn_green.svg", "ui/Common/img/btn_yellow.svg"});
     Service<GameUtils>::get().setAlertPresenter(
         [this](const GameUtils::Alert& alert, GameUtils::AlertCallback done) {
             loop_->alert().show(alert.title, alert.message, alert.buttons, std::move(done));

@@ -193,7 +193,36 @@ bool ScriptRunner::tapAt(float x, float y) {
     return true;
 }
 
+bool ScriptRunner::isAlertButton(const std::string& path) {
+    return path.rfind("alert/", 0) == 0;
+}
+
+bool ScriptRunner::alertButton(const std::string& path, DrawBox& box, std::string& error) const {
+    const std::string number = path.substr(6);
+    int index = -1;
+    const auto [end, failure] =
+        std::from_chars(number.data(), number.data() + number.size(), index);
+    if (failure != std::errc() || end != number.data() + number.size()) {
+        error = path + ": alert/ wants a button number";
+        return false;
+    }
+    if (!loop_.alert().visible()) {
+        error = "no alert is shown for " + path;
+        return false;
+    }
+    box = loop_.alert().buttonBox(index);
+    if (box.w <= 0) {
+        error = "the alert has no button " + number;
+        return false;
+    }
+    return true;
+}
+
 bool ScriptRunner::tap(const std::string& path, std::string& error) {
+    if (isAlertButton(path)) {
+        DrawBox box;
+        return alertButton(path, box, error) && tapAt(box.x + box.w / 2, box.y + box.h / 2);
+    }
     GObject* target = resolve(path, error);
     if (!target) return false;
     if (!target->shownOnStage()) {
@@ -388,6 +417,13 @@ bool ScriptRunner::execute(const std::string& line, std::string& error) {
         return true;
     }
     if (command == "where") {
+        if (isAlertButton(rest)) {
+            DrawBox box;
+            if (!alertButton(rest, box, error)) return false;
+            out_ << "where " << rest << " " << box.x + box.w / 2 << " " << box.y + box.h / 2 << " "
+                 << box.w << " " << box.h << "\n";
+            return true;
+        }
         GObject* o = resolve(rest, error);
         if (!o) return false;
         const PointF centre = o->localToGlobal({o->width() / 2, o->height() / 2});

@@ -16,6 +16,7 @@ namespace acre {
 class FrameLoop;
 class GObject;
 class GRoot;
+struct DrawBox;
 
 class ScriptRunner {
   public:
@@ -36,6 +37,9 @@ class ScriptRunner {
     // Runs one line; false with `error` set when it fails.
     bool execute(const std::string& line, std::string& error);
     bool tap(const std::string& path, std::string& error);
+    // "alert/N" names button N of the alert on screen: its box, or false with `error` set.
+    static bool isAlertButton(const std::string& path);
+    bool alertButton(const std::string& path, DrawBox& box, std::string& error) const;
     bool tapAt(float x, float y);
     // `video PATH [fullscreen]`: plays the film and runs frames until it has gone.
     bool playVideo(const std::string& args, std::string& error);

@@ -1,9 +1,12 @@
-// The on-screen modal alert: a title, a message and a row of labelled buttons over a dimmed
-// screen, drawn on top of everything and taking all input while it is shown. A press and a
-// release on the same button close it and report the button's 0-based index. Alerts shown
-// while one is open wait their turn. Without labels the alert gets one button, "确定", so it
-// can always be closed. Whatever the texts, the buttons stay on screen: the title takes at
-// most three lines, the message the lines that fit, each label one line, cut with an ellipsis.
+// The on-screen modal alert: a title, a message and labelled buttons over a dimmed screen,
+// drawn on top of everything and taking all input while it is shown. A press and a release on
+// the same button close it and report the button's 0-based index; Back does nothing. Alerts
+// shown while one is open wait their turn. Without labels the alert gets one button, "确定", so
+// it can always be closed. It is drawn with the pictures it is given (`Art`: the game gives
+// its popup panel, title ribbon and buttons): the title on the ribbon, the message in the
+// panel, up to two buttons a row, the first one in the primary look. Whatever the texts, the
+// buttons stay on screen: the title takes one line, the message the lines that fit, each label
+// one line, cut with an ellipsis.
 #pragma once
 
 #include <deque>
@@ -20,7 +23,19 @@ class AlertOverlay {
   public:
     using Callback = std::function<void(int index)>;
 
+    // Pictures by name, found as the canvas finds every picture. The layout is made for their
+    // proportions: a 560 x 600 panel whose rows 120 to 530 are all alike (it grows by
+    // repeating them) with its content box from row 96 to 46 rows above its foot, a 420 x 100
+    // ribbon that stands 40 rows above the panel, 240 x 84 buttons.
+    struct Art {
+        std::string panel, ribbon;
+        std::string primaryButton;  // the first button
+        std::string button;         // the others
+    };
+
     explicit AlertOverlay(Canvas& canvas) : canvas_(canvas) {}
+
+    void setArt(Art art) { art_ = std::move(art); }
 
     void show(std::string title, std::string message, std::vector<std::string> labels,
               Callback callback);
@@ -44,14 +59,17 @@ class AlertOverlay {
         Callback callback;
     };
     struct Layout {
-        DrawBox panel, title, message;
+        float scale = 1;  // of the art
+        DrawBox ribbon, panel, title, message;
         TextStyle messageStyle;  // with the lines that fit
         std::vector<DrawBox> buttons;
     };
     Layout layout() const;
     int buttonAt(const Layout& l, float x, float y) const;
+    void drawPanel(const Layout& l);
 
     Canvas& canvas_;
+    Art art_;
     std::deque<Alert> queue_;
     int pressed_ = -1;
     int pressedPointer_ = -1;

@@ -107,13 +107,22 @@ TEST_F(ScriptRunnerTest, AlertPrintsTheAlertOnScreenAsThePlayerSeesIt) {
                               [&](int i) { pressed = i; });
     app_->loop().alert().show("升级", "second", {}, [](int) {});
     const DrawBox b = app_->loop().alert().buttonBox(0);
-    ASSERT_EQ(run(fmt::format("alert\ntapxy {} {}\nalert\n", b.x + b.w / 2, b.y + b.h / 2)), 0)
-        << err_.str();
+    {
+        // The game's popup art the alert is drawn with is found.
+        LogCapture log;
+        ASSERT_EQ(run("shot " + (dir_ / "alert.png").string() + "\n"), 0) << err_.str();
+        EXPECT_FALSE(log.contains("picture"));
+    }
+    ASSERT_EQ(run("alert\nwhere alert/0\ntap alert/0\nalert\n"), 0) << err_.str();
     EXPECT_EQ(pressed, 0);
-    EXPECT_EQ(out_.str(),
-              "alert none\n"
-              "alert 网络错误 | 加载列表错误，请检查网络\n"
-              "alert 升级 | second\n");
+    EXPECT_EQ(out_.str(), fmt::format("alert none\n"
+                                      "alert 网络错误 | 加载列表错误，请检查网络\n"
+                                      "where alert/0 {} {} {} {}\n"
+                                      "alert 升级 | second\n",
+                                      b.x + b.w / 2, b.y + b.h / 2, b.w, b.h));
+    out_.str("");
+    EXPECT_EQ(run("tap alert/1\n"), 1);
+    EXPECT_EQ(err_.str(), "line 1: the alert has no button 1\n");
 }
 
 TEST_F(ScriptRunnerTest, TapsClickThroughLoadersAndListsAndRefuseHiddenOrCoveredObjects) {
@@ -167,6 +176,8 @@ TEST_F(ScriptRunnerTest, AFailingLineStopsTheScriptWithItsNumber) {
         {"text Main/n0\n", "line 1: Main/n0 is not a text, a button or a picture loader"},
         {"tapxy 10\n", "line 1: tapxy wants X Y, got '10'"},
         {"alert now\n", "line 1: alert takes no arguments, got 'now'"},
+        {"tap alert/0\n", "line 1: no alert is shown for alert/0"},
+        {"where alert/first\n", "line 1: alert/first: alert/ wants a button number"},
     };
     for (const auto& c : cases) {
         out_.str("");

@@ -15,6 +15,11 @@ class AlertOverlayTest : public ::testing::Test {
         loop = std::make_unique<FrameLoop>(*screen.renderer, *screen.canvas);
         loop->setPointerHandler([this](const PointerEvent&) { ++uiPointers; });
         loop->setKeyHandler([this](const KeyEvent&) { ++uiKeys; });
+        loop->alert().setArt(
+            {art("popup_panel"), art("popup_title"), art("btn_green"), art("btn_yellow")});
+    }
+    static std::string art(const std::string& name) {
+        return std::string(ACRE_SOURCE_DIR) + "/res/ui/Common/img/" + name + ".svg";
     }
     void tap(const DrawBox& b, float dx = 0) {
         PointerEvent e;
@@ -83,7 +88,7 @@ TEST_F(AlertOverlayTest, AnyTextLeavesTheButtonsOnScreenAndTheTextDrawn) {
         EXPECT_GE(b.x, 0);
         EXPECT_LE(b.x + b.w, screenSize.w);
     }
-    // The message is drawn: dark glyphs on the white panel, just above the buttons as well.
+    // The message is drawn: brown glyphs on the panel's cream, just above the buttons as well.
     const DrawBox download = alert.buttonBox(0);
     screen.canvas->beginFrame();
     alert.draw();
@@ -113,6 +118,52 @@ TEST_F(AlertOverlayTest, AlertsWaitTheirTurnAndACallbackMayShowTheNext) {
     tap(third);
     EXPECT_EQ(pressed, (std::vector<int>{10, 20, 33}));
     EXPECT_FALSE(alert.visible());
+}
+
+// The alert looks like the game's popups: its panel, the title on the green ribbon, the first
+// button green and the others yellow; a pressed button sinks as the game's buttons do.
+TEST_F(AlertOverlayTest, IsDrawnWithTheGamesPopupArt) {
+    AlertOverlay& alert = loop->alert();
+    alert.show("发现新版本", "请下载新版本", {"下载", "退出"}, [](int) {});
+    const DrawBox download = alert.buttonBox(0), exit = alert.buttonBox(1);
+    auto near = [](SDL_Color c, int r, int g, int b) {
+        return std::abs(c.r - r) < 24 && std::abs(c.g - g) < 24 && std::abs(c.b - b) < 24;
+    };
+    auto drawn = [&](auto&& look) {
+        screen.canvas->beginFrame();
+        alert.draw();
+        look();
+        screen.canvas->endFrame();
+    };
+    // A point of each button beside its label, and the content box just below the buttons.
+    const float side = 16, below = download.y + download.h + 8;
+    drawn([&] {
+        EXPECT_TRUE(
+            near(screen.pixelAt(download.x + side, download.y + download.h / 2), 108, 194, 74))
+            << "green";
+        EXPECT_TRUE(near(screen.pixelAt(exit.x + side, exit.y + download.h / 2), 255, 210, 63))
+            << "yellow";
+        EXPECT_TRUE(near(screen.pixelAt(download.x + download.w / 2, below), 255, 236, 204))
+            << "the panel's content box";
+    });
+    // Pressed, the button's top edge (the first row down its middle that is not the box's
+    // cream) moves down.
+    auto topEdge = [&] {
+        float y = download.y - 4;
+        while (y < download.y + 10 &&
+               near(screen.pixelAt(download.x + download.w / 2, y), 255, 236, 204))
+            y += 1;
+        return y;
+    };
+    float up = 0, down = 0;
+    drawn([&] { up = topEdge(); });
+    PointerEvent press;
+    press.x = download.x + download.w / 2;
+    press.y = download.y + download.h / 2;
+    loop->dispatch(press);
+    drawn([&] { down = topEdge(); });
+    EXPECT_GT(up, download.y - 4);
+    EXPECT_GT(down, up);
 }
 
 }  // namespace

@@ -377,6 +377,9 @@ const cases = [
     budgets.offlineStarts = true;
     await page.screenshot({ path: join(shots, "offline.png") });
     await context.setOffline(false);
+    // The alert's button, touched, fetches again: with the network back the game starts.
+    await touch(page, "alert/0");
+    await load(page, async () => {}, 30);
   }],
   ["the tutorial by touch taps at the hand, then a reload keeps the record", async (context) => {
     const page = await open(context);
