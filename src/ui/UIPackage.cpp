@@ -178,9 +178,12 @@ class UIPackage::Loader {
         while (!path_.empty() && path_.back() == '/') path_.pop_back();
     }
 
+    // The description file the package is read from, when there is one.
+    std::optional<fs::path> descriptionFile() const { return find("package.json"); }
+
     std::unique_ptr<UIPackage> load() {
         const std::string descName = path_ + "/package.json";
-        const auto file = find("package.json");
+        const auto file = descriptionFile();
         if (!file) {
             Log::error("UI package {}: file not found: {}", path_, descName);
             return nullptr;
@@ -511,7 +514,14 @@ const std::string& UIPackage::branch() {
 }
 
 UIPackage* UIPackage::addPackage(const std::string& path) {
-    std::unique_ptr<UIPackage> pkg = Loader(path).load();
+    Loader loader(path);
+    // The same description file is not read again (the start asks for its packages twice:
+    // the check of the game's files, then the main screen).
+    if (const auto file = loader.descriptionFile()) {
+        for (const auto& loaded : registry().packages)
+            if (loaded->file_ == file->string()) return loaded.get();
+    }
+    std::unique_ptr<UIPackage> pkg = loader.load();
     if (!pkg) return nullptr;
     if (UIPackage* existing = getByName(pkg->name())) return existing;
     if (getById(pkg->id())) {

@@ -33,7 +33,7 @@ class UIPackage {
     static const std::string& branch();
 
     // Loads the package at `path` ("ui/Common", or a folder path). A package already loaded
-    // under the same name is returned as it is.
+    // from the same description file, or under the same name, is returned as it is.
     static UIPackage* addPackage(const std::string& path);
     // Loads a list of paths separated by ";" ("ui/A;ui/B;") on a later frame, then calls
     // `done` once with the packages that loaded (failures are logged and left out).

@@ -271,6 +271,22 @@ TEST_F(PackageTest, AsyncLoadingCompletesOnALaterFrameWithTheWholeList) {
     EXPECT_EQ(calls, 1);
 }
 
+TEST_F(PackageTest, APackageAskedForAgainFromTheSameFileIsNotReadAgain) {
+    TempDir dir;
+    write(dir / "ui/Twice/package.json", R"({"name": "Twice", "id": "twice001", "items": []})");
+    UIPackage::setResolver([&](const std::string& rel) -> std::optional<std::filesystem::path> {
+        if (std::filesystem::exists(dir / rel)) return dir / rel;
+        return std::nullopt;
+    });
+    UIPackage* first = UIPackage::addPackage("ui/Twice");
+    ASSERT_NE(first, nullptr);
+    // Read again, this text would fail the package.
+    write(dir / "ui/Twice/package.json", R"({"name": "Twice", "id": )");
+    LogCapture log;
+    EXPECT_EQ(UIPackage::addPackage("ui/Twice/"), first);
+    EXPECT_FALSE(log.contains("malformed"));
+}
+
 TEST_F(PackageTest, BranchFolderIsLookedUpBeforeThePlainOne) {
     TempDir dir;
     write(dir / "ui/B/package.json", R"({"name": "B", "id": "bbbbbbbb", "items": [
