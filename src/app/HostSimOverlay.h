@@ -15,6 +15,7 @@ class HostSimulator;
 
 class HostSimOverlay : public GComponent {
   public:
+    // `simulator` must outlive every refresh() and back().
     HostSimOverlay(HostSimulator& simulator, SizeF stage);
 
     // Once a frame: shows what the simulator plays now, on top of everything.
@@ -29,6 +30,7 @@ class HostSimOverlay : public GComponent {
                            const char* picture, SizeF size, PointF at);
 
     HostSimulator& sim_;
+    // Children of this overlay: they live as long as it.
     GComponent* video_ = nullptr;
     GComponent* window_ = nullptr;
     GTextField* countdown_ = nullptr;

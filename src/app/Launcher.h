@@ -26,7 +26,8 @@ class ResourceUpdater;
 
 class Launcher {
   public:
-    // `handOver` starts the game with the hide-loading callback it is given.
+    // `handOver` starts the game with the hide-loading callback it is given. `root` must
+    // outlive the launcher, whose loading view is one of its children.
     Launcher(GRoot& root, std::function<void(std::function<void()> hideLoading)> handOver);
     ~Launcher();
     Launcher(const Launcher&) = delete;

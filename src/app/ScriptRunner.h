@@ -23,6 +23,7 @@ class ScriptRunner {
     // The open windows, bottom to top, each with its item name.
     using WindowList = std::function<std::vector<std::pair<std::string, GObject*>>()>;
 
+    // The loop, the root and both streams must outlive the runner.
     ScriptRunner(FrameLoop& loop, GRoot& root, WindowList windows, std::ostream& out,
                  std::ostream& err);
 

@@ -33,6 +33,7 @@ class AlertOverlay {
         std::string button;         // the others
     };
 
+    // `canvas` must outlive the overlay.
     explicit AlertOverlay(Canvas& canvas) : canvas_(canvas) {}
 
     void setArt(Art art) { art_ = std::move(art); }

@@ -22,7 +22,8 @@ class SdlAudioPlayer;
 
 class FfmpegVideoPlayer final : public VideoPlayer {
   public:
-    // `audio` null: films play silent.
+    // `audio` null: films play silent. The renderer and the audio player must outlive the
+    // player.
     FfmpegVideoPlayer(Renderer& renderer, SdlAudioPlayer* audio);
     ~FfmpegVideoPlayer() override;
 
@@ -69,9 +70,9 @@ class FfmpegVideoPlayer final : public VideoPlayer {
     double time_ = 0;
     std::optional<FilmDecoder::Frame> shownFrame_;
     uint64_t pictures_ = 0;
-    bool upload_ = false;  // shownFrame_ is not in the texture yet
-    SDL_Texture* texture_ = nullptr;
-    SDL_Renderer* textureOwner_ = nullptr;
+    bool upload_ = false;                   // shownFrame_ is not in the texture yet
+    SDL_Texture* texture_ = nullptr;        // owned; destroyed only while textureOwner_ lives
+    SDL_Renderer* textureOwner_ = nullptr;  // compared only: the renderer texture_ was made by
     int textureW_ = 0, textureH_ = 0;
     std::optional<std::pair<std::string, DrawBox>> skip_;
     bool skipPressed_ = false;

@@ -33,6 +33,7 @@ class FrameLoop {
     // clock the update watches) is never later than this.
     static constexpr double kLongestWait = 0.5;
 
+    // The renderer and the canvas must outlive the loop.
     FrameLoop(Renderer& renderer, SdlCanvas& canvas);
 
     void setUpdate(std::function<void(double dt)> update) { update_ = std::move(update); }

@@ -39,7 +39,7 @@ class ImageCache {
     // passes (megabytes for a few frames of overshoot, measured).
     static constexpr uint64_t kSettleFrames = 12;
 
-    // The atlas must outlive the cache.
+    // The renderer and the atlas must outlive the cache.
     ImageCache(const Renderer& renderer, TextureAtlas& atlas);
 
     // Null puts back the default, plainFileResolver().
@@ -121,7 +121,9 @@ class ImageCache {
     PathResolver resolver_;
     RasterCache rasterCache_;
     std::unordered_map<std::string, Entry> entries_;
-    std::vector<Entry*> decoded_;  // entries holding a decoded surface until the frame ends
+    // Entries holding a decoded surface until the frame ends. Map nodes stay put, and remove()
+    // drops only put() pictures, which are never decoded.
+    std::vector<Entry*> decoded_;
     uint64_t frame_ = 0;
     int fileLoads_ = 0;
     int cacheHits_ = 0;

@@ -81,6 +81,7 @@ class Renderer {
     bool makeRenderer();
     void destroyRenderer();
 
+    // Owned: destroyed by the destructor (the renderer also by destroyRenderer()).
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::function<void()> pendingDraws_;

@@ -63,7 +63,7 @@ class SdlAudioPlayer final : public AudioPlayer {
     int channelOf(int id) const;
 
     std::shared_future<const MixerLibrary*> mixer_;  // none: silent from the start
-    const MixerLibrary* mix_ = nullptr;
+    const MixerLibrary* mix_ = nullptr;              // mixer_'s value: loaded once for the program
     bool opened_ = false;
     bool device_ = false;
     bool audioSubsystem_ = false;
@@ -71,7 +71,7 @@ class SdlAudioPlayer final : public AudioPlayer {
     PathResolver resolver_;
     float uiScale_ = 1;
     int nextId_ = 1;
-    Mix_Music* music_ = nullptr;
+    Mix_Music* music_ = nullptr;  // owned, as are the chunks: freed before the mixer closes
     int musicId_ = 0;
     std::vector<int> channelOwner_ = std::vector<int>(kChannels, 0);
     std::unordered_map<std::string, Mix_Chunk*> chunks_;

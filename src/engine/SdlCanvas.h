@@ -19,6 +19,7 @@ namespace acre {
 
 class SdlCanvas final : public Canvas {
   public:
+    // `renderer` must outlive the canvas.
     explicit SdlCanvas(Renderer& renderer, TextCache::FontFile font = TextCache::readDefaultFont());
     ~SdlCanvas() override;
     SdlCanvas(const SdlCanvas&) = delete;

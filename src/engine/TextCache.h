@@ -40,7 +40,7 @@ class TextCache {
     // nothing of SDL's, so it may run on another thread while the renderer is made.
     static FontFile readDefaultFont();
 
-    // The atlas must outlive the cache.
+    // The renderer and the atlas must outlive the cache.
     TextCache(const Renderer& renderer, TextureAtlas& atlas, FontFile font = readDefaultFont());
     ~TextCache();
     TextCache(const TextCache&) = delete;
@@ -109,8 +109,8 @@ class TextCache {
 
     const Renderer& renderer_;
     std::string fontFile_;
-    std::string fontBytes_;  // what font_ reads from
-    TTF_Font* font_ = nullptr;
+    std::string fontBytes_;                              // what font_ reads from
+    TTF_Font* font_ = nullptr;                           // owned: closed by the destructor
     std::tuple<int, bool, int> fontState_{0, false, 0};  // size, bold, outline set on font_
     std::unordered_map<std::string, Entry> entries_;
     TextureAtlas& atlas_;

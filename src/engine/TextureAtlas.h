@@ -35,7 +35,8 @@ class TextureAtlas {
     static constexpr int kMinFreeSide = 8;
 
     // `pages` pages of `width` x `pageRows` pixels, up to `maxPages` when it fills again soon
-    // after it started again, taking rasters that fit a page with their border.
+    // after it started again, taking rasters that fit a page with their border. `renderer`
+    // must outlive the atlas.
     TextureAtlas(const Renderer& renderer, int width, int pageRows, int pages, int maxPages = 0);
     ~TextureAtlas();
     TextureAtlas(const TextureAtlas&) = delete;

@@ -53,7 +53,7 @@ class CurlMulti {
     bool drainFinished();
     void perform();
 
-    CURLM* multi_;
+    CURLM* multi_;  // owned: made by the constructor, cleaned up by the destructor
     std::unordered_map<CURL*, Done> transfers_;
     bool addedSincePerform_ = false;
 };

@@ -1,4 +1,5 @@
-// What a click, touch-end or item-click listener is told.
+// What a click, touch-end or item-click listener is told. Its pointers hold for the one
+// dispatch only: a listener that needs an object later keeps a WeakRef.
 #pragma once
 
 #include "ui/Affine.h"

@@ -194,7 +194,7 @@ class GObject {
     float pivotX_ = 0, pivotY_ = 0, scaleX_ = 1, scaleY_ = 1, rotation_ = 0, alpha_ = 1;
     bool visible_ = true, gearVisible_ = true, touchable_ = true, onStage_ = false,
          tiedToBottom_ = false;
-    GComponent* parent_ = nullptr;
+    GComponent* parent_ = nullptr;  // owns this object; set by addChild, cleared on removal
     Listeners<EventContext&> clickListeners_;
     std::shared_ptr<const void> token_;
 };

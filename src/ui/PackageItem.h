@@ -83,7 +83,7 @@ struct PackageItem {
     std::string file;  // image: the resolved file path
     SizeF size;        // image: the declared size (0 x 0: the picture's own)
     std::shared_ptr<const ComponentDesc> component;
-    const UIPackage* owner = nullptr;
+    const UIPackage* owner = nullptr;  // the package that holds this item: it outlives it
 };
 
 }  // namespace acre

@@ -44,7 +44,6 @@ void Transition::resetLoop() {
             runs_[i].done = true;
             continue;
         }
-        runs_[i].target = target;
         runs_[i].ref = target->weak();
     }
 }

@@ -32,6 +32,7 @@ class Transition {
         bool visible = true;  // Prop::Visible
     };
 
+    // `owner` keeps the transition (GComponent::addTransition), so it outlives it.
     Transition(GComponent& owner, std::string name, std::vector<Item> items);
 
     const std::string& name() const { return name_; }
@@ -46,7 +47,6 @@ class Transition {
 
   private:
     struct Run {
-        GObject* target = nullptr;
         WeakRef<GObject> ref;
         Value start{};
         bool started = false, done = false;

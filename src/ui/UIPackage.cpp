@@ -498,7 +498,7 @@ class UIPackage::Loader {
 
     std::string path_;
     std::string file_;
-    UIPackage* pkg_ = nullptr;
+    UIPackage* pkg_ = nullptr;  // the package build() is making: used only while it runs
 };
 
 void UIPackage::setResolver(Resolver resolver) {

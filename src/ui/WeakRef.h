@@ -23,8 +23,8 @@ class WeakRef {
     }
 
   private:
-    T* object_ = nullptr;
-    std::weak_ptr<const void> token_;
+    T* object_ = nullptr;              // read only while token_ has not expired
+    std::weak_ptr<const void> token_;  // the object's liveness token
 };
 
 }  // namespace acre

@@ -16,6 +16,7 @@ class Renderer;
 
 class HtmlVideoPlayer final : public VideoPlayer {
   public:
+    // `renderer` must outlive the player.
     explicit HtmlVideoPlayer(Renderer& renderer) : renderer_(renderer) {}
     ~HtmlVideoPlayer() override;
 

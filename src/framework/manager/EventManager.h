@@ -72,7 +72,7 @@ class EventManager {
     struct Entry {
         int type = 0;
         Slot listener;
-        const void* owner = nullptr;
+        const void* owner = nullptr;  // compared only, never followed: it may be gone
         bool deleted = false;
     };
 

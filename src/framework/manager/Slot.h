@@ -105,7 +105,7 @@ class Slot {
     void setKey(const void* key);
 
     Call fn_;
-    const std::type_info* type_ = nullptr;
+    const std::type_info* type_ = nullptr;  // static: type information lives for the program
     Bits bits_{};
 };
 

@@ -82,7 +82,7 @@ class UIManager {
   private:
     struct Record {
         std::string url;
-        ConfigVO* entry = nullptr;
+        ConfigVO* entry = nullptr;  // the window registry's: lives as long as it
         State state = Loading;
         WeakRef<GObject> window;
     };

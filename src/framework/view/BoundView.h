@@ -25,6 +25,7 @@ class BoundView {
 
     // The registry entry the binding made this object for (null when made in code).
     ConfigVO* configVO() const { return configVO_; }
+    // An entry of the window registry, whose entries live as long as it.
     void setConfigVO(ConfigVO* entry) { configVO_ = entry; }
 
     // A click on `obj` calls `callback` while this view lives. Null `obj` or empty callback:

@@ -57,7 +57,7 @@ class GameScene : public BaseScene {
     static ConfigVO* entryOf(const GObject* view);
 
   private:
-    std::array<GComponent*, kLayerCount> layers_{};
+    std::array<GComponent*, kLayerCount> layers_{};  // children of the scene: live as long as it
     WeakRef<GObject> modal_;
     WeakRef<GObject> blurBg_;
 };

@@ -17,6 +17,7 @@ namespace acre {
 
 class TableModule {
   public:
+    // `columns` is kept by reference: it must outlive the module (each module's static list).
     TableModule(std::string tableName, const std::vector<TableColumn>& columns);
     virtual ~TableModule() = default;
     TableModule(const TableModule&) = delete;

@@ -134,6 +134,7 @@ class ProfileGame final : public ProfileBase {
     // outer one commits or restores.
     class Change {
       public:
+        // `game` must outlive the change, which is a local of one action.
         explicit Change(ProfileGame& game);
         ~Change();
         Change(const Change&) = delete;

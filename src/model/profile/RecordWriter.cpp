@@ -44,7 +44,8 @@ constexpr std::array<bool, 256> kPlainByte = [] {
 class Writer {
   public:
     // The whole capacity is taken at once (and handed back at the end): growing the string
-    // to its capacity clears only what lies beyond the last text's length.
+    // to its capacity clears only what lies beyond the last text's length. `out` must outlive
+    // the writer, which cuts it to what was written as it ends.
     Writer(std::string& out, size_t least) : out_(out) {
         out_.resize(std::max(out_.capacity(), least));
         at_ = out_.data();

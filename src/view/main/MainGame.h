@@ -83,6 +83,7 @@ class MainGame : public MainGameBase {
     void MatureFlyAni(const HarvestFlight& flight);
     void FlyAnimation(GObject& object, PointF target, std::function<void()> endAction);
 
+    // This component's own transitions: they live as long as it.
     Transition* t0 = nullptr;
     Transition* t1 = nullptr;
     bool ReceiveGoldCoinsState = false;
