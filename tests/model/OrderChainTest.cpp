@@ -4,6 +4,7 @@
 
 #include "RulesFixture.h"
 #include "model/cfg2profile/auto/Cfg2Profile_Farm_Duty.h"
+#include "model/orders/OrderRules.h"
 #include "platform/Log.h"
 
 namespace acre {
@@ -136,6 +137,35 @@ TEST_F(OrderChain, AnEmptyOrderTableHasNoOrder) {
     EXPECT_TRUE(game().isDutyChainFinished());
     game().CheckInfluenceDuty(10001);
     EXPECT_TRUE(emitted.empty());
+}
+
+// The asks alone, from the two columns' texts: pairs in their order, or none for lists that
+// are not whole numbers of one length.
+TEST(OrderAsks, TheTwoListsPairUpOrTheOrderAsksNothing) {
+    using orders::Ask;
+    struct Case {
+        const char* plants;
+        const char* amounts;
+        std::optional<std::vector<Ask>> asks;
+    };
+    const std::vector<Case> cases = {
+        {"10001", "1", std::vector<Ask>{{10001, 1}}},
+        {"10001|10002", "5|3", std::vector<Ask>{{10001, 5}, {10002, 3}}},
+        {"10001|10002", "5", std::nullopt},
+        {"10001|x", "1|1", std::nullopt},
+        {"10001|", "1|1", std::nullopt},
+        {"10001 ", "1", std::nullopt},
+        {"", "", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.plants) + " / " + c.amounts);
+        EXPECT_EQ(orders::asksOf(c.plants, c.amounts), c.asks);
+    }
+    const std::vector<Ask> asks{{10001, 2}, {10002, 3}};
+    EXPECT_TRUE(orders::fulfilled(asks, [](int64_t plant) { return plant == 10001 ? 2 : 4; }));
+    EXPECT_FALSE(orders::fulfilled(asks, [](int64_t plant) { return plant == 10001 ? 1 : 9; }));
+    EXPECT_TRUE(orders::asksFor(asks, 10002));
+    EXPECT_FALSE(orders::asksFor(asks, 10003));
 }
 
 }  // namespace

@@ -1,13 +1,10 @@
 #include "view/main/OrderFruits.h"
 
-#include <charconv>
 #include <nlohmann/json.hpp>
-#include <optional>
-#include <string>
-#include <string_view>
 
 #include "model/cfg2profile/Cfg2Profile.h"
 #include "model/cfg2profile/auto/Cfg2Profile_Farm_Duty.h"
+#include "model/orders/OrderRules.h"
 #include "model/profile/Profile.h"
 #include "model/profile/ProfileGame.h"
 #include "platform/Log.h"
@@ -15,38 +12,19 @@
 #include "ui/GProgressBar.h"
 
 namespace acre {
-namespace {
-
-std::optional<std::vector<int64_t>> numbersOf(std::string_view text) {
-    std::vector<int64_t> numbers;
-    for (size_t start = 0, bar = 0; bar != std::string_view::npos; start = bar + 1) {
-        bar = text.find('|', start);
-        const std::string_view piece = text.substr(start, bar - start);
-        int64_t value = 0;
-        const auto [end, error] = std::from_chars(piece.data(), piece.data() + piece.size(), value);
-        if (error != std::errc() || end != piece.data() + piece.size()) return std::nullopt;
-        numbers.push_back(value);
-    }
-    return numbers;
-}
-
-}  // namespace
 
 std::vector<nlohmann::json> orderFruits(int64_t dutyId) {
     auto& table = cfgTable<Cfg2Profile_Farm_Duty>();
     if (!table.getRowData(dutyId)) return {};
-    const std::string& plants = table.getPlant(dutyId);
-    const std::string& amounts = table.getNumbers(dutyId);
-    const auto plantIds = numbersOf(plants);
-    const auto needs = numbersOf(amounts);
-    if (!plantIds || !needs || plantIds->size() != needs->size()) {
+    const auto asks = orders::asksOf(dutyId);
+    if (!asks) {
         Log::error("order {}: Plant \"{}\" and Numbers \"{}\" do not pair up; no fruit shown",
-                   dutyId, plants, amounts);
+                   dutyId, table.getPlant(dutyId), table.getNumbers(dutyId));
         return {};
     }
     std::vector<nlohmann::json> fruits;
-    for (size_t i = 0; i < plantIds->size(); ++i)
-        fruits.push_back({{"plantId", (*plantIds)[i]}, {"needNum", (*needs)[i]}});
+    for (const orders::Ask& ask : *asks)
+        fruits.push_back({{"plantId", ask.plantId}, {"needNum", ask.amount}});
     return fruits;
 }
 
