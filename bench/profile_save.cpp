@@ -1,7 +1,7 @@
-// One save of a full nine-plot player record, as a frame of the game makes it: the record's
-// stored text (the changed field's text made again, the others joined as kept) stored in the
-// preferences database (WAL) in a temporary folder, and the frame's end settling the record;
-// measured against a bare SQLite upsert of the same bytes.
+// One save of a full nine-plot player record, as a frame of the game makes it: the change of a
+// field (which makes that field's text again) and the record's stored text (the fields' kept
+// texts joined) stored in the preferences database (WAL) in a temporary folder; measured
+// against a bare SQLite upsert of the same bytes.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -13,7 +13,6 @@
 #include <functional>
 
 #include "framework/manager/EventManager.h"
-#include "model/profile/IntKeyMap.h"
 #include "model/profile/Profile.h"
 #include "model/profile/ProfileGame.h"
 #include "platform/Clock.h"
@@ -27,16 +26,14 @@ using namespace acre;
 using nlohmann::json;
 
 void fillNinePlots(ProfileGame& game) {
-    json& unlocked = game.lazyField("unlockPlaceTab");
-    json& plots = game.lazyField("placeDataList");
+    FarmRecord& farm = game.farm();
     for (int saveId = 1; saveId <= 9; ++saveId) {
-        IntKeyMap::set(unlocked, saveId, saveId);
-        IntKeyMap::set(plots, saveId,
-                       {{"state", 1 + saveId % 4}, {"endTime", 1767225600.5 + saveId * 600}});
+        farm.plots.unlock(saveId);
+        farm.plots.setState(
+            saveId, {static_cast<Enum::PlaceType>(1 + saveId % 4), 1767225600.5 + saveId * 600});
     }
-    json& ads = game.lazyField("usePlantAdNumTab");
     for (int kind = 1; kind <= 4; ++kind)
-        IntKeyMap::set(ads, kind, {{"count", kind}, {"useTime", 1767225600.25}});
+        farm.counters.setAd(static_cast<Enum::PlantAdType>(kind), {kind, 1767225600.25});
     for (int placeId = 80001; placeId <= 80009; ++placeId) {
         game.UpdateWarehouseList(Enum::Warehouse::Fruit, placeId, 12);
         game.UpdateWarehouseList(Enum::Warehouse::Seed, placeId, 3);
@@ -44,8 +41,8 @@ void fillNinePlots(ProfileGame& game) {
     game.farm().orders.dutyId.set(50012);
     game.farm().profile.headUrl.set("https://example.invalid/avatar/0123456789abcdef.png");
     game.farm().profile.nickName.set("农场主人");
-    game.lazyField("rotateTurntableCountData") = {{"count", 3}, {"useTime", 1767225600.75}};
-    game.lazyField("questData");
+    farm.counters.setTickets({3, 1767225600.75});
+    farm.quests.day.get();
 }
 
 // A temporary preferences database, a manual clock and a full record loaded as from a host
@@ -75,24 +72,18 @@ struct FullRecordWorld {
             game->setSendMessage([this](const std::string&) { ++uploads; });
             game->InitGameData("");
         }
-        game->settle();  // the end of the frame that loaded it
     }
-    // What a frame changes before it saves: one plot's growth (untimed; not the save's work).
-    void growPlot() {
-        IntKeyMap::set(game->lazyField("placeDataList"), 1 + int(++frames % 9),
-                       {{"state", 2}, {"endTime", 1767225600.5 + double(frames)}});
-    }
-    // The save and the end of its frame.
-    void saveFrame() {
+    // A frame that changes one plot's growth (which makes the plots' text again), then saves.
+    void growPlotFrame() {
+        game->farm().plots.setState(1 + int(++frames % 9),
+                                    {Enum::PlaceType::GrowUp, 1767225600.5 + double(frames)});
         game->UpdateGameData();
-        game->settle();
     }
-    // A frame that changes one item of the warehouse, which saves, and its end.
+    // A frame that changes one item of the warehouse, which saves.
     void changeItemFrame() {
         game->UpdateWarehouseList(Enum::Warehouse::Fruit, 80001 + int(frames % 9),
                                   frames % 2 == 0 ? 1 : -1);
         ++frames;
-        game->settle();
     }
     ~FullRecordWorld() {
         Profile::reset();
@@ -114,9 +105,8 @@ void BM_UpdateGameData(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         world.clock->advance(0.001);
-        world.growPlot();
         state.ResumeTiming();
-        world.saveFrame();
+        world.growPlotFrame();
     }
     state.counters["uploads"] = static_cast<double>(world.uploads);
 }
@@ -165,7 +155,7 @@ double secondsOf(const std::function<void()>& work) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// One frame's save (a plot changed, UpdateGameData, the frame's settle), then the bare upsert of
+// One frame's change and save (a plot changed, UpdateGameData), then the bare upsert of
 // exactly the bytes it stored, in every iteration, so that both meet the same load and each
 // database takes one commit of a changed value an iteration (and so checkpoints as often). The
 // upsert runs second, with SQLite's code warm from the save and from reading the saved bytes
@@ -181,10 +171,9 @@ void BM_SaveAgainstBareUpsert(benchmark::State& state) {
     double save = 0, reference = 0;
     for (auto _ : state) {
         world.clock->advance(0.001);
-        if (extraItems == 0) world.growPlot();
         const double one = secondsOf([&] {
             if (extraItems == 0)
-                world.saveFrame();
+                world.growPlotFrame();
             else
                 world.changeItemFrame();
         });

@@ -177,8 +177,6 @@ bool Application::init() {
         video().update(dt);
         Service<Scheduler>::get().update(dt);
         root_->update(dt);
-        // Nothing holds a reference into the player record past the frame's update.
-        Profile::Game().settle();
         Profile::Game().retryFailedSave();
         lastFrameSeconds_ = dt;
     });

@@ -110,13 +110,6 @@ int ScriptRunner::run(std::istream& script) {
             err_ << "line " << number << ": " << error << "\n";
             return 1;
         }
-        // Saves reuse the texts of fields not reached for change: a script fails where the
-        // record changed without that being seen.
-        if (const auto stale = Profile::Game().staleField()) {
-            err_ << "line " << number << ": the record's field \"" << *stale
-                 << "\" changed without lazyField(); its saved text is out of date\n";
-            return 1;
-        }
     }
     return 0;
 }

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include "RulesFixture.h"
-#include "model/profile/IntKeyMap.h"
 
 namespace acre {
 namespace {
@@ -12,9 +11,12 @@ using nlohmann::json;
 
 class CounterRules : public test::RulesFixture {
   protected:
-    json& counter(PlantAdType kind) { return game().GetUsePlantAdData(kind); }
+    const counters::Counter& counter(PlantAdType kind) { return game().GetUsePlantAdData(kind); }
+    void setCounter(PlantAdType kind, int64_t count, double useTime) {
+        game().farm().counters.setAd(kind, {count, useTime});
+    }
     void setTickets(int64_t count, double useTime) {
-        game().GetRotateTurntable() = {{"count", count}, {"useTime", useTime}};
+        game().farm().counters.setTickets({count, useTime});
     }
     size_t ticketSignals() {
         return emitsOf(SignalGamePlay::get().RefreshRotateTurntableCount).size();
@@ -30,7 +32,7 @@ TEST_F(CounterRules, DailyLimits) {
     for (const auto& [kind, limit] : limits) {
         SCOPED_TRACE(Enum::value(kind));
         EXPECT_EQ(game().HavePlantAdNumByType(kind), limit);
-        counter(kind) = {{"count", limit - 1}, {"useTime", kStart - 60}};
+        setCounter(kind, limit - 1, kStart - 60);
         EXPECT_TRUE(game().IsHavePlantAdNum(kind));
         EXPECT_EQ(game().HavePlantAdNumByType(kind), 1);
         game().UpdatePlantAdNum(kind);
@@ -40,16 +42,16 @@ TEST_F(CounterRules, DailyLimits) {
 }
 
 TEST_F(CounterRules, YesterdaysUsesCountNothingToday) {
-    counter(PlantAdType::FreeSeeds) = {{"count", 30}, {"useTime", kMidnight - 1}};
+    setCounter(PlantAdType::FreeSeeds, 30, kMidnight - 1);
     EXPECT_TRUE(game().IsHavePlantAdNum(PlantAdType::FreeSeeds));
     EXPECT_EQ(game().HavePlantAdNumByType(PlantAdType::FreeSeeds), 30);
-    EXPECT_EQ(counter(PlantAdType::FreeSeeds)["count"], 0);  // cleared in memory only
+    EXPECT_EQ(counter(PlantAdType::FreeSeeds).count, 0);  // cleared in memory only
     EXPECT_FALSE(prefs->has(ProfileGame::kGameDataKey));
 
     // The first use of the new day counts 1, whatever was stored.
-    counter(PlantAdType::Cloud) = {{"count", 9}, {"useTime", kMidnight - 1}};
+    setCounter(PlantAdType::Cloud, 9, kMidnight - 1);
     game().UpdatePlantAdNum(PlantAdType::Cloud);
-    EXPECT_EQ(counter(PlantAdType::Cloud), json({{"count", 1}, {"useTime", kStart}}));
+    EXPECT_EQ(counter(PlantAdType::Cloud), (counters::Counter{1, kStart}));
 
     // Counting on through the day, then past midnight.
     clock->set(kMidnight + 23 * kHour);
@@ -61,8 +63,7 @@ TEST_F(CounterRules, YesterdaysUsesCountNothingToday) {
 }
 
 TEST_F(CounterRules, TheBoxCounterAppearsAtItsFirstUse) {
-    json& counters = game().record()["usePlantAdNumTab"];
-    EXPECT_EQ(IntKeyMap::find(counters, Enum::value(PlantAdType::Box)), nullptr);
+    EXPECT_EQ(current()["usePlantAdNumTab"].size(), 3u);  // no box counter yet
     game().UpdatePlantAdNum(PlantAdType::Box);
     EXPECT_EQ(stored()["usePlantAdNumTab"][3], json({{"count", 1}, {"useTime", kStart}}));
     EXPECT_EQ(game().UsePlantAdNumByType(PlantAdType::Box), 1);
@@ -115,8 +116,7 @@ TEST_F(CounterRules, AChangeInANewWindowRefillsAndIsDropped) {
     setTickets(3, kMidnight + 13 * kHour);
     clock->set(kMidnight + 18 * kHour + 1);
     game().ChangeRotateTurntableCount(-1);  // the spin began in the old window
-    EXPECT_EQ(game().GetRotateTurntable(),
-              json({{"count", 5}, {"useTime", kMidnight + 18 * kHour + 1}}));
+    EXPECT_EQ(game().GetRotateTurntable(), (counters::Counter{5, kMidnight + 18 * kHour + 1}));
     EXPECT_EQ(ticketSignals(), 1u);
 }
 
@@ -135,7 +135,7 @@ TEST_F(CounterRules, VideoTicketsAddWithinAWindowAndAreCutAtTheNext) {
 
 TEST_F(CounterRules, TheFirstSpinOfAFreshRecordLeavesFour) {
     EXPECT_EQ(game().GetRotateTurntableCount(), 5);
-    EXPECT_EQ(game().GetRotateTurntable()["useTime"], 0);  // a look changes nothing
+    EXPECT_EQ(game().GetRotateTurntable().useTime, 0);  // a look changes nothing
     clock->advance(30);
     game().ChangeRotateTurntableCount(-1);
     EXPECT_EQ(stored()["rotateTurntableCountData"], json({{"count", 4}, {"useTime", kStart + 30}}));
@@ -143,7 +143,9 @@ TEST_F(CounterRules, TheFirstSpinOfAFreshRecordLeavesFour) {
 }
 
 TEST_F(CounterRules, ARecordWithoutTicketsStartsWithFive) {
-    game().record().erase("rotateTurntableCountData");
+    json record = current();
+    record.erase("rotateTurntableCountData");
+    startFrom(record);
     EXPECT_EQ(game().GetRotateTurntableCount(), 5);
 }
 

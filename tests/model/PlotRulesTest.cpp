@@ -8,7 +8,6 @@
 #include "RulesFixture.h"
 #include "model/cfg2profile/auto/Cfg2Profile_Farm2_plant.h"
 #include "model/cfg2profile/auto/Cfg2Profile_Farm_Plant.h"
-#include "model/profile/IntKeyMap.h"
 
 namespace acre {
 namespace {
@@ -67,7 +66,7 @@ TEST_F(PlotRules, FreePlotsAreOpenAndTheNextOneCanBeBought) {
 
 TEST_F(PlotRules, APlotNeverSownReadsFreeAndStoresNothing) {
     EXPECT_EQ(game().GetPlaceDataById(80004), (PlaceData{PlaceType::Free, 0}));
-    EXPECT_EQ(game().record()["placeDataList"], json::array());
+    EXPECT_EQ(current()["placeDataList"], json::object());
     EXPECT_FALSE(prefs->has(ProfileGame::kGameDataKey));
 
     game().UpdatePlaceDataById(80004, PlaceType::GrowUp, kStart + 60.5);
@@ -77,8 +76,9 @@ TEST_F(PlotRules, APlotNeverSownReadsFreeAndStoresNothing) {
 }
 
 TEST_F(PlotRules, AStoredStateOutsideTheKnownOnesReadsFree) {
-    IntKeyMap::set(game().record()["placeDataList"], 1, {{"state", 7}, {"endTime", 5}});
-    IntKeyMap::set(game().record()["placeDataList"], 2, json::object());
+    json record = current();
+    record["placeDataList"] = {{{"state", 7}, {"endTime", 5}}, json::object()};
+    startFrom(record);
     EXPECT_EQ(game().GetPlaceDataById(80001), (PlaceData{PlaceType::Free, 0}));
     EXPECT_EQ(game().GetPlaceDataById(80002), (PlaceData{PlaceType::Free, 0}));
 }
@@ -148,7 +148,7 @@ TEST_F(PlotRules, TheCloudSpeedsUpEveryGrowingPlotAndNothingElse) {
         SCOPED_TRACE(place);
         EXPECT_EQ(game().GetPlaceDataById(place), data);
     }
-    EXPECT_EQ(game().record()["placeDataList"].size(), 6u);  // no entries made for 7 to 9
+    EXPECT_EQ(current()["placeDataList"].size(), 6u);  // no entries made for 7 to 9
 }
 
 TEST_F(PlotRules, TheIllnessRollIsSixInTwenty) {

@@ -41,6 +41,13 @@ class ProfileFixture : public ::testing::Test {
     nlohmann::json stored() {
         return nlohmann::json::parse(prefs->getString(ProfileGame::kGameDataKey, "null"));
     }
+    // Starts the game again with `record` as the stored copy, read as a start reads it.
+    void startFrom(const nlohmann::json& record) {
+        prefs->setString(ProfileGame::kGameDataKey, record.dump());
+        Profile::reset();
+        game().setSendMessage([this](const std::string& text) { uploads.push_back(text); });
+        game().InitGameData("");
+    }
     // The record in memory, as it would be stored.
     nlohmann::json current() { return nlohmann::json::parse(game().encodeRecord()); }
     // A record as it is stored (an empty integer-keyed map "{}").

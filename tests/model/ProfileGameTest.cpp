@@ -275,13 +275,15 @@ TEST_F(ProfileGameTest, FieldsOfTheWrongTypeReadAsAbsent) {
     EXPECT_TRUE(game().IsHaveGuide());
     EXPECT_EQ(game().GetRedEnvelopesNum(), 0);
     EXPECT_EQ(game().GetHeadUrl(), defaultGameConfig()["DefaultHeadUrl"].get<std::string>());
-    EXPECT_EQ(game().lazyField("placeDataList"), json::array());
-    EXPECT_EQ(game().lazyField("unlockPlaceTab"), json::array());
-    EXPECT_EQ(game().lazyField("usePlantAdNumTab"), json::array({{{"useTime", 3}}}));
+    FarmRecord& farm = game().farm();
+    EXPECT_FALSE(farm.plots.states.present());
+    EXPECT_FALSE(farm.plots.unlocked.present());
+    EXPECT_EQ(farm.counters.ads.stored(), json::array({{{"useTime", 3}}}));
     EXPECT_EQ(game().GetWarehouseListByType(Warehouse::Fruit), Items());
     EXPECT_EQ(game().GetWarehouseListByType(Warehouse::Seed), Items({{80002, 2}}));
-    EXPECT_EQ(game().lazyField("rotateTurntableCountData"), json({{"count", 5}, {"useTime", 0}}));
-    EXPECT_EQ(game().lazyField("questData"), json({{"list", {{{"id", 40001}, {"state", 2}}}}}));
+    EXPECT_FALSE(farm.counters.tickets.present());
+    EXPECT_EQ(game().GetRotateTurntable(), (counters::Counter{5, 0}));  // the fresh tickets
+    EXPECT_EQ(farm.quests.day.stored(), json({{"list", {{{"id", 40001}, {"state", 2}}}}}));
     EXPECT_TRUE(log.contains("\"goldCoinNum\" is string, not a balance from 0"));
 }
 
@@ -299,6 +301,10 @@ TEST_F(ProfileGameTest, UnknownFieldsSurviveALoadAndASave) {
     EXPECT_EQ(saved["futureField"], local["futureField"]);
     EXPECT_EQ(saved["placeDataList"], local["placeDataList"]);
     EXPECT_EQ(saved["warehouseList"], json::parse(R"([{}, [{"id":80001,"num":4,"tag":1}]])"));
+    // A plot that changes keeps what this version does not know about it.
+    game().UpdatePlaceDataById(80002, Enum::PlaceType::Mature, 12);
+    EXPECT_EQ(stored()["placeDataList"][1],
+              json({{"state", 4}, {"endTime", 12}, {"extra", "keep"}}));
 }
 
 TEST_F(ProfileGameTest, SaveBeforeInitGameDataLeavesTheStoredRecordAlone) {
@@ -321,20 +327,14 @@ TEST_F(ProfileGameTest, SparseMapsAreWrittenAsArraysWithNullsAndEmptyOnesAsObjec
     EXPECT_NE(fresh.find(R"("warehouseList":[{},[{"id":80001,"num":3},{"id":80002,"num":3}],)"
                          R"([{"id":4002,"num":5}]])"),
               std::string::npos);
-    json& plots = game().lazyField("placeDataList");
-    IntKeyMap::set(plots, 3, {{"state", 2}, {"endTime", 30}});
-    IntKeyMap::set(plots, 2, {{"state", 4}, {"endTime", 20}});
+    game().UpdatePlaceDataById(80003, Enum::PlaceType::GrowUp, 30);
+    game().UpdatePlaceDataById(80002, Enum::PlaceType::Mature, 20);
     const std::string text = game().encodeRecord();
     EXPECT_NE(
-        text.find(R"("placeDataList":[null,{"endTime":20,"state":4},{"endTime":30,"state":2}])"),
+        text.find(
+            R"("placeDataList":[null,{"endTime":20.0,"state":4},{"endTime":30.0,"state":2}])"),
         std::string::npos)
         << text;
-    // Encoding leaves the live record in its in-memory form.
-    EXPECT_TRUE(game().lazyField("unlockPlaceTab").is_array());
-    // Emptied entry by entry, a map is "{}" again.
-    IntKeyMap::erase(plots, 3);
-    IntKeyMap::erase(plots, 2);
-    EXPECT_NE(game().encodeRecord().find(R"("placeDataList":{})"), std::string::npos);
 }
 
 TEST_F(ProfileGameTest, MapsFromOtherEncodersReadBack) {
@@ -347,11 +347,12 @@ TEST_F(ProfileGameTest, MapsFromOtherEncodersReadBack) {
         "questData":{"time":0,"list":{}}})";
     prefs->setString(ProfileGame::kGameDataKey, local);
     game().InitGameData("");
-    json& plots = game().lazyField("placeDataList");
-    EXPECT_EQ(IntKeyMap::find(plots, 1), nullptr);  // plot 1 absent: Free
-    ASSERT_NE(IntKeyMap::find(plots, 2), nullptr);
-    EXPECT_EQ((*IntKeyMap::find(plots, 3))["endTime"], 30);
-    EXPECT_EQ(IntKeyMap::keys(game().lazyField("unlockPlaceTab")), std::vector<int64_t>{2});
+    EXPECT_EQ(game().GetPlaceDataById(80001), ProfileGame::PlaceData{});  // absent: Free
+    EXPECT_EQ(game().GetPlaceDataById(80002),
+              (ProfileGame::PlaceData{Enum::PlaceType::Mature, 20}));
+    EXPECT_EQ(game().GetPlaceDataById(80003),
+              (ProfileGame::PlaceData{Enum::PlaceType::GrowUp, 30}));
+    EXPECT_EQ(game().farm().plots.unlocked.get().bySaveId, (std::vector<bool>{false, true}));
     EXPECT_EQ(game().GetNumInWarehouseListByTypeAndId(Warehouse::Seed, 80001), 3);
     EXPECT_EQ(game().GetWarehouseListByType(Warehouse::Accelerator), Items());
     game().UpdateGameData();

@@ -3,7 +3,6 @@
 
 #include "RulesFixture.h"
 #include "model/cfg2profile/auto/Cfg2Profile_Farm_Coin.h"
-#include "model/profile/IntKeyMap.h"
 #include "model/quests/QuestRules.h"
 
 namespace acre {
@@ -37,7 +36,7 @@ TEST_F(QuestRules, ANewDayStartsTheFreshList) {
 
     clock->set(kMidnight + 24 * kHour);
     EXPECT_EQ(count(ProfileGame::kQuestSow), 0);
-    EXPECT_EQ(game().GetQuestData(), ProfileGame::freshQuestData());
+    EXPECT_EQ(game().GetQuestData(), QuestDay::read(ProfileGame::freshQuestData()));
     EXPECT_EQ(stored()["questData"], ProfileGame::freshQuestData());  // the reset is saved
 }
 
@@ -148,9 +147,11 @@ TEST_F(QuestRules, TheTimedQuestRunsTimesPlusOneWaits) {
 
 TEST_F(QuestRules, ALostListEntryComesBackFresh) {
     game().ChangeQuestData(ProfileGame::kQuestSpin);  // stamps today
-    IntKeyMap::set(game().GetQuestData()["list"], 4, nullptr);
+    json record = current();
+    record["questData"]["list"][3] = nullptr;
+    startFrom(record);
     game().ChangeQuestData(ProfileGame::kQuestHarvest);
-    EXPECT_EQ(IntKeyMap::find(game().GetQuestData()["list"], 4)->value("id", 0), 40004);
+    EXPECT_EQ(stored()["questData"]["list"][3]["id"], 40004);
     EXPECT_EQ(count(ProfileGame::kQuestHarvest), 1);
     EXPECT_EQ(count(ProfileGame::kQuestSpin), 1);
 }

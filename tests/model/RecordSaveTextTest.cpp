@@ -1,12 +1,13 @@
 // A save joins the kept texts of the record's fields: whatever the rules change, and however,
-// what is stored must be the whole record's text, also for the saves that follow.
+// what is stored must be the whole record's text, in the writer's own form (keys in order,
+// each value as the writer writes what it holds), also for the saves that follow.
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 
 #include "RulesFixture.h"
-#include "model/profile/IntKeyMap.h"
+#include "model/profile/RecordWriter.h"
 
 namespace acre {
 namespace {
@@ -20,16 +21,20 @@ class RecordSaveTextTest : public RulesFixture {
     void SetUp() override {
         RulesFixture::SetUp();
         game().UpdateGameData();
-        game().settle();  // every field's text kept, as after a frame
     }
-    // What a save must store: the record as the general writer writes it.
+    // What a save must store: the record in memory, as the whole-record writer writes what
+    // that text holds.
     void expectStoredIsRecord(const std::string& when) {
-        EXPECT_EQ(prefs->getString(ProfileGame::kGameDataKey, ""), game().encodeRecord()) << when;
+        const std::string text = prefs->getString(ProfileGame::kGameDataKey, "");
+        EXPECT_EQ(text, game().encodeRecord()) << when;
+        json read = json::parse(text);
+        ProfileGame::sanitize(read, when);
+        std::string written;
+        writeRecord(read, written);
+        EXPECT_EQ(text, written) << when;
     }
-    // A later save of something else, in the next frame.
+    // A later save of something else.
     void saveAnotherFieldLater() {
-        game().settle();
-        EXPECT_EQ(game().staleField(), std::nullopt);
         clock->advance(1);
         game().UpdateGoldCoinNum(1);
     }
@@ -68,19 +73,23 @@ TEST_F(RecordSaveTextTest, EveryRuleThatChangesTheRecordIsStoredWholeThenAndLate
         {"the default avatar filled in, saved with the next change",
          [](ProfileGame& g) {
              g.farm().profile.headUrl.set("");
-             g.settle();
              g.GetHeadUrl();
              g.UpdateGameData();
          }},
-        {"a new field from the host, through the whole record",
-         [](ProfileGame& g) {
-             g.record()["future"] = {{"a", 1}};
-             g.UpdateGameData();
+        {"fields this version does not know, kept through a change",
+         [this](ProfileGame&) {
+             json record = current();
+             record["aFuture"] = {{"b", {1, 2.5, nullptr}}};
+             record["zFuture"] = "文本";
+             startFrom(record);
+             game().UpdateGoldCoinNum(3);
          }},
-        {"a field dropped through the whole record",
-         [](ProfileGame& g) {
-             g.record().erase("rotateTurntableCountData");
-             g.UpdateGameData();
+        {"a field the loaded record lacked, added by its first use",
+         [this](ProfileGame&) {
+             json record = current();
+             record.erase("rotateTurntableCountData");
+             startFrom(record);
+             game().GetRotateTurntableCount();
          }},
         {"a change put back (no commit) and then a save",
          [](ProfileGame& g) {
@@ -100,32 +109,6 @@ TEST_F(RecordSaveTextTest, EveryRuleThatChangesTheRecordIsStoredWholeThenAndLate
     }
 }
 
-TEST_F(RecordSaveTextTest, AFieldChangedThroughAReferenceAfterASaveIsStoredByTheNextOne) {
-    // Within a frame a rule may keep a field's reference across a save and change it after.
-    json& plots = game().lazyField("placeDataList");
-    game().UpdateGameData();
-    IntKeyMap::set(plots, 2, {{"state", 2}, {"endTime", kStart + 60}});
-    clock->advance(1);
-    game().UpdateGameData();
-    expectStoredIsRecord("a second save in the frame");
-    // And changed once more with no save before the frame ends: a later save holds it.
-    IntKeyMap::set(plots, 2, {{"state", 3}, {"endTime", kStart + 60}});
-    saveAnotherFieldLater();
-    expectStoredIsRecord("the next frame's save");
-}
-
-TEST_F(RecordSaveTextTest, AChangeBehindTheKeptTextsIsReported) {
-    // A reference kept past settle() is the one way to change a field unseen; the play
-    // scripts' check names the field.
-    json& unlocked = game().lazyField("unlockPlaceTab");
-    game().settle();
-    EXPECT_EQ(game().staleField(), std::nullopt);
-    unlocked = json::array({1});
-    EXPECT_EQ(game().staleField(), "unlockPlaceTab");
-    game().lazyField("unlockPlaceTab");  // seen again: its text is made at the next save
-    EXPECT_EQ(game().staleField(), std::nullopt);
-}
-
 TEST_F(RecordSaveTextTest, ARecordLoadedOverAKeptOneIsStoredWholeAtItsFirstSave) {
     // The fixture's record is saved and its texts kept; a newer host copy with the same
     // fields replaces it.
@@ -133,7 +116,6 @@ TEST_F(RecordSaveTextTest, ARecordLoadedOverAKeptOneIsStoredWholeAtItsFirstSave)
     host["saveTime"] = kStart + 3600;
     host["goldCoinNum"] = 77;
     game().InitGameData(host.dump());
-    game().settle();
     clock->advance(1);
     game().UpdateGameData();
     expectStoredIsRecord("the first save of the host's copy");

@@ -74,12 +74,6 @@ class MemoryPreferences final : public Preferences {
     std::map<std::string, int64_t> numbers_;
 };
 
-// What the app does after each frame, here after each action: no reference into the record
-// is held, so the next save writes only what the next action touches.
-void settle() {
-    Profile::Game().settle();
-}
-
 }  // namespace
 
 // ---- Hands ---------------------------------------------------------------------------------
@@ -90,7 +84,6 @@ ActionResult Hands::note(Action op, int64_t arg, int how, bool video, ActionResu
         if (op == Action::Harvest && result.id != 0) ++day_->orders;
         day_->redEnvelopes += result.paid.redEnvelopes;
     }
-    settle();
     if (trace_)
         trace_->push_back({Service<Clock>::get().now(), op, arg, how, video, result.refusal});
     return result;
@@ -496,7 +489,6 @@ void replay(World& world, uint64_t seed, const std::vector<Step>& steps) {
             case Action::HostExchange:
                 break;  // no policy takes them: orders complete at the harvest, no cash-out
         }
-        settle();
     }
 }
 

@@ -4,7 +4,6 @@
 #include "model/cfg2profile/Cfg2Profile.h"
 #include "model/cfg2profile/auto/Cfg2Profile_Farm_zhuanpan.h"
 #include "model/counters/CounterRules.h"
-#include "model/profile/IntKeyMap.h"
 #include "model/profile/ProfileGame.h"
 #include "model/signal/SignalGamePlay.h"
 #include "platform/Clock.h"
@@ -19,15 +18,6 @@ Cfg2Profile_Farm_zhuanpan& wheel() {
     return cfgTable<Cfg2Profile_Farm_zhuanpan>();
 }
 
-counters::Counter counterOf(const json& entry) {
-    return {ProfileGame::readInt(entry, "count"), ProfileGame::readNumber(entry, "useTime")};
-}
-
-void store(json& entry, const counters::Counter& counter) {
-    entry["count"] = counter.count;
-    entry["useTime"] = counter.useTime;
-}
-
 }  // namespace
 
 // ---- Daily video counters ----------------------------------------------------------------
@@ -36,17 +26,14 @@ const std::map<PlantAdType, int64_t>& ProfileGame::PlantAdTotalNum() {
     return counters::dailyLimits();
 }
 
-json& ProfileGame::GetUsePlantAdData(PlantAdType kind) {
-    json& counters = lazyField("usePlantAdNumTab");
-    if (json* entry = IntKeyMap::find(counters, Enum::value(kind))) return *entry;
-    return IntKeyMap::set(counters, Enum::value(kind), freshAdCounter());
+const counters::Counter& ProfileGame::GetUsePlantAdData(PlantAdType kind) {
+    return farm_.counters.ad(kind);
 }
 
 int64_t ProfileGame::UsePlantAdNumByType(PlantAdType kind) {
-    json& entry = GetUsePlantAdData(kind);
-    const counters::Counter counter = counterOf(entry);
+    const counters::Counter counter = GetUsePlantAdData(kind);
     const int64_t uses = counters::usesToday(counter, now());
-    if (uses != counter.count) entry["count"] = 0;  // an earlier day's; stored with the next save
+    if (uses != counter.count) farm_.counters.clearAd(kind);  // an earlier day's; saved later
     return uses;
 }
 
@@ -59,15 +46,14 @@ bool ProfileGame::IsHavePlantAdNum(PlantAdType kind) {
 }
 
 void ProfileGame::UpdatePlantAdNum(PlantAdType kind) {
-    json& entry = GetUsePlantAdData(kind);
-    store(entry, counters::afterUse(counterOf(entry), now()));
+    farm_.counters.setAd(kind, counters::afterUse(GetUsePlantAdData(kind), now()));
     UpdateGameData();
 }
 
 // ---- Wheel tickets -------------------------------------------------------------------------
 
-json& ProfileGame::GetRotateTurntable() {
-    return lazyField("rotateTurntableCountData");
+const counters::Counter& ProfileGame::GetRotateTurntable() {
+    return farm_.counters.tickets.get();
 }
 
 int ProfileGame::GetIndexRefreshInRotate(double time) {
@@ -75,17 +61,15 @@ int ProfileGame::GetIndexRefreshInRotate(double time) {
 }
 
 int64_t ProfileGame::GetRotateTurntableCount() {
-    json& tickets = GetRotateTurntable();
-    const counters::Counter stored = counterOf(tickets);
+    const counters::Counter stored = GetRotateTurntable();
     const counters::Counter current = counters::ticketsAt(stored, now());
-    if (current != stored) store(tickets, current);
+    if (current != stored) farm_.counters.setTickets(current);
     UpdateGameData();
     return current.count;
 }
 
 void ProfileGame::ChangeRotateTurntableCount(int64_t change) {
-    json& tickets = GetRotateTurntable();
-    store(tickets, counters::ticketsAfterChange(counterOf(tickets), change, now()));
+    farm_.counters.setTickets(counters::ticketsAfterChange(GetRotateTurntable(), change, now()));
     UpdateGameData();
     announce(SignalGamePlay::get().RefreshRotateTurntableCount);
 }

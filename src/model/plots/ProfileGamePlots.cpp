@@ -5,7 +5,6 @@
 #include "model/cfg2profile/auto/Cfg2Profile_Farm2_plant.h"
 #include "model/cfg2profile/auto/Cfg2Profile_Farm_Plant.h"
 #include "model/cfg2profile/auto/Cfg2Profile_Farm_zhuanpan.h"
-#include "model/profile/IntKeyMap.h"
 #include "model/profile/ProfileGame.h"
 #include "platform/Clock.h"
 #include "platform/Log.h"
@@ -14,7 +13,6 @@
 
 namespace acre {
 using Enum::PlaceType;
-using nlohmann::json;
 
 namespace {
 
@@ -77,12 +75,11 @@ const std::vector<int64_t>& ProfileGame::GetPlantKeyList() {
 }
 
 bool ProfileGame::CheckUnlockPlaceById(int64_t placeId) {
-    return IntKeyMap::find(lazyField("unlockPlaceTab"), GetSaveIdByPlaceId(placeId)) != nullptr;
+    return farm_.plots.unlocked.get().has(GetSaveIdByPlaceId(placeId));
 }
 
 void ProfileGame::UpdateUnlockPlot(int64_t placeId) {
-    const int64_t saveId = GetSaveIdByPlaceId(placeId);
-    IntKeyMap::set(lazyField("unlockPlaceTab"), saveId, saveId);
+    farm_.plots.unlock(GetSaveIdByPlaceId(placeId));
     UpdateGameData();
 }
 
@@ -95,19 +92,11 @@ bool ProfileGame::canUnlockPlace(int64_t placeId) {
 }
 
 ProfileGame::PlaceData ProfileGame::GetPlaceDataById(int64_t placeId) {
-    const json* entry = IntKeyMap::find(lazyField("placeDataList"), GetSaveIdByPlaceId(placeId));
-    if (!entry || entry->empty()) return {};
-    const int64_t state = readInt(*entry, "state");
-    if (state < Enum::value(PlaceType::Free) || state > Enum::value(PlaceType::Mature)) {
-        Log::warn("plot {}: stored state {} is unknown; read as free", placeId, state);
-        return {};
-    }
-    return {static_cast<PlaceType>(state), readNumber(*entry, "endTime")};
+    return farm_.plots.states.get().at(GetSaveIdByPlaceId(placeId));
 }
 
 void ProfileGame::UpdatePlaceDataById(int64_t placeId, PlaceType state, double endTime) {
-    IntKeyMap::set(lazyField("placeDataList"), GetSaveIdByPlaceId(placeId),
-                   {{"state", Enum::value(state)}, {"endTime", endTime}});
+    farm_.plots.setState(GetSaveIdByPlaceId(placeId), {state, endTime});
     UpdateGameData();
 }
 

@@ -32,21 +32,6 @@ json& IntKeyMap::set(json& map, int64_t key, json value) {
     return entry;
 }
 
-void IntKeyMap::erase(json& map, int64_t key) {
-    if (json* entry = find(map, key)) {
-        *entry = nullptr;
-        trim(map);
-    }
-}
-
-std::vector<int64_t> IntKeyMap::keys(const json& map) {
-    std::vector<int64_t> out;
-    if (!map.is_array()) return out;
-    for (size_t i = 0; i < map.size(); ++i)
-        if (!map[i].is_null()) out.push_back(static_cast<int64_t>(i) + 1);
-    return out;
-}
-
 void IntKeyMap::trim(json& map) {
     while (map.is_array() && !map.empty() && map.back().is_null()) map.erase(map.size() - 1);
 }

@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
-#include <vector>
 
 namespace acre {
 
@@ -24,9 +23,6 @@ class IntKeyMap {
     // Stores `value` under `key` and returns the stored entry; a key outside 1..kMaxKey is
     // logged and written to nowhere (the returned scratch value is discarded).
     static nlohmann::json& set(nlohmann::json& map, int64_t key, nlohmann::json value);
-    static void erase(nlohmann::json& map, int64_t key);
-    // Present keys in ascending order.
-    static std::vector<int64_t> keys(const nlohmann::json& map);
 
     // The in-memory form of a stored map; nullopt when `stored` is no such map.
     static std::optional<nlohmann::json> fromStored(const nlohmann::json& stored);

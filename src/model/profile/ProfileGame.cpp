@@ -73,86 +73,14 @@ json ProfileGame::freshRecord(std::optional<std::string> headUrl,
     return record;
 }
 
-json& ProfileGame::lazyField(const std::string& name) {
-    if (FarmRecord::typed(name))
-        throw std::logic_error("the typed field " + name + " is in farm(), not lazyField");
-    if (!touched(name)) touched_.push_back(name);
-    auto it = record_.find(name);
-    if (it == record_.end()) it = record_.emplace(name, freshFieldValue(name)).first;
-    return *it;
-}
-
-bool ProfileGame::touched(const std::string& field) const {
-    return allTouched_ || std::find(touched_.begin(), touched_.end(), field) != touched_.end();
-}
-
-void ProfileGame::replaceRecord(json record) {
-    record_ = farm_.load(std::move(record));
-    allTouched_ = true;
-}
-
 WarehouseRecord& ProfileGame::warehouse() {
     if (!farm_.warehouse) farm_.warehouse = WarehouseRecord::fresh();
     return *farm_.warehouse;
 }
 
-void ProfileGame::joinRecordText(const std::vector<FieldText>& fields, std::string& out) const {
-    for (const FieldText& field : fields)
-        if (FarmRecord::typed(field.key))
-            throw std::logic_error("the typed field " + field.key +
-                                   " was put into record(); use farm()");
-    out = '{';
-    farm_.appendMembers(fields, out);
-    out += '}';
-}
-
-void ProfileGame::updateFieldTexts() {
-    size_t i = 0;
-    bool sameFields = true;  // as the kept texts, up to here
-    for (const auto& [key, value] : record_.get_ref<const json::object_t&>()) {
-        sameFields = sameFields && i < fieldTexts_.size() && fieldTexts_[i].key == key;
-        if (!sameFields) {
-            // A field came or went: the texts from here on are made again.
-            fieldTexts_.resize(i);
-            fieldTexts_.push_back({key, {}});
-        }
-        if (!sameFields || touched(key)) writeRecordField(key, value, fieldTexts_[i].text);
-        ++i;
-    }
-    fieldTexts_.resize(i);
-}
-
-void ProfileGame::settle() {
-    if (!allTouched_ && touched_.empty()) return;
-    updateFieldTexts();
-    touched_.clear();
-    allTouched_ = false;
-}
-
-std::optional<std::string> ProfileGame::staleField() const {
-    if (allTouched_) return std::nullopt;
-    size_t i = 0;
-    std::string text;
-    for (const auto& [key, value] : record_.get_ref<const json::object_t&>()) {
-        if (i >= fieldTexts_.size() || fieldTexts_[i].key != key) {
-            // A field that came without lazyField() has no text yet; one that went still has.
-            if (!touched(key)) return key;
-            continue;
-        }
-        writeRecordField(key, value, text);
-        if (!touched(key) && text != fieldTexts_[i].text) return key;
-        ++i;
-    }
-    if (i < fieldTexts_.size()) return fieldTexts_[i].key;
-    return std::nullopt;
-}
-
 std::string ProfileGame::encodeRecord() const {
-    std::vector<FieldText> fields;
-    for (const auto& [key, value] : record_.get_ref<const json::object_t&>())
-        writeRecordField(key, value, fields.emplace_back(FieldText{key, {}}).text);
     std::string text;
-    joinRecordText(fields, text);
+    farm_.writeText(text);
     return text;
 }
 
@@ -284,8 +212,7 @@ void ProfileGame::UpdateGameData(bool force) {
     const double saveTime = std::max(now(), std::nextafter(lastSave_, HUGE_VAL));
     lastSave_ = saveTime;
     farm_.profile.saveTime.set(saveTime);
-    updateFieldTexts();
-    joinRecordText(fieldTexts_, saveText_);
+    farm_.writeText(saveText_);
     if (saveText_.size() > kRecordLimits.maxBytes) {
         // The next start would refuse it, and then the host's copy or a new player would win.
         Log::error(

@@ -1,11 +1,10 @@
-// The game profile: the player's whole progress as one JSON record, kept in memory, saved in
-// the preferences under "GameData" on every change and uploaded to the host for cloud
-// storage (forced for balance changes, otherwise at most once per 600 s).
+// The game profile: the player's whole progress as one typed record (FarmRecord), kept in
+// memory, saved in the preferences under "GameData" on every change and uploaded to the host
+// for cloud storage (forced for balance changes, otherwise at most once per 600 s).
 //
-// The record keeps every field it was loaded with, known or not. Integer-keyed maps are held
-// in the IntKeyMap form. A field missing from a loaded record gets its fresh value the first
-// time an accessor needs it; a field of the wrong type is dropped at load and then does the
-// same.
+// The record keeps every field it was loaded with, known or not. A field missing from a
+// loaded record gets its fresh value the first time an accessor needs it; a field of the
+// wrong type is dropped at load and then does the same.
 //
 // The rules that work on parts of the record live in parts of this class, one source file
 // each: plots and their pictures (ProfileGamePlots.cpp), daily video counters and wheel
@@ -147,8 +146,7 @@ class ProfileGame final : public ProfileBase {
         ProfileGame& game_;
         bool outer_;
         bool committed_ = false;
-        nlohmann::json before_;
-        FarmRecord farmBefore_;
+        FarmRecord before_;
     };
 
     // ---- Balances --------------------------------------------------------------------------
@@ -177,13 +175,8 @@ class ProfileGame final : public ProfileBase {
     void UpdateCurGuide();
 
     // ---- Plots (ProfileGamePlots.cpp) -------------------------------------------------------
-    // A plot's stored state. "endTime" is when a growing plant ripens; a ripe or ill plot, and
-    // a plot harvested back to Free, keep the moment it ripened.
-    struct PlaceData {
-        Enum::PlaceType state = Enum::PlaceType::Free;
-        double endTime = 0;
-        bool operator==(const PlaceData&) const = default;
-    };
+    // A plot's stored state (model/record/FarmRecord.h).
+    using PlaceData = PlotState;
     // The place ids, in table order; the field shows the first kFieldPlaces.
     const std::vector<int64_t>& PlaceIDList();
     // The plant a place grows; 0 for a place id not in the table.
@@ -248,8 +241,9 @@ class ProfileGame final : public ProfileBase {
     // ---- Daily video counters (ProfileGameCounters.cpp) ------------------------------------
     // The daily limit of each kind of video use.
     static const std::map<Enum::PlantAdType, int64_t>& PlantAdTotalNum();
-    // The live counter entry ({"count", "useTime"}) of a kind, created when absent (no save).
-    nlohmann::json& GetUsePlantAdData(Enum::PlantAdType kind);
+    // The counter of a kind, created when absent (no save). The reference holds until the
+    // counters change.
+    const counters::Counter& GetUsePlantAdData(Enum::PlantAdType kind);
     // Uses counted today (a count from an earlier day reads as 0, and is cleared in memory).
     int64_t UsePlantAdNumByType(Enum::PlantAdType kind);
     // Uses left today (the limit minus the uses today).
@@ -261,8 +255,9 @@ class ProfileGame final : public ProfileBase {
     void UpdatePlantAdNum(Enum::PlantAdType kind);
 
     // ---- Wheel tickets and segments (ProfileGameCounters.cpp) ------------------------------
-    // The live ticket entry ({"count", "useTime"}), created with kTurntableRefill tickets.
-    nlohmann::json& GetRotateTurntable();
+    // The tickets, created with kTurntableRefill tickets. The reference holds until the
+    // tickets change.
+    const counters::Counter& GetRotateTurntable();
     // The ticket window of a time: 1 for hours 0-11, 2 for 12-17, 3 for 18-20, 4 for 21-23.
     static int GetIndexRefreshInRotate(double time);
     // The tickets now: back to kTurntableRefill when the last change was on another day or in
@@ -284,10 +279,10 @@ class ProfileGame final : public ProfileBase {
     const std::vector<int64_t>& GetDailyTasksKey();
     // The quest's row of Farm_Coin, or nullptr.
     const nlohmann::json* GetSomeoneDataByDailyTasksKey(int64_t questId);
-    // The live quest data ({"time", "list"}); a list from an earlier day is replaced by the
-    // fresh one first (throttled save). Until the day's first quest change every call builds
-    // it afresh, so do not keep the reference across another quest call.
-    nlohmann::json& GetQuestData();
+    // The day's quests; a list from an earlier day is replaced by the fresh one first
+    // (throttled save). Until the day's first quest change every call builds it afresh, so do
+    // not keep the reference across another quest call.
+    const QuestDay& GetQuestData();
     // A progress report: a sowing (kQuestSow), a harvest (kQuestHarvest), a spin (kQuestSpin),
     // a watched video (kQuestVideo), or the timed quest's wait being over (kQuestTimedCoins).
     // A counting quest counts one and becomes Available at its goal; the timed quest becomes
@@ -348,32 +343,13 @@ class ProfileGame final : public ProfileBase {
     // Both times on the same local calendar date.
     static bool CheckTwoTimeIsInDay(double a, double b);
 
-    // ---- Record access for the rules of plots, counters, quests and orders -----------------
-    // A save reuses the stored text of every field not reached for change since the last
-    // settle(): the fields not yet typed (farm()) are changed only through lazyField() (one
-    // field) and record() (all of them), and no reference into them is kept past settle().
-    nlohmann::json& record() {
-        allTouched_ = true;
-        return record_;
-    }
-    // Where no reference into the record is held any more (the app calls it after each frame's
-    // update): the texts of the fields reached since are made again from their values, and
-    // later saves reuse them until a field is reached again. Saves are right without it; they
-    // only write every field reached since the start again.
-    void settle();
-    // The first field whose kept text is no longer that of its value, or nothing: play scripts
-    // and tests check with it that nothing changed the record behind lazyField()'s back.
-    std::optional<std::string> staleField() const;
-    // The field `name`, first given its fresh value when absent. Fields with a fresh value:
-    // unlockPlaceTab, placeDataList, usePlantAdNumTab, rotateTurntableCountData, questData. A
-    // typed field (FarmRecord::typed) is no such field (std::logic_error): it is in farm().
-    nlohmann::json& lazyField(const std::string& name);
+    // ---- The record's JSON: fresh values, reading, bounds -------------------------------------
     // A fresh ad counter ({"count": 0, "useTime": 0}).
     static nlohmann::json freshAdCounter();
     static nlohmann::json freshRecord(std::optional<std::string> headUrl = std::nullopt,
                                       std::optional<std::string> nickName = std::nullopt);
-    // Brings a loaded record to the in-memory form: maps to IntKeyMap arrays, fields and
-    // entries of the wrong type dropped (logged with `source`), unknown fields kept.
+    // Brings a loaded record to the form FarmRecord::load reads: maps to IntKeyMap arrays,
+    // fields and entries of the wrong type dropped (logged with `source`), unknown fields kept.
     static void sanitize(nlohmann::json& record, const std::string& source);
     // The host profile's texts bounded: a name cut to kMaxNickNameChars characters, an
     // address longer than kMaxHeadUrlBytes dropped (logged with `where`).
@@ -405,33 +381,20 @@ class ProfileGame final : public ProfileBase {
     // A usable record from `text`, or nullopt (the text then kept under a backup key).
     std::optional<nlohmann::json> decode(const std::string& text, const char* which);
     void addToRedEnvelopes(int64_t change);
-    // The list entry of a quest (restored when the record lost it), or nullptr (logged) for a
+    // The list entry of a quest (restored when the record lost it), or nullopt (logged) for a
     // quest without a list position.
-    nlohmann::json* questEntry(int64_t questId);
+    std::optional<quests::Entry> questEntry(int64_t questId);
+    // The quest's list position (its Type), or 0 (logged) when it has none.
+    int64_t questPosition(int64_t questId);
     // RefreshQuest, then a throttled save.
     void finishQuestChange(int64_t questId);
 
-    // Replaces the whole record (loaded, made new or put back): the typed fields go into
-    // farm_, and the text of every other field is made again.
-    void replaceRecord(nlohmann::json record);
+    // Replaces the whole record (loaded, made new or put back) by a sanitized one.
+    void replaceRecord(nlohmann::json record) { farm_.load(std::move(record)); }
     // The warehouse, first the fresh stock when the record had none.
     WarehouseRecord& warehouse();
-    using FieldText = FarmRecord::Member;
-    // The stored text of a record whose untyped fields have the texts `fields`, in their
-    // order, into `out`.
-    void joinRecordText(const std::vector<FieldText>& fields, std::string& out) const;
-    bool touched(const std::string& field) const;
-    // Makes the kept text of each field reached since settle() (all when the record's fields
-    // changed) again.
-    void updateFieldTexts();
 
-    nlohmann::json record_;  // the fields not typed in farm_
     FarmRecord farm_;
-    // The stored text of each field of record_, in its order, as the last save or settle()
-    // made it; the save joins them.
-    std::vector<FieldText> fieldTexts_;
-    std::vector<std::string> touched_;  // fields reached since the last settle(), once each
-    bool allTouched_ = true;
     // What the open Change holds back: whether to save (and upload), and the announcements.
     struct Pending {
         bool save = false;

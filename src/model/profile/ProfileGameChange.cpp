@@ -10,8 +10,7 @@ using nlohmann::json;
 
 ProfileGame::Change::Change(ProfileGame& game) : game_(game), outer_(!game.pending_) {
     if (!outer_) return;
-    before_ = game_.record_;
-    farmBefore_ = game_.farm_;
+    before_ = game_.farm_;
     // Assigned, not emplaced: clang decides that Pending cannot be made from nothing while
     // ProfileGame, which holds the optional, is still being defined.
     game_.pending_ = Pending{};
@@ -19,9 +18,7 @@ ProfileGame::Change::Change(ProfileGame& game) : game_(game), outer_(!game.pendi
 
 ProfileGame::Change::~Change() {
     if (!outer_ || committed_) return;
-    game_.record_ = std::move(before_);
-    game_.allTouched_ = true;
-    game_.farm_ = std::move(farmBefore_);
+    game_.farm_ = std::move(before_);
     game_.pending_.reset();
 }
 

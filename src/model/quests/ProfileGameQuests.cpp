@@ -5,7 +5,6 @@
 #include "model/cfg2profile/Cfg2Profile.h"
 #include "model/cfg2profile/Lang.h"
 #include "model/cfg2profile/auto/Cfg2Profile_Farm_Coin.h"
-#include "model/profile/IntKeyMap.h"
 #include "model/profile/ProfileGame.h"
 #include "model/quests/QuestRules.h"
 #include "model/signal/SignalGamePlay.h"
@@ -20,25 +19,6 @@ namespace {
 
 Cfg2Profile_Farm_Coin& questTable() {
     return cfgTable<Cfg2Profile_Farm_Coin>();
-}
-
-QuestState stateOf(const json& entry) {
-    const int64_t state = ProfileGame::readInt(entry, "state");
-    if (state < Enum::value(QuestState::NotFinished) || state > Enum::value(QuestState::Received))
-        return QuestState::NotFinished;
-    return static_cast<QuestState>(state);
-}
-
-quests::Entry entryOf(const json& entry) {
-    return {stateOf(entry), ProfileGame::readInt(entry, "count"),
-            ProfileGame::readNumber(entry, "finishTime")};
-}
-
-// Writes what changed from `before` to `after` (the other members keep their stored form).
-void store(json& entry, const quests::Entry& before, const quests::Entry& after) {
-    if (after.state != before.state) entry["state"] = Enum::value(after.state);
-    if (after.count != before.count) entry["count"] = after.count;
-    if (after.finishTime != before.finishTime) entry["finishTime"] = after.finishTime;
 }
 
 quests::Kind kindOf(int64_t questId) {
@@ -57,29 +37,33 @@ const json* ProfileGame::GetSomeoneDataByDailyTasksKey(int64_t questId) {
     return questTable().getRowData(questId);
 }
 
-json& ProfileGame::GetQuestData() {
-    json& data = lazyField("questData");
-    if (!CheckTwoTimeIsInDay(readNumber(data, "time"), now())) {
-        data = freshQuestData();
+const QuestDay& ProfileGame::GetQuestData() {
+    if (!CheckTwoTimeIsInDay(farm_.quests.day.get().time, now())) {
+        farm_.quests.startDay();
         UpdateGameData();
     }
-    return data;
+    return farm_.quests.day.get();
 }
 
-json* ProfileGame::questEntry(int64_t questId) {
+int64_t ProfileGame::questPosition(int64_t questId) {
     const int64_t position = questTable().getType(questId);
-    static const json fresh = freshQuestData()["list"];
-    if (position < 1 || position > static_cast<int64_t>(fresh.size())) {
+    static const size_t positions = freshQuestData()["list"].size();
+    if (position < 1 || position > static_cast<int64_t>(positions)) {
         Log::error("quest {}: no list position (Type {}) in {}", questId, position,
                    Cfg2Profile_Farm_Coin::kTableName);
-        return nullptr;
+        return 0;
     }
-    json& list = GetQuestData()["list"];
-    if (json* entry = IntKeyMap::find(list, position)) return entry;
+    return position;
+}
+
+std::optional<quests::Entry> ProfileGame::questEntry(int64_t questId) {
+    const int64_t position = questPosition(questId);
+    if (position == 0) return std::nullopt;
+    if (const quests::Entry* entry = GetQuestData().at(position)) return *entry;
     // A record that lost the entry gets the fresh one back.
     Log::warn("quest {}: the record has no entry at position {}; a fresh one is used", questId,
               position);
-    return &IntKeyMap::set(list, position, fresh[static_cast<size_t>(position - 1)]);
+    return farm_.quests.entry(position);
 }
 
 void ProfileGame::finishQuestChange(int64_t questId) {
@@ -89,52 +73,53 @@ void ProfileGame::finishQuestChange(int64_t questId) {
 
 void ProfileGame::ChangeQuestData(int64_t questId) {
     // Stamped first: until then each look at an untouched day's list builds it afresh.
-    GetQuestData()["time"] = now();
-    json* entry = questEntry(questId);
-    if (!entry) return;
-    const quests::Entry before = entryOf(*entry);
-    store(*entry, before,
-          quests::afterReport(before, kindOf(questId), questTable().getDoCount(questId), now()));
+    GetQuestData();
+    farm_.quests.stamp(now());
+    const std::optional<quests::Entry> before = questEntry(questId);
+    if (!before) return;
+    farm_.quests.store(
+        questPosition(questId), *before,
+        quests::afterReport(*before, kindOf(questId), questTable().getDoCount(questId), now()));
     finishQuestChange(questId);
 }
 
 bool ProfileGame::ClaimQuest(int64_t questId) {
-    json* entry = questEntry(questId);
-    if (!entry) return false;
-    const quests::Entry before = entryOf(*entry);
+    const std::optional<quests::Entry> before = questEntry(questId);
+    if (!before) return false;
     const std::optional<quests::Entry> after =
-        quests::afterClaim(before, kindOf(questId), questTable().getTimes(questId), now());
+        quests::afterClaim(*before, kindOf(questId), questTable().getTimes(questId), now());
     if (!after) return false;
     UpdateGoldCoinNum(questTable().getNumbers(questId));
-    GetQuestData()["time"] = now();
+    GetQuestData();
+    farm_.quests.stamp(now());
     // Looked up again: the payment's listeners may have read the quests, which rebuilds an
     // untouched day's list.
-    store(*questEntry(questId), before, *after);
+    questEntry(questId);
+    farm_.quests.store(questPosition(questId), *before, *after);
     finishQuestChange(questId);
     return true;
 }
 
 QuestState ProfileGame::GetSomeoneQuestState(int64_t questId) {
-    const json* entry = questEntry(questId);
-    return entry ? stateOf(*entry) : QuestState::NotFinished;
+    const std::optional<quests::Entry> entry = questEntry(questId);
+    return entry ? entry->state : QuestState::NotFinished;
 }
 
 int64_t ProfileGame::GetSomeoneQuestCount(int64_t questId) {
-    const json* entry = questEntry(questId);
-    return entry ? readInt(*entry, "count") : 0;
+    const std::optional<quests::Entry> entry = questEntry(questId);
+    return entry ? entry->count : 0;
 }
 
 double ProfileGame::GetSomeoneQuestFinishTime() {
-    const json* entry = IntKeyMap::find(GetQuestData()["list"], 2);
-    return entry ? readNumber(*entry, "finishTime") : 0;
+    const quests::Entry* entry = GetQuestData().at(2);
+    return entry ? entry->finishTime : 0;
 }
 
 std::string ProfileGame::questDescription(int64_t questId) {
     const std::string& description = questTable().getDescription(questId);
     if (questId == kQuestDailyLogin) return description;
-    const json* entry = questEntry(questId);
-    const int64_t left =
-        entry ? quests::remaining(entryOf(*entry), questTable().getDoCount(questId)) : 0;
+    const std::optional<quests::Entry> entry = questEntry(questId);
+    const int64_t left = entry ? quests::remaining(*entry, questTable().getDoCount(questId)) : 0;
     // A goal met reads as met, not "再播种0次就能领奖"; the timed quest counts its claims left,
     // and none left is what it says.
     if (left == 0 && questId != kQuestTimedCoins) return lang().getString("QUEST_GOAL_MET");

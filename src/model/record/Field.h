@@ -43,7 +43,8 @@ class Field {
 
     const char* key() const { return key_; }
     bool present() const { return present_; }
-    // The value; an absent field is first given its fresh value (and is then stored).
+    // The value; an absent field is first given its fresh value (and is then stored). The
+    // reference holds until the field changes or the record is replaced.
     const T& get() {
         if (!present_) set(freshFieldValue(key_));
         return typed_;

@@ -48,7 +48,6 @@ class WarehouseRecord {
     void appendText(std::string& out) const;
     // The stored value as JSON.
     nlohmann::json toJson() const;
-    bool operator==(const WarehouseRecord& other) const { return toJson() == other.toJson(); }
 
   private:
     struct Kept {

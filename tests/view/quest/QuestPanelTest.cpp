@@ -4,7 +4,6 @@
 #include <algorithm>
 
 #include "model/Enum.h"
-#include "model/profile/IntKeyMap.h"
 #include "ui/Controller.h"
 #include "ui/GButton.h"
 #include "ui/GList.h"
@@ -32,13 +31,17 @@ class QuestPanelTest : public ScreenFixture {
 
     // Sets a quest's stored entry.
     void setQuest(int64_t id, QuestState state, int64_t count = 0, double finishTime = 0) {
-        nlohmann::json& data = game().GetQuestData();
-        data["time"] = clock->now();
-        nlohmann::json* entry = IntKeyMap::find(data["list"], id - 40000);
-        ASSERT_NE(entry, nullptr);
-        (*entry)["state"] = Enum::value(state);
-        if (id != ProfileGame::kQuestDailyLogin) (*entry)["count"] = count;
-        if (id == ProfileGame::kQuestTimedCoins) (*entry)["finishTime"] = finishTime;
+        FarmRecord::Quests& record = game().farm().quests;
+        game().GetQuestData();
+        record.stamp(clock->now());
+        const int64_t position = id - 40000;
+        ASSERT_NE(game().GetQuestData().at(position), nullptr);
+        const quests::Entry before = *game().GetQuestData().at(position);
+        quests::Entry after = before;
+        after.state = state;
+        if (id != ProfileGame::kQuestDailyLogin) after.count = count;
+        if (id == ProfileGame::kQuestTimedCoins) after.finishTime = finishTime;
+        record.store(position, before, after);
     }
     QuestMain& openPanel() {
         auto* panel = main->getChild<QuestMain>("n18");
