@@ -24,7 +24,7 @@ set(web_dir ${PROJECT_SOURCE_DIR}/web)
 target_link_options(acre PRIVATE
   -sFETCH=1 -sFORCE_FILESYSTEM=1 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
   -sENVIRONMENT=web -sMIN_WEBGL_VERSION=1
-  "-sEXPORTED_FUNCTIONS=_main,_malloc,_free,_acre_host_answer,_acre_run_script,_acre_back,_acre_context_restored,_acre_page_resized,_acre_recording"
+  "-sEXPORTED_FUNCTIONS=_main,_malloc,_free,_acre_host_answer,_acre_run_script,_acre_back,_acre_context_restored,_acre_page_resized,_acre_recording,_acre_file_arrived"
   "-sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString"
   # A self-built SDL needs these from emscripten's library (audio resumes on the first tap);
   # named in a file, as their "$" would not pass the shell unharmed.
@@ -33,6 +33,10 @@ target_link_options(acre PRIVATE
   "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/src/engine/web/video.js"
   "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/res@/res"
   "SHELL:--exclude-file ${PROJECT_SOURCE_DIR}/res/server"
+  # Served beside the page instead (scripts/build-web): the music comes after the start, a
+  # film when it is played.
+  "SHELL:--exclude-file ${PROJECT_SOURCE_DIR}/res/Sound/beijing.mp3"
+  "SHELL:--exclude-file ${PROJECT_SOURCE_DIR}/res/video"
   "SHELL:--preload-file ${web_gen}@/gen")
 set_property(TARGET acre APPEND PROPERTY LINK_DEPENDS ${web_dir}/storage.js ${web_dir}/pre.js
              ${web_dir}/library-funcs.json ${PROJECT_SOURCE_DIR}/src/engine/web/video.js)

@@ -60,6 +60,22 @@ function withText(text, what, use) {
 }
 Module.acreMaxTextBytes = MAX_TEXT_BYTES;
 
+// The music is no part of acre.data (scripts/build-web), so the first screen comes without its
+// bytes: fetched once the game runs, it starts as it arrives (when the sound is on). Resolves
+// when it is in /res or has failed (logged: the game then plays without it).
+Module.acreFetchMusic = function () {
+  const name = "Sound/beijing.mp3";
+  return fetch("res/" + name).then(function (response) {
+    if (!response.ok) throw new Error("HTTP " + response.status);
+    return response.arrayBuffer();
+  }).then(function (bytes) {
+    FS.writeFile("/res/" + name, new Uint8Array(bytes));
+    withText(name, "a file name", function (buffer) { Module._acre_file_arrived(buffer); });
+  }).catch(function (e) {
+    console.error("acre: no music (" + name + "): " + e);
+  });
+};
+
 window.acre = {
   // Runs play-script lines (an array, or one text) and gives back their output lines.
   run: function (lines) {

@@ -6,7 +6,9 @@
 // page installs its own set and drops the older ones.
 const VERSION = "@VERSION@";
 const FILES = ["./", "index.html", "acre.js", "acre.wasm", "acre.data", "loading.svg", "icon.svg",
-               "manifest.webmanifest"];
+               "manifest.webmanifest", "res/Sound/beijing.mp3"];
+// The film is fetched only when it is played (src/engine/web/video.js): kept from then on.
+const WHEN_FETCHED = ["res/video/reward.mp4"];
 const CACHE = "acre-page-" + VERSION;
 
 self.addEventListener("install", (event) => {
@@ -27,7 +29,7 @@ self.addEventListener("fetch", (event) => {
   if (event.request.method !== "GET" || url.origin !== scope.origin) return;
   const name = url.pathname.startsWith(scope.pathname) ? url.pathname.slice(scope.pathname.length) : null;
   const key = name === "" ? "./" : name;
-  if (!FILES.includes(key)) return;
+  if (!FILES.includes(key) && !WHEN_FETCHED.includes(key)) return;
   event.respondWith(fetch(event.request).then((response) => {
     if (response.ok) {
       const copy = response.clone();

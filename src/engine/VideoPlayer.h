@@ -16,6 +16,8 @@
 
 #include "engine/Canvas.h"
 #include "engine/InputEvent.h"
+#include "platform/FileSystem.h"
+#include "platform/Service.h"
 
 namespace acre {
 
@@ -32,6 +34,11 @@ class VideoPlayer {
     virtual ~VideoPlayer() = default;
 
     virtual bool available() const = 0;
+    // The film `name` (as the game names it: "video/reward.mp4") as play() takes it, or empty
+    // when there is none: a file found on the search paths.
+    virtual std::string locate(const std::string& name) const {
+        return Service<FileSystem>::get().fullPathForFilename(name);
+    }
     // The screen's size in pixels: the design surface as it is shown.
     virtual SizeF frameSize() const = 0;
     // Starts `path` (a file) in `layout`, replacing a film that is shown. False (logged) when

@@ -144,5 +144,38 @@ TEST_F(ProfileSoundTest, AFileThatCannotPlayLeavesNoInstance) {
     EXPECT_EQ(player->calls, Calls{"play Sound/beijing.mp3 loop"});
 }
 
+// The page fetches the music after the start: on arrival it starts only where the main screen
+// asked for it and could not play it.
+TEST_F(ProfileSoundTest, MusicThatArrivesLaterStartsOnlyWhereItWasMissing) {
+    struct Case {
+        const char* what;
+        bool switchedOn;
+        bool mainScreen;  // the main screen asked for the music before it arrived
+        bool missing;     // that first start played nothing
+        const char* arrived;
+        Calls expected;
+    };
+    const Case cases[] = {
+        {"missing at the main screen", true, true, true, "Sound/beijing.mp3",
+         {"play Sound/beijing.mp3 loop", "volume 1 1.000000"}},
+        {"another file", true, true, true, "Sound/click.mp3", {}},
+        {"already playing", true, true, false, "Sound/beijing.mp3", {}},
+        {"before the main screen", true, false, true, "Sound/beijing.mp3", {}},
+        {"switched off", false, true, true, "Sound/beijing.mp3", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Profile::reset();
+        prefs->setBool(ProfileSound::kSoundSwitchKey, c.switchedOn);
+        player->silent = c.missing;
+        ProfileSound& sound = c.mainScreen ? start() : Profile::Sound();
+        player->silent = false;
+        player->nextId = 1;
+        player->calls.clear();
+        sound.musicArrived(c.arrived);
+        EXPECT_EQ(player->calls, c.expected);
+    }
+}
+
 }  // namespace
 }  // namespace acre

@@ -19,9 +19,7 @@ const here = dirname(fileURLToPath(import.meta.url));
 const repo = resolve(here, "../..");
 const built = resolve(process.argv[2] || join(repo, "build/web"));
 const shots = join(repo, "build/web-test");
-// The first visit's bytes: 2 MB holds what weighs today (the wasm, brotli's 1.4 MB of it); the
-// aim is 1.5 MB.
-const BUDGET = { loadSeconds: 2, firstVisitBytes: 2 * 1000 * 1000, heapBytes: 256 * 1024 * 1024,
+const BUDGET = { loadSeconds: 2, firstVisitBytes: 1.5 * 1000 * 1000, heapBytes: 256 * 1024 * 1024,
                  writeBackMs: 100, storedBytes: 2 * 1024 * 1024, slowPictureSeconds: 1,
                  slowMainSeconds: 8 };
 const PHONE = { viewport: { width: 360, height: 640 }, deviceScaleFactor: 3, hasTouch: true,
@@ -68,7 +66,15 @@ async function open(context, query = "", before = async () => {}) {
   const bytes = server.counter.bytes;
   await load(page, () => page.goto(server.url + query));
   loads.push(page.loadSeconds);
-  budgets.firstVisitBytes ??= server.counter.bytes - bytes;
+  if (budgets.firstVisitBytes === undefined) {
+    // The whole first visit: the music comes after the main screen.
+    const atMain = server.counter.bytes - bytes;
+    await page.evaluate(() => Module.acreMusic);
+    check(!page.log.some((line) => line.startsWith("acre: no music")), "the music did not arrive");
+    budgets.firstVisitBytes = server.counter.bytes - bytes;
+    console.log(`        first visit: ${atMain} bytes up to the main screen, then ` +
+                `${budgets.firstVisitBytes - atMain} (the music)`);
+  }
   return page;
 }
 

@@ -3,7 +3,7 @@
 // runs. The page's size and notch, its own server and its host come from the page (and, for
 // tests, a start time and a seed: ?clock=T&seed=N; for a tester, ?record); the frames from its
 // animation frames. Entry points for the page: acre_host_answer, acre_run_script, acre_back,
-// acre_context_restored, acre_page_resized, acre_recording.
+// acre_context_restored, acre_page_resized, acre_recording, acre_file_arrived.
 #include <SDL.h>
 #include <emscripten.h>
 
@@ -20,6 +20,8 @@
 #include "engine/DesignFit.h"
 #include "engine/FrameLoop.h"
 #include "engine/InputEvent.h"
+#include "model/profile/Profile.h"
+#include "model/profile/ProfileSound.h"
 #include "platform/HostTransport.h"
 #include "platform/Service.h"
 #include "platform/web/BrowserStorage.h"
@@ -28,6 +30,8 @@
 namespace {
 
 std::unique_ptr<acre::Application> app;
+// The game's services are in place (its init() succeeded).
+bool ready = false;
 
 // clang-format off
 // The bands at the top and the bottom of the page that the phone keeps for itself (a notch and
@@ -137,6 +141,13 @@ EMSCRIPTEN_KEEPALIVE char* acre_recording() {
     return copyOut(app ? app->recording() : std::string());
 }
 
+// A file of the game's shipped tree that the page fetched after the start (the music, kept out
+// of acre.data so the first screen comes sooner) is now in /res, named as the game names it:
+// the music that waited for it starts.
+EMSCRIPTEN_KEEPALIVE void acre_file_arrived(const char* name) {
+    if (ready) acre::Profile::Sound().musicArrived(name);
+}
+
 // The browser's own back, as the platform's back key.
 EMSCRIPTEN_KEEPALIVE void acre_back() {
     if (app) app->loop().dispatch(acre::KeyEvent{acre::KeyEvent::Key::Back});
@@ -175,6 +186,7 @@ int main() {
     acre::BrowserStorage::watchDatabases();
     app = std::make_unique<acre::Application>(std::move(options));
     if (!app->init()) return 1;
+    ready = true;
     if (hostApp)
         acre::Service<acre::HostTransport>::install(std::make_unique<acre::WebHostTransport>());
     return app->run();

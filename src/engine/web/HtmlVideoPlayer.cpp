@@ -45,6 +45,12 @@ SizeF HtmlVideoPlayer::frameSize() const {
     return {float(area.w), float(area.h)};
 }
 
+std::string HtmlVideoPlayer::locate(const std::string& name) const {
+    std::string file = VideoPlayer::locate(name);
+    if (file.empty() && name.starts_with("video/")) return "res/" + name;
+    return file;
+}
+
 SDL_FRect HtmlVideoPlayer::pixels(const DrawBox& box) const {
     const ViewMapping& m = renderer_.pixelMapping();
     return {m.toSurfaceX(box.x), m.toSurfaceY(box.y), box.w * m.scale, box.h * m.scale};

@@ -22,6 +22,10 @@ class HtmlVideoPlayer final : public VideoPlayer {
 
     bool available() const override { return true; }
     SizeF frameSize() const override;
+    // A film of the shipped tree is no part of acre.data: the page serves it beside itself
+    // (res/NAME, scripts/build-web), and fetches it when it is played. A film on the search
+    // paths (an update's) is that file.
+    std::string locate(const std::string& name) const override;
     bool play(const std::string& path, const Layout& layout,
               std::function<void(Event)> onEvent) override;
     void setSkipButton(const std::string& image, const DrawBox& box) override;

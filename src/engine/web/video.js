@@ -1,7 +1,8 @@
 // The browser's film player (src/engine/web/HtmlVideoPlayer.cpp): an HTML <video> element
 // laid over the canvas at the film's box, its events queued for the game to take once a
 // frame. The film and the skip button's picture come from the page's file system as blob
-// addresses. Phone browsers start only a muted film, played inline: it starts muted and a
+// addresses; a film of the shipped tree, no part of acre.data, is fetched from beside the page
+// when it is played (a page address, not a path). Phone browsers start only a muted film, played inline: it starts muted and a
 // tap on it brings the sound.
 /* global Module, FS */
 Module.acreVideo = {
@@ -38,11 +39,18 @@ Module.acreVideo = {
   play: function (path, x, y, w, h, backing) {
     this.remove();
     let address;
-    try {
-      address = this.url(path, "video/mp4");
-    } catch (e) {
-      console.error("acre: the film " + path + " cannot be read: " + e);
-      return false;
+    if (path.startsWith("/")) {
+      try {
+        address = Promise.resolve(this.url(path, "video/mp4"));
+      } catch (e) {
+        console.error("acre: the film " + path + " cannot be read: " + e);
+        return false;
+      }
+    } else {
+      address = fetch(path).then(function (response) {
+        if (!response.ok) throw new Error("HTTP " + response.status);
+        return response.blob();
+      }).then(function (blob) { return URL.createObjectURL(blob); });
     }
     const video = document.createElement("video");
     video.muted = true;
@@ -72,13 +80,20 @@ Module.acreVideo = {
       self.end(self.STOPPED);
     });
     video.addEventListener("pointerdown", function () { video.muted = false; });
-    video.src = address;
     document.body.appendChild(video);
     this.video = video;
-    video.play().catch(function (e) {
+    address.then(function (made) {
+      if (self.video !== video) {  // removed while it was fetched
+        URL.revokeObjectURL(made);
+        return;
+      }
+      if (!self.urls.includes(made)) self.urls.push(made);
+      video.src = made;
+      return video.play();
+    }).catch(function (e) {
       if (e.name === "AbortError") return;  // removed before it started
       console.error("acre: the film " + path + " does not start: " + e);
-      self.end(self.STOPPED);
+      if (self.video === video) self.end(self.STOPPED);
     });
     return true;
   },

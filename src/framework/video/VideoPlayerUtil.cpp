@@ -23,7 +23,7 @@ VideoPlayer* VideoPlayerUtil::play(const std::string& videoPath,
         closeNextFrame(std::move(onCloseHandler));
         return nullptr;
     }
-    const std::string path = Service<FileSystem>::get().fullPathForFilename(videoPath);
+    const std::string path = player.locate(videoPath);
     if (path.empty()) {
         Log::error("video {}: file not found", videoPath);
         closeNextFrame(std::move(onCloseHandler));

@@ -38,6 +38,10 @@ void ProfileSound::playBackgroundMusic(const std::string& path, bool loop) {
     player.setVolume(id, 1.0f);
 }
 
+void ProfileSound::musicArrived(const std::string& path) {
+    if (path == current_ && !instances_.count(path)) playBackgroundMusic(path, true);
+}
+
 void ProfileSound::stopBackgroundMusic(const std::string& path) {
     auto it = instances_.find(path);
     if (it == instances_.end()) return;

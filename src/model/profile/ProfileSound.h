@@ -31,6 +31,9 @@ class ProfileSound final : public ProfileBase {
     // the instance of `path` started before, and when the switch is on starts `path` at full
     // volume. An empty path only sets the current music.
     void playBackgroundMusic(const std::string& path, bool loop);
+    // The file `path` has just arrived (the page fetches the music after the start): when it is
+    // the current music and nothing of it plays, it starts as playBackgroundMusic would.
+    void musicArrived(const std::string& path);
     // Stops the instance last started from `path`, if any.
     void stopBackgroundMusic(const std::string& path);
     // Stops every instance started here.
