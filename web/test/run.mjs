@@ -7,13 +7,13 @@
 //
 // usage: node web/test/run.mjs [PAGE_FOLDER]   (CHROMIUM names the browser; default: on PATH;
 // CASES=regex runs only the cases whose names match)
-import { execFileSync } from "node:child_process";
+import { execFileSync, spawn } from "node:child_process";
 import { cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { dirname, join, resolve } from "node:path";
+import { createInterface } from "node:readline";
 import { fileURLToPath } from "node:url";
 import { chromium } from "playwright-core";
-import { serve } from "./server.mjs";
 
 const here = dirname(fileURLToPath(import.meta.url));
 const repo = resolve(here, "../..");
@@ -36,6 +36,25 @@ function findChromium() {
     }
   }
   throw new Error("no chromium on PATH (set CHROMIUM)");
+}
+
+// The README's server (scripts/serve-web) on a free port, and the bytes of the bodies it has
+// sent, from its log.
+async function serve(folder) {
+  const child = spawn(join(repo, "scripts/serve-web"), [folder, "0"], { stdio: ["ignore", "pipe", "pipe"] });
+  const counter = { bytes: 0 };
+  createInterface({ input: child.stderr }).on("line", (line) => {
+    const m = /"GET [^"]*" 200 (\d+)$/.exec(line);
+    if (m) counter.bytes += Number(m[1]);
+  });
+  const port = await new Promise((resolve, reject) => {
+    createInterface({ input: child.stdout }).on("line", (line) => {
+      const m = / on port (\d+)$/.exec(line);
+      if (m) resolve(m[1]);
+    });
+    child.on("exit", (code) => reject(new Error(`scripts/serve-web ended (${code})`)));
+  });
+  return { url: `http://127.0.0.1:${port}/`, counter, close: () => child.kill() };
 }
 
 // The page's server root: a copy of the built page, so a case can publish an update into it.
