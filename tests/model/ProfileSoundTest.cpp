@@ -156,7 +156,11 @@ TEST_F(ProfileSoundTest, MusicThatArrivesLaterStartsOnlyWhereItWasMissing) {
         Calls expected;
     };
     const Case cases[] = {
-        {"missing at the main screen", true, true, true, "Sound/beijing.mp3",
+        {"missing at the main screen",
+         true,
+         true,
+         true,
+         "Sound/beijing.mp3",
          {"play Sound/beijing.mp3 loop", "volume 1 1.000000"}},
         {"another file", true, true, true, "Sound/click.mp3", {}},
         {"already playing", true, true, false, "Sound/beijing.mp3", {}},

@@ -91,8 +91,8 @@ async function open(context, query = "", before = async () => {}) {
     await page.evaluate(() => Module.acreMusic);
     check(!page.log.some((line) => line.startsWith("acre: no music")), "the music did not arrive");
     budgets.firstVisitBytes = server.counter.bytes - bytes;
-    console.log(`        first visit: ${atMain} bytes up to the main screen, then ` +
-                `${budgets.firstVisitBytes - atMain} (the music)`);
+    console.log(`        first visit: ${atMain} bytes by the first drawn main screen, ` +
+                `${budgets.firstVisitBytes} with the music (fetched once the game runs)`);
   }
   return page;
 }
