@@ -1,7 +1,5 @@
 #include "model/record/FarmRecord.h"
 
-#include <array>
-
 #include "model/profile/IntKeyMap.h"
 #include "model/profile/ProfileGame.h"
 #include "platform/Log.h"
@@ -31,29 +29,22 @@ const json& freshFields() {
     return fields;
 }
 
-// A typed field's place in the stored text; no text for an absent one.
-struct Typed {
-    std::string_view key;
-    const std::string* text;
-};
-
-template <class T>
-Typed typedMember(const Field<T>& field) {
-    return {field.key(), field.present() ? &field.text() : nullptr};
-}
-
-// The typed fields in the order of their keys, as the record's JSON object holds them. The
-// warehouse joins its items' texts itself: it stands here without a text.
-auto typedMembers(const FarmRecord& r) {
-    return std::array{
-        typedMember(r.orders.dutyId),    typedMember(r.balances.coins),
-        typedMember(r.profile.guide),    typedMember(r.profile.headUrl),
-        typedMember(r.profile.nickName), typedMember(r.plots.states),
-        typedMember(r.quests.day),       typedMember(r.balances.redEnvelopes),
-        typedMember(r.counters.tickets), typedMember(r.profile.saveTime),
-        typedMember(r.plots.unlocked),   typedMember(r.counters.ads),
-        Typed{kWarehouseKey, nullptr},
-    };
+// Calls `visit(field)` for every typed field of `record` in the order of the keys, as the
+// record's JSON object holds them. The warehouse ("warehouseList") comes after all of them.
+template <class Record, class Visit>
+void eachField(Record& record, Visit visit) {
+    visit(record.orders.dutyId);
+    visit(record.balances.coins);
+    visit(record.profile.guide);
+    visit(record.profile.headUrl);
+    visit(record.profile.nickName);
+    visit(record.plots.states);
+    visit(record.quests.day);
+    visit(record.balances.redEnvelopes);
+    visit(record.counters.tickets);
+    visit(record.profile.saveTime);
+    visit(record.plots.unlocked);
+    visit(record.counters.ads);
 }
 
 // An integer-keyed map read entry by entry (`entry(value, key)`); an absent entry is nullopt.
@@ -264,18 +255,7 @@ json FarmRecord::fresh() {
 }
 
 void FarmRecord::load(json record) {
-    balances.coins.load(record);
-    plots.unlocked.load(record);
-    plots.states.load(record);
-    counters.ads.load(record);
-    counters.tickets.load(record);
-    quests.day.load(record);
-    balances.redEnvelopes.load(record);
-    orders.dutyId.load(record);
-    profile.headUrl.load(record);
-    profile.nickName.load(record);
-    profile.guide.load(record);
-    profile.saveTime.load(record);
+    eachField(*this, [&record](auto& field) { field.load(record); });
     if (auto it = record.find(kWarehouseKey); it != record.end()) {
         warehouse.emplace(*it);
         record.erase(it);
@@ -299,18 +279,19 @@ void FarmRecord::writeText(std::string& out) const {
             out += other->text;
         }
     };
-    for (const Typed& member : typedMembers(*this)) {
-        putUnknownBefore(member.key);
-        if (member.text) {
-            comma();
-            out += *member.text;
-        } else if (member.key == kWarehouseKey && warehouse) {
-            comma();
-            out += '"';
-            out += kWarehouseKey;
-            out += "\":";
-            warehouse->appendText(out);
-        }
+    eachField(*this, [&](const auto& field) {
+        putUnknownBefore(field.key());
+        if (!field.present()) return;
+        comma();
+        out += field.text();
+    });
+    putUnknownBefore(kWarehouseKey);
+    if (warehouse) {
+        comma();
+        out += '"';
+        out += kWarehouseKey;
+        out += "\":";
+        warehouse->appendText(out);
     }
     putUnknownBefore(std::nullopt);
     out += '}';
