@@ -4,7 +4,7 @@ BUILD := build/$(PRESET)
 JOBS ?= $(shell nproc)
 ARGS ?=
 
-.PHONY: run test deps build asan tsan dev bench clean web test-web
+.PHONY: run test deps build asan tsan dev bench clean web test-web tidy
 
 run: build
 	$(BUILD)/src/acre $(ARGS)
@@ -27,6 +27,11 @@ tsan:
 
 dev:
 	$(MAKE) test PRESET=dev
+
+# clang-tidy's bug-prone and performance checks (.clang-tidy) over every source the build
+# compiles; a finding fails it. The build comes first for its generated headers.
+tidy: build
+	run-clang-tidy -p $(BUILD) -j $(JOBS) -quiet '$(CURDIR)/(src|tests|tools|bench)/'
 
 # The browser page in build/web/ (README: "Play in a browser").
 web:

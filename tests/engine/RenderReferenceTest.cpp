@@ -157,7 +157,7 @@ TEST(RenderReference, ANegativeSideMirrorsThePicture) {
 TEST(RenderReference, AtlasPicturesDrawnTogetherKeepTheirOrderClipAndAlpha) {
     test::TempDir dir;
     auto picture = [&](const char* name, Uint8 r, Uint8 b) {
-        const std::string path = (dir / name).string();
+        std::string path = (dir / name).string();
         SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, 10, 10, 32, SDL_PIXELFORMAT_RGBA32));
         SDL_FillRect(s.get(), nullptr, SDL_MapRGBA(s->format, r, 0, b, 255));
         EXPECT_EQ(IMG_SavePNG(s.get(), path.c_str()), 0);

@@ -39,7 +39,6 @@ std::string quoted(const std::string& s) {
     return json(s).dump();
 }
 
-// NOLINTNEXTLINE(bugprone-exception-escape): clang-tidy 14 blames the implicit move of strings
 struct RawPackage {
     Package package;
     json items;
