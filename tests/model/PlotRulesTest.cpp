@@ -8,6 +8,7 @@
 #include "RulesFixture.h"
 #include "model/cfg2profile/auto/Cfg2Profile_Farm2_plant.h"
 #include "model/cfg2profile/auto/Cfg2Profile_Farm_Plant.h"
+#include "model/plots/PlotRules.h"
 
 namespace acre {
 namespace {
@@ -210,6 +211,51 @@ TEST_F(PlotRules, PictureAddresses) {
     EXPECT_EQ(ProfileGame::GetRedEnvelopesPicture(), "ui://Activity/106");
     EXPECT_EQ(ProfileGame::GetQuestItemIcon(3), "ui://Quest/q3");
     EXPECT_EQ(game().GetSomeonePictureByTurntableKey(50003), "ui://Activity/503");
+}
+
+// One acceleration alone, without the record: the illness is asked for only when the plant
+// ripens, and a plot that is not growing is left as it is.
+TEST(PlotAcceleration, MovesTheEndTimeAndAsksForIllnessOnlyWhenItRipens) {
+    constexpr double now = 10000;
+    constexpr double step = plots::kAccelerationTime;
+    struct Case {
+        const char* what;
+        PlaceData plot;
+        bool ill;
+        PlaceData after;
+        bool asked;
+    };
+    const std::vector<Case> cases = {
+        {"still growing after it",
+         {PlaceType::GrowUp, now + step + 1},
+         true,
+         {PlaceType::GrowUp, now + 1},
+         false},
+        {"ends exactly now: still growing",
+         {PlaceType::GrowUp, now + step},
+         true,
+         {PlaceType::GrowUp, now},
+         false},
+        {"ripens, healthy",
+         {PlaceType::GrowUp, now + step - 1},
+         false,
+         {PlaceType::Mature, now - 1},
+         true},
+        {"ripens, ill", {PlaceType::GrowUp, now}, true, {PlaceType::FallIll, now - step}, true},
+        {"ripe already", {PlaceType::Mature, now - 5}, true, {PlaceType::Mature, now - 5}, false},
+        {"free", {PlaceType::Free, 0}, true, {PlaceType::Free, 0}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        bool asked = false;
+        EXPECT_EQ(plots::accelerated(c.plot, now,
+                                     [&] {
+                                         asked = true;
+                                         return c.ill;
+                                     }),
+                  c.after);
+        EXPECT_EQ(asked, c.asked);
+    }
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
-// ProfileGame, part: the plots of the field, their tables and the addresses of their pictures.
+// ProfileGame, part: the plots of the field in the record, by the rules of PlotRules.h, their
+// tables and the addresses of their pictures.
 #include <algorithm>
 
 #include "model/cfg2profile/Cfg2Profile.h"
 #include "model/cfg2profile/auto/Cfg2Profile_Farm2_plant.h"
 #include "model/cfg2profile/auto/Cfg2Profile_Farm_Plant.h"
 #include "model/cfg2profile/auto/Cfg2Profile_Farm_zhuanpan.h"
+#include "model/plots/PlotRules.h"
 #include "model/profile/ProfileGame.h"
 #include "platform/Clock.h"
 #include "platform/Log.h"
@@ -84,11 +86,11 @@ void ProfileGame::UpdateUnlockPlot(int64_t placeId) {
 }
 
 bool ProfileGame::isPlaceOpen(int64_t placeId) {
-    return PlotCostListByPlaceID(placeId) == 0 || CheckUnlockPlaceById(placeId);
+    return plots::isOpen(PlotCostListByPlaceID(placeId), CheckUnlockPlaceById(placeId));
 }
 
 bool ProfileGame::canUnlockPlace(int64_t placeId) {
-    return !isPlaceOpen(placeId) && isPlaceOpen(placeId - 1);
+    return plots::onSale(isPlaceOpen(placeId), isPlaceOpen(placeId - 1));
 }
 
 ProfileGame::PlaceData ProfileGame::GetPlaceDataById(int64_t placeId) {
@@ -103,13 +105,10 @@ void ProfileGame::UpdatePlaceDataById(int64_t placeId, PlaceType state, double e
 ProfileGame::PlaceData ProfileGame::acceleratePlace(int64_t placeId, bool rollIllness) {
     const PlaceData data = GetPlaceDataById(placeId);
     if (data.state != PlaceType::GrowUp) return data;
-    const double endTime = data.endTime - kAcceleratorTime;
-    // An end time of exactly now still counts as growing: the plot ripens on its next tick.
-    const PlaceType state = endTime >= now()                 ? PlaceType::GrowUp
-                            : rollIllness && IsHaveFallIll() ? PlaceType::FallIll
-                                                             : PlaceType::Mature;
-    UpdatePlaceDataById(placeId, state, endTime);
-    return {state, endTime};
+    const PlaceData after = plots::accelerated(
+        data, now(), [this, rollIllness] { return rollIllness && IsHaveFallIll(); });
+    UpdatePlaceDataById(placeId, after.state, after.endTime);
+    return after;
 }
 
 void ProfileGame::AllPlaceAccelerate() {
@@ -127,7 +126,7 @@ bool ProfileGame::AnyPlaceGrowing() {
 }
 
 bool ProfileGame::IsHaveFallIll() {
-    return Service<Random>::get().uniform(1, 20) > 14;
+    return plots::rollsIll(Service<Random>::get());
 }
 
 int64_t ProfileGame::GetRandomPlantId() {

@@ -33,12 +33,6 @@ int64_t ProfileGame::readInt(const json& value) {
     return static_cast<int64_t>(std::llround(std::clamp(d, -limit, limit)));
 }
 
-int64_t ProfileGame::addCount(int64_t current, int64_t change) {
-    int64_t sum = 0;
-    if (__builtin_add_overflow(current, change, &sum)) sum = change > 0 ? kMaxCount : 0;
-    return std::clamp<int64_t>(sum, 0, kMaxCount);
-}
-
 int64_t ProfileGame::readInt(const json& object, const char* key) {
     if (!object.is_object()) return 0;
     auto it = object.find(key);
@@ -255,35 +249,6 @@ void ProfileGame::retryFailedSave() {
     if (storeLocally()) return;
     retryDelay_ = std::min(retryDelay_ * 2, kSaveRetryLast);
     retryAt_ = now() + retryDelay_;
-}
-
-int64_t ProfileGame::GetGoldCoinNum() {
-    return farm_.balances.coins.get();
-}
-
-void ProfileGame::UpdateGoldCoinNum(int64_t change) {
-    farm_.balances.coins.set(addCount(GetGoldCoinNum(), change));
-    announce(SignalGamePlay::get().RefreshGoldCoinNum);
-    UpdateGameData(true);
-}
-
-int64_t ProfileGame::GetRedEnvelopesNum() {
-    return farm_.balances.redEnvelopes.get();
-}
-
-void ProfileGame::addToRedEnvelopes(int64_t change) {
-    farm_.balances.redEnvelopes.set(addCount(GetRedEnvelopesNum(), change));
-    announce(SignalGamePlay::get().RefreshRedEnvelopesNum);
-}
-
-void ProfileGame::UpdateRedEnvelopesNum(int64_t change) {
-    addToRedEnvelopes(change);
-    UpdateGameData(true);
-}
-
-void ProfileGame::RefreshRedEnvelopesNum(int64_t change) {
-    addToRedEnvelopes(change);
-    UpdateGameData();
 }
 
 const std::vector<WarehouseItem>& ProfileGame::GetWarehouseListByType(Enum::Warehouse section) {

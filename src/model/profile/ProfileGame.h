@@ -6,14 +6,18 @@
 // loaded record gets its fresh value the first time an accessor needs it; a field of the
 // wrong type is dropped at load and then does the same.
 //
-// The rules that work on parts of the record live in parts of this class, one source file
-// each: plots and their pictures (ProfileGamePlots.cpp), daily video counters and wheel
-// tickets (ProfileGameCounters.cpp), daily quests (ProfileGameQuests.cpp) and the order chain
-// (ProfileGameOrders.cpp).
+// This class is the door to the record's areas, each a folder of src/model: its operations keep
+// the names the screens and the actions call, and each area's part of the class applies the
+// area's rules unit, which reads alone (over values, the tables and the clock): balances
+// (balances/ProfileGameBalances.cpp), plots (plots/PlotRules, plots/ProfileGamePlots.cpp),
+// daily video counters and wheel tickets (counters/CounterRules,
+// counters/ProfileGameCounters.cpp), daily quests (quests/QuestRules,
+// quests/ProfileGameQuests.cpp) and the order chain (orders/OrderRules,
+// orders/ProfileGameOrders.cpp). The record's storage is this file's ProfileGame.cpp and
+// record/.
 //
-// The outward calls (upload to the host, floating tip, plain GET) go
-// through hooks that the host bridge and the screens install; without them the profile logs
-// and carries on.
+// The outward calls (upload to the host, floating tip, plain GET) go through hooks that the
+// host bridge and the screens install; without them the profile logs and carries on.
 #pragma once
 
 #include <cstdint>
@@ -26,6 +30,7 @@
 
 #include "model/Enum.h"
 #include "model/counters/CounterRules.h"
+#include "model/plots/PlotRules.h"
 #include "model/profile/PartSignal.h"
 #include "model/profile/ProfileBase.h"
 #include "model/quests/QuestRules.h"
@@ -70,7 +75,7 @@ class ProfileGame final : public ProfileBase {
     static constexpr int64_t kAcceleratorItemId = 4002;
     static constexpr int64_t kInsecticideItemId = 4003;
     // Seconds one acceleration (an accelerator, or the rain cloud on every plot) takes off.
-    static constexpr int64_t kAcceleratorTime = 1200;
+    static constexpr int64_t kAcceleratorTime = plots::kAccelerationTime;
     // Tickets of the wheel after a refill.
     static constexpr int64_t kTurntableRefill = counters::kTicketRefill;
     // The daily quests.
@@ -149,7 +154,7 @@ class ProfileGame final : public ProfileBase {
         FarmRecord before_;
     };
 
-    // ---- Balances --------------------------------------------------------------------------
+    // ---- Balances (balances/) -------------------------------------------------------------
     int64_t GetGoldCoinNum();
     // Adds `change`, emits RefreshGoldCoinNum, saves with an upload.
     void UpdateGoldCoinNum(int64_t change);
@@ -174,8 +179,8 @@ class ProfileGame final : public ProfileBase {
     int64_t GetCurGuide();
     void UpdateCurGuide();
 
-    // ---- Plots (ProfileGamePlots.cpp) -------------------------------------------------------
-    // A plot's stored state (model/record/FarmRecord.h).
+    // ---- Plots (plots/) -------------------------------------------------------------------
+    // A plot's stored state (plots/PlotRules.h).
     using PlaceData = PlotState;
     // The place ids, in table order; the field shows the first kFieldPlaces.
     const std::vector<int64_t>& PlaceIDList();
@@ -225,7 +230,7 @@ class ProfileGame final : public ProfileBase {
     // The place that grows the plant (the later place when two grow it), or nullopt.
     std::optional<int64_t> GetPlaceIdChangeByPlantId(int64_t plantId);
 
-    // ---- Picture addresses (ProfileGamePlots.cpp) ------------------------------------------
+    // ---- Picture addresses (plots/ProfileGamePlots.cpp) ------------------------------------
     std::string GetPlantSeedPicture(int64_t placeId);       // growing plant
     std::string GetPlantMaturePicture(int64_t placeId);     // ripe plant
     std::string GetWarehouseSeedPicture(int64_t placeId);   // seed in the warehouse
@@ -238,7 +243,7 @@ class ProfileGame final : public ProfileBase {
     static std::string GetQuestItemIcon(int64_t questType);
     std::string GetSomeonePictureByTurntableKey(int64_t segmentId);
 
-    // ---- Daily video counters (ProfileGameCounters.cpp) ------------------------------------
+    // ---- Daily video counters (counters/) --------------------------------------------------
     // The daily limit of each kind of video use.
     static const std::map<Enum::PlantAdType, int64_t>& PlantAdTotalNum();
     // The counter of a kind, created when absent (no save). The reference holds until the
@@ -254,7 +259,7 @@ class ProfileGame final : public ProfileBase {
     // the limit: offers check IsHavePlantAdNum first.
     void UpdatePlantAdNum(Enum::PlantAdType kind);
 
-    // ---- Wheel tickets and segments (ProfileGameCounters.cpp) ------------------------------
+    // ---- Wheel tickets and segments (counters/) --------------------------------------------
     // The tickets, created with kTurntableRefill tickets. The reference holds until the
     // tickets change.
     const counters::Counter& GetRotateTurntable();
@@ -273,7 +278,7 @@ class ProfileGame final : public ProfileBase {
     // Sum of the segments' weights, cached once it is above 0.
     int64_t TurntableMaxNum();
 
-    // ---- Daily quests (ProfileGameQuests.cpp) ----------------------------------------------
+    // ---- Daily quests (quests/) ------------------------------------------------------------
     // Progress reports and claims are separate: a report never takes a quest past Available,
     // so a player who goes on playing before claiming keeps the reward.
     const std::vector<int64_t>& GetDailyTasksKey();
@@ -303,7 +308,7 @@ class ProfileGame final : public ProfileBase {
     // "今天的目标已完成".
     std::string questDescription(int64_t questId);
 
-    // ---- Order chain (ProfileGameOrders.cpp) -----------------------------------------------
+    // ---- Order chain (orders/) -------------------------------------------------------------
     // The current order; the first of the table the first time (UpdateDutyID). After the last
     // order this is the id after it, which has no row: see isDutyChainFinished.
     int64_t GetDutyID();

@@ -16,19 +16,12 @@
 #include <vector>
 
 #include "model/counters/CounterRules.h"
+#include "model/plots/PlotRules.h"
 #include "model/quests/QuestRules.h"
 #include "model/record/Field.h"
 #include "model/record/WarehouseRecord.h"
 
 namespace acre {
-
-// A plot's stored state. "endTime" is when a growing plant ripens; a ripe or ill plot, and a
-// plot harvested back to Free, keep the moment it ripened.
-struct PlotState {
-    Enum::PlaceType state = Enum::PlaceType::Free;
-    double endTime = 0;
-    bool operator==(const PlotState&) const = default;
-};
 
 // The plots' states by save id (save id n at index n-1); a plot never sown, or stored with a
 // state this version does not know (logged), reads Free with end time 0.
