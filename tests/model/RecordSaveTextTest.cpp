@@ -109,6 +109,21 @@ TEST_F(RecordSaveTextTest, EveryRuleThatChangesTheRecordIsStoredWholeThenAndLate
     }
 }
 
+TEST_F(RecordSaveTextTest, AChangeKeepsTheStoredFormOfWhatItDoesNotChange) {
+    json record = current();
+    record["goldCoinNum"] = 12.0;
+    record["questData"]["time"] = kStart;  // today's list
+    record["questData"]["list"][1] = {{"count", 0}, {"finishTime", 0}, {"id", 40002}, {"state", 0}};
+    startFrom(record);
+    game().ChangeQuestData(ProfileGame::kQuestTimedCoins);  // its wait is over: Available
+    game().UpdateRedEnvelopesNum(1);
+    const std::string text = prefs->getString(ProfileGame::kGameDataKey, "");
+    EXPECT_NE(text.find(R"("goldCoinNum":12.0,)"), std::string::npos) << text;
+    EXPECT_NE(text.find(R"({"count":0,"finishTime":0,"id":40002,"state":1})"), std::string::npos)
+        << text;
+    expectStoredIsRecord("after the quest and the envelopes");
+}
+
 TEST_F(RecordSaveTextTest, ARecordLoadedOverAKeptOneIsStoredWholeAtItsFirstSave) {
     // The fixture's record is saved and its texts kept; a newer host copy with the same
     // fields replaces it.
