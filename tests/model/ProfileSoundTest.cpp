@@ -144,6 +144,21 @@ TEST_F(ProfileSoundTest, AFileThatCannotPlayLeavesNoInstance) {
     EXPECT_EQ(player->calls, Calls{"play Sound/beijing.mp3 loop"});
 }
 
+// Announced as on its way, the music is not asked of the player (which would log a missing
+// file) until it arrives, whatever the switch did meanwhile; once there it plays as any file.
+TEST_F(ProfileSoundTest, MusicOnItsWayIsAskedForOnlyOnceItArrives) {
+    Profile::Sound().musicComesLater(ProfileSound::kBackgroundMusic);
+    ProfileSound& sound = start();
+    sound.toggleSound();
+    sound.toggleSound();
+    EXPECT_EQ(player->calls, Calls{});
+    EXPECT_EQ(sound.getCurBackgroundMusic(), ProfileSound::kBackgroundMusic);
+    sound.musicArrived(ProfileSound::kBackgroundMusic);
+    sound.playBackgroundMusic(ProfileSound::kBackgroundMusic, true);
+    EXPECT_EQ(player->calls, (Calls{"play Sound/beijing.mp3 loop", "volume 1 1.000000", "stop 1",
+                                    "play Sound/beijing.mp3 loop", "volume 2 1.000000"}));
+}
+
 // The page fetches the music after the start: on arrival it starts only where the main screen
 // asked for it and could not play it.
 TEST_F(ProfileSoundTest, MusicThatArrivesLaterStartsOnlyWhereItWasMissing) {

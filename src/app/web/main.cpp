@@ -187,6 +187,9 @@ int main() {
     app = std::make_unique<acre::Application>(std::move(options));
     if (!app->init()) return 1;
     ready = true;
+    // The page fetches the music once the game runs (web/pre.js): the main screen asks for it
+    // before it is there.
+    acre::Profile::Sound().musicComesLater(acre::ProfileSound::kBackgroundMusic);
     if (hostApp)
         acre::Service<acre::HostTransport>::install(std::make_unique<acre::WebHostTransport>());
     return app->run();

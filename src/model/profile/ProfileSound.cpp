@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/AudioPlayer.h"
+#include "platform/Log.h"
 #include "platform/Preferences.h"
 #include "platform/Service.h"
 
@@ -31,6 +32,10 @@ void ProfileSound::playBackgroundMusic(const std::string& path, bool loop) {
     if (path.empty()) return;
     stopBackgroundMusic(path);
     if (!isBackgroundOn() || !isSoundOn()) return;
+    if (onItsWay_.count(path)) {
+        Log::info("sound: {} starts when it arrives", path);
+        return;
+    }
     AudioPlayer& player = Service<AudioPlayer>::get();
     const int id = player.play(path, loop);
     if (id == 0) return;  // nothing plays (the player logged why)
@@ -38,7 +43,12 @@ void ProfileSound::playBackgroundMusic(const std::string& path, bool loop) {
     player.setVolume(id, 1.0f);
 }
 
+void ProfileSound::musicComesLater(const std::string& path) {
+    onItsWay_.insert(path);
+}
+
 void ProfileSound::musicArrived(const std::string& path) {
+    onItsWay_.erase(path);
     if (path == current_ && !instances_.count(path)) playBackgroundMusic(path, true);
 }
 

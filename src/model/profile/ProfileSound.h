@@ -6,6 +6,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <string>
 
 #include "model/profile/ProfileBase.h"
@@ -31,8 +32,12 @@ class ProfileSound final : public ProfileBase {
     // the instance of `path` started before, and when the switch is on starts `path` at full
     // volume. An empty path only sets the current music.
     void playBackgroundMusic(const std::string& path, bool loop);
-    // The file `path` has just arrived (the page fetches the music after the start): when it is
-    // the current music and nothing of it plays, it starts as playBackgroundMusic would.
+    // The file `path` is on its way (the page fetches the music after the start): until it
+    // arrives, playing it only makes it the current music, without asking the player for a
+    // file that is not there yet.
+    void musicComesLater(const std::string& path);
+    // The file `path` has just arrived: when it is the current music and nothing of it plays,
+    // it starts as playBackgroundMusic would.
     void musicArrived(const std::string& path);
     // Stops the instance last started from `path`, if any.
     void stopBackgroundMusic(const std::string& path);
@@ -48,6 +53,7 @@ class ProfileSound final : public ProfileBase {
     std::string current_;
     // The audio player's instance of the last start of each file.
     std::map<std::string, int> instances_;
+    std::set<std::string> onItsWay_;
 };
 
 }  // namespace acre
