@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "app/GameFiles.h"
@@ -11,6 +12,7 @@
 #include "app/RemoteConfig.h"
 #include "app/ResourceUpdater.h"
 #include "app/VersionCompare.h"
+#include "engine/DesignFit.h"
 #include "engine/Scheduler.h"
 #include "framework/GameConfig.h"
 #include "model/cfg2profile/Cfg2Profile.h"
@@ -129,8 +131,18 @@ void Launcher::showLoadingView() {
     UIPackage::addPackage("ui/Loading");
     auto view = UIPackage::createObject("Loading", "LoadingView");
     view->setSize(root_.width(), root_.height());
+    view->setName("LoadingView");  // play scripts reach it as root/LoadingView
     auto* component = dynamic_cast<GComponent*>(view.get());
     if (component) {
+        // A stage wider or taller than the design: the sky and the field go on to its edges;
+        // the view's own picture keeps its place.
+        const float width = std::max(view->width(), static_cast<float>(kDesignWidth));
+        if (GObject* fill = component->getChild("fill")) {
+            fill->setSize(width, fill->height());
+            fill->setVisible(width > kDesignWidth);  // else the picture covers it: no raster
+        }
+        if (GObject* ground = component->getChild("ground"))
+            ground->setSize(width, std::max(0.0f, view->height() - ground->y()));
         if (auto* version = component->getChild<GTextField>("version"))
             version->setText(Service<GameUtils>::get().getVersion() + "_" + localVersion_);
         if (auto* bar = component->getChild<GProgressBar>("progressBar")) {
