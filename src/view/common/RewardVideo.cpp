@@ -15,7 +15,15 @@ void watchRewardVideo(std::function<void()> reward) {
     auto answered = std::make_shared<bool>(false);
     sdk().showRewardVideoAd([reward = std::move(reward), answered](const nlohmann::json& answer) {
         *answered = true;
-        if (!SdkManager::isRefusal(answer)) reward();
+        if (!SdkManager::isRefusal(answer)) {
+            reward();
+            return;
+        }
+        // Said here, once for every screen: a refused video pays nothing and spends nothing.
+        // The busy answer means an earlier request still waits, not that this one was skipped.
+        const bool busy = answer == SdkManager::busyAnswer();
+        Profile::Game().ShowTips(
+            lang().getString(busy ? "VIDEO_UNAVAILABLE" : "VIDEO_NOT_WATCHED"));
     });
     // The loop-back and the busy answer come within the call; a host's later.
     if (*answered) return;

@@ -13,7 +13,8 @@ namespace acre {
 inline constexpr double kRewardVideoNoticeSeconds = 45;
 
 // Asks the host for a rewarded video; `reward` runs in its answer unless that is a refusal
-// (the busy answer among them).
+// (the busy answer among them). A refusal is told in a floating tip: "视频没有看完，这次没有奖励"
+// (skipped or refused by the host), or "视频暂时无法播放" for the busy answer.
 void watchRewardVideo(std::function<void()> reward);
 
 }  // namespace acre

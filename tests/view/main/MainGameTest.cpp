@@ -126,9 +126,11 @@ TEST_F(MainGameTest, TheRainCloudAcceleratesRestsAndCountsItsViews) {
     EXPECT_EQ(offer->getChild<GTextField>("n7")->text(), "每天晚上0点重置视频次数(剩余10次)");
     tap(*offer->getChild("n2"));
     wait(0.5);
-    answerVideo(1);  // refused: nothing
+    answerVideo(1);  // refused: nothing but the word that nothing was paid
     EXPECT_TRUE(screen.cloudClickable());
     EXPECT_EQ(game().UsePlantAdNumByType(PlantAdType::Cloud), 0);
+    EXPECT_EQ(tips, std::vector<std::string>{"视频没有看完，这次没有奖励"});
+    tips.clear();
 
     tap(*cloud);
     tap(*popup("Tanchuang")->getChild("n2"));

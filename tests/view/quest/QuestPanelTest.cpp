@@ -235,16 +235,22 @@ TEST_F(QuestPanelTest, GoButtonRoads) {
 }
 
 TEST_F(QuestPanelTest, TheVideoQuestStepsOnlyForAWatchedVideo) {
+    std::vector<std::string> tips;
+    game().setShowTips([&tips](const std::string& text) { tips.push_back(text); });
     QuestMain& panel = openPanel();
     QusetCell& c = cell(panel, 40006);
     tap(*c.getChild("n3"));
     EXPECT_EQ(slideOuts, 1);
     ASSERT_EQ(std::count(host->calls.begin(), host->calls.end(), "showRewardVideoAd"), 1);
-    answerVideo(1);  // refused
-    EXPECT_EQ(game().GetSomeoneQuestCount(40006), 0);
+    // A second ask while the first waits gets the busy answer: no video is coming.
     tap(*c.getChild("n3"));
-    std::vector<std::string> tips;
-    game().setShowTips([&tips](const std::string& text) { tips.push_back(text); });
+    EXPECT_EQ(tips, std::vector<std::string>{"视频暂时无法播放"});
+    answerVideo(1);  // refused (skipped)
+    EXPECT_EQ(game().GetSomeoneQuestCount(40006), 0);
+    EXPECT_EQ(tips.back(), "视频没有看完，这次没有奖励") << "a refusal is told, once";
+    EXPECT_EQ(tips.size(), 2u);
+    tips.clear();
+    tap(*c.getChild("n3"));
     answerVideo(0);
     EXPECT_EQ(game().GetSomeoneQuestCount(40006), 1);
     EXPECT_EQ(text(c, "n2"), "再看2个视频就能领奖");
