@@ -4,6 +4,7 @@
 #include <fstream>
 #include <future>
 #include <map>
+#include <memory>
 #include <system_error>
 
 #include "platform/Log.h"
@@ -134,7 +135,22 @@ void RasterCache::store(const std::string& digest, int bucket, SDL_Surface* rast
     const fs::path path = fs::path(writeFolder_) / fileName(digest, bucket);
     // Written beside and renamed, so a reader never sees half an entry.
     const fs::path part = path.string() + ".part";
-    if (SDL_SaveBMP(raster, part.c_str()) != 0) {
+    // Made in memory and written at once: SDL writes a row at a time, and in the browser's
+    // memory file system every write grows the file by a copy (a tenth of a first start).
+    // At most a V5 header, a palette and rows of 4 bytes a pixel padded to 4 bytes.
+    const size_t most =
+        14 + 124 + 256 * 4 + size_t(raster->h) * ((size_t(raster->w) * 4 + 3) & ~size_t{3});
+    const std::unique_ptr<char[]> bytes(new char[most]);
+    SDL_RWops* out = SDL_RWFromMem(bytes.get(), int(most));
+    const Sint64 size = out && SDL_SaveBMP_RW(raster, out, 0) == 0 ? SDL_RWtell(out) : -1;
+    if (out) SDL_RWclose(out);
+    // One write of the whole (stdio writes a large block straight through).
+    bool written = false;
+    if (SDL_RWops* file = size > 0 ? SDL_RWFromFile(part.c_str(), "wb") : nullptr) {
+        written = SDL_RWwrite(file, bytes.get(), size_t(size), 1) == 1;
+        written = SDL_RWclose(file) == 0 && written;
+    }
+    if (!written) {
         Log::warn("raster cache: cannot write {}: {}", part.string(), SDL_GetError());
         fs::remove(part, ec);
         return;

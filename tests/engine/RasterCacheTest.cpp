@@ -1,6 +1,7 @@
 // The raster cache's read-ahead of the shipped entries: what it hands out is what the files
 // hold (small entries read as bytes, large ones made into pictures ahead), each entry once,
-// and whatever it cannot give is read from the folders as before.
+// and whatever it cannot give is read from the folders as before; what it keeps reads back as
+// it was.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -106,6 +107,50 @@ TEST_F(RasterCacheTest, NothingToReadAheadIsNoWork) {
     c.prefetch();
     EXPECT_EQ(read(c, "dd", 1), (Raster{6, 1, 40}));
     c.endPrefetch();
+}
+
+// Kept entries are made in memory before they are written: every pixel format the rasters come
+// in reads back whole, rows padded or not, with or without alpha, and nothing half written is left.
+TEST_F(RasterCacheTest, AKeptEntryReadsBackAsItWasStored) {
+    const struct {
+        Uint32 format;
+        int w, h;
+    } cases[] = {{SDL_PIXELFORMAT_ABGR8888, 7, 3},
+                 {SDL_PIXELFORMAT_ARGB8888, 333, 2},
+                 {SDL_PIXELFORMAT_RGB24, 5, 4},
+                 {SDL_PIXELFORMAT_RGB888, 1, 1}};
+    const RasterCache c = cache();
+    for (const auto& k : cases) {
+        SCOPED_TRACE(SDL_GetPixelFormatName(k.format));
+        SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, k.w, k.h, 0, k.format));
+        ASSERT_TRUE(s);
+        for (int y = 0; y < k.h; ++y)
+            for (int x = 0; x < k.w; ++x) {
+                const SDL_Rect px{x, y, 1, 1};
+                SDL_FillRect(s.get(), &px,
+                             SDL_MapRGBA(s->format, Uint8(x * 7), Uint8(y * 50), Uint8(x + y),
+                                         Uint8(255 - x)));
+            }
+        const std::string digest = "k" + std::to_string(k.format);
+        c.store(digest, 2, s.get());
+        SurfacePtr back = c.load(digest, 2);
+        ASSERT_TRUE(back);
+        ASSERT_EQ(back->w, k.w);
+        ASSERT_EQ(back->h, k.h);
+        // Compared as RGBA; a format without alpha reads back opaque.
+        SurfacePtr want(SDL_ConvertSurfaceFormat(s.get(), SDL_PIXELFORMAT_RGBA32, 0));
+        SurfacePtr got(SDL_ConvertSurfaceFormat(back.get(), SDL_PIXELFORMAT_RGBA32, 0));
+        const Uint32 opaque = SDL_ISPIXELFORMAT_ALPHA(k.format) ? 0 : want->format->Amask;
+        for (int y = 0; y < k.h; ++y)
+            for (int x = 0; x < k.w; ++x) {
+                const auto at = [&](const SurfacePtr& p) {
+                    return static_cast<const Uint32*>(p->pixels)[y * p->pitch / 4 + x] | opaque;
+                };
+                ASSERT_EQ(at(got), at(want)) << "at " << x << "," << y;
+            }
+    }
+    for (const auto& item : fs::directory_iterator(kept()))
+        EXPECT_NE(item.path().extension(), ".part") << item.path();
 }
 
 }  // namespace
