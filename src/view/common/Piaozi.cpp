@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "framework/Display.h"
 #include "framework/manager/UIManager.h"
 #include "platform/Log.h"
 #include "ui/GTextField.h"
@@ -13,6 +14,7 @@ void Piaozi::updateView(const ViewArgs& args) {
     const auto* text = args.get<std::string>();
     if (!text) Log::error("Piaozi: opened without a text");
     child<GTextField>("n0").setText(text ? *text : std::string());
+    setY((static_cast<float>(display().height) - height()) / 2 + kBandBelowCentre);
     for (BaseWindow* window : UIManage().openWindows())
         if (auto* older = dynamic_cast<Piaozi*>(window); older && older != this) older->makeRoom();
     // The transition belongs to this tip, so its end cannot come after the tip is gone.
