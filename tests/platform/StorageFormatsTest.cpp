@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/JsonLimits.h"
 #include "platform/Log.h"
 #include "platform/Md5.h"
 #include "platform/PropertyList.h"
@@ -131,6 +132,48 @@ TEST(PropertyListTest, AListNestedTooDeeplyIsRefusedBeforeItIsRead) {
             EXPECT_NE(why.find(c.why), std::string::npos) << why;
         }
     }
+}
+
+// JSON from outside: read whole within its limits, else refused with the reason; a text that
+// is malformed is reported as such however deep it goes.
+TEST(JsonLimitsTest, ATextIsReadWithinItsDepthAndSize) {
+    auto nested = [](int levels, const std::string& inner = "1") {
+        std::string text;
+        for (int i = 0; i < levels; ++i) text += i % 2 ? "[" : "{\"k\":";
+        text += inner;
+        for (int i = levels - 1; i >= 0; --i) text += i % 2 ? "]" : "}";
+        return text;
+    };
+    const JsonLimits limits{8, 1024};
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* why;  // "" when the text is read
+    } cases[] = {
+        {"at the limit", nested(8), ""},
+        {"brackets in strings are not levels", nested(8, "\"[[[{{{\\\"]]]\""), ""},
+        {"one level more", nested(9), "is nested deeper than 8 levels"},
+        {"300,000 levels", nested(300000), "is larger than 1024 bytes"},
+        {"deep, then cut off", nested(40).substr(0, 100), "is not valid JSON"},
+        {"deep, then malformed", nested(20, "1,,"), "is not valid JSON"},
+        {"a trailing value", "{} {}", "is not valid JSON"},
+        {"too large", std::string(1025, ' '), "is larger than 1024 bytes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string why;
+        const auto value = parseJsonWithin(c.text, limits, why);
+        if (*c.why == '\0') {
+            ASSERT_TRUE(value.has_value()) << why;
+            EXPECT_EQ(value->dump(), nlohmann::json::parse(c.text).dump());
+        } else {
+            EXPECT_FALSE(value.has_value());
+            EXPECT_EQ(why, c.why);
+        }
+    }
+    std::string why;
+    EXPECT_FALSE(parseJsonWithin(nested(300000), JsonLimits{64, 16 << 20}, why).has_value());
+    EXPECT_EQ(why, "is nested deeper than 64 levels");
 }
 
 TEST(ZipArchiveTest, ExtractsTheOneEntryAndRefusesOtherArchives) {
